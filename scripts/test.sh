@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds and runs every test. Tests that need a display run under a virtual X server.
+#   scripts/test.sh            normal build in build/
+#   scripts/test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh tsan       ThreadSanitizer build in build-tsan/ (tests labelled "threads")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+variant="${1:-plain}"
+case "$variant" in
+  plain) dir=build; flags=() ;;
+  asan)  dir=build-asan; flags=(-DQUBLO_ASAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  tsan)  dir=build-tsan; flags=(-DQUBLO_TSAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "usage: $0 [plain|asan|tsan]" >&2; exit 2 ;;
+esac
+
+generator=()
+if command -v ninja >/dev/null; then generator=(-G Ninja); fi
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${generator[@]}" "${flags[@]}"
+fi
+cmake --build "$dir" -j "$(nproc)"
+
+ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")
+if [ "$variant" = tsan ]; then ctest_args+=(-L threads); fi
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
+xvfb-run -a -s "-screen 0 1024x768x24" ctest "${ctest_args[@]}"

@@ -1,0 +1,45 @@
+// Owns the window, the OpenGL context, the keyboard state and the event pump.
+// Exactly one event is taken per main-loop pass, so a key press is seen by one frame.
+// Threading: main thread only; network threads never call into it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "core/Singleton.h"
+
+class CFramework : public TSingleton<CFramework> {
+public:
+    bool Init(int width, int height, int bpp, bool fullscreen);
+    bool InitGL();
+    void SetupLights();
+    void Update();
+    const SDL_Event* GetEvent() const;
+    bool IsKeyDown(int key) const;
+    void SwapBuffers();
+    void ToggleFullscreen();
+    void Shutdown();
+
+    // True once Shutdown has run (a failed full-screen switch does this mid-game);
+    // the main loop then ends instead of drawing without a window.
+    bool IsShutDown() const { return shutDown; }
+    int SwapCount() const { return swapCount; }
+
+    // Test seams: replace the keyboard state and the current event.
+    void SetKeyState(const uint8_t* state) { keys = state; }
+    void SetEvent(const SDL_Event* replacement);
+
+private:
+    bool Fail(const char* message);
+
+    const uint8_t* keys = nullptr;
+    SDL_Event event{};
+    bool hasEvent = false;
+    bool fullscreen = false;
+    uint32_t videoFlags = 0;
+    const SDL_VideoInfo* videoInfo = nullptr;
+    SDL_Surface* screen = nullptr;
+    bool shutDown = false;
+    int swapCount = 0;
+};

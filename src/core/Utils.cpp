@@ -1,0 +1,128 @@
+#include "core/Utils.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr const char* kBlanks = " \t\n\r";
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Compares two digit runs by value without converting (runs may be long).
+int CompareDigitRuns(const std::string& a, size_t& i, const std::string& b, size_t& j)
+{
+    while (i < a.size() && a[i] == '0') ++i;
+    while (j < b.size() && b[j] == '0') ++j;
+    const size_t startA = i;
+    const size_t startB = j;
+    while (i < a.size() && IsDigit(a[i])) ++i;
+    while (j < b.size() && IsDigit(b[j])) ++j;
+    const size_t lenA = i - startA;
+    const size_t lenB = j - startB;
+    if (lenA != lenB) {
+        return lenA < lenB ? -1 : 1;
+    }
+    return a.compare(startA, lenA, b, startB, lenB);
+}
+
+} // namespace
+
+void Trim(std::string& s)
+{
+    const size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        s.clear();
+        return;
+    }
+    const size_t lastChar = s.find_last_not_of(kBlanks);
+    s = s.substr(first, lastChar - first + 1);
+}
+
+void ToUpper(std::string& s)
+{
+    for (char& c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+}
+
+void Split(const std::string& s, std::vector<std::string>& out, const std::string& delimiters)
+{
+    size_t p = 0;
+    while (true) {
+        const size_t b = s.find_first_not_of(delimiters, p);
+        if (b == std::string::npos) {
+            return;
+        }
+        const size_t e = s.find_first_of(delimiters, b);
+        out.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) {
+            return;
+        }
+        p = e;
+    }
+}
+
+bool NaturalLess(const std::string& a, const std::string& b)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            const int c = CompareDigitRuns(a, i, b, j);
+            if (c != 0) {
+                return c < 0;
+            }
+            continue;
+        }
+        if (a[i] != b[j]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        }
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) {
+        return (a.size() - i) < (b.size() - j);
+    }
+    // Equal by value ("a01" vs "a1"): fall back to bytes so the order is total.
+    return a < b;
+}
+
+bool ListFiles(const char* pattern, std::vector<std::string>& out)
+{
+    if (pattern == nullptr) {
+        return false;
+    }
+    const std::string full(pattern);
+    const size_t slash = full.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : full.substr(0, slash + 1);
+    const std::string wildcard = slash == std::string::npos ? full : full.substr(slash + 1);
+
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+    if (!handle) {
+        return false;
+    }
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(handle.get())) {
+        const std::string name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if (fnmatch(wildcard.c_str(), name.c_str(), 0) == 0) {
+            found.push_back(name);
+        }
+    }
+    if (found.empty()) {
+        return false;
+    }
+    std::sort(found.begin(), found.end(), NaturalLess);
+    out.insert(out.end(), found.begin(), found.end());
+    return true;
+}

@@ -1,0 +1,23 @@
+// Small string and file helpers shared by the level reader, the menus and the server.
+// All are stateless and safe to call from any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Removes leading and trailing " \t\n\r".
+void Trim(std::string& s);
+
+// Upper-cases A-Z/a-z in place (C locale).
+void ToUpper(std::string& s);
+
+// Appends the non-empty tokens of s separated by any of the delimiter characters.
+void Split(const std::string& s, std::vector<std::string>& out, const std::string& delimiters);
+
+// Appends the names (without directory) of the files matching a pattern such as
+// "Data/Levels/race/*.txt", in natural order (taxi2 before taxi10).
+// False, with out unchanged, when nothing matches or the directory cannot be read.
+bool ListFiles(const char* pattern, std::vector<std::string>& out);
+
+// Ordering where runs of digits compare by value: "taxi2.txt" < "taxi10.txt".
+bool NaturalLess(const std::string& a, const std::string& b);

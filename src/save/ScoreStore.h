@@ -1,0 +1,33 @@
+// The player's persistent profile: highest level reached, player name and the best
+// score per level path. Loaded once at start-up, written back at every save.
+//
+// save.dat (binary):      int32 levelReached (little-endian), then the name's bytes.
+// highscore.dat (text):   one "key score\n" line per entry in key order; entries with a
+//                         key shorter than 2 characters or a score below 1 are not written.
+//
+// Threading: main thread only (the client reads playerName from the main thread's copy).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class ScoreStore {
+public:
+    ScoreStore() = default;
+
+    // True only when both files were read. A save file shorter than 4 bytes counts as
+    // unreadable and changes nothing.
+    bool Load(const char* savePath, const char* highscorePath);
+
+    // Each file goes to a temporary file beside it and replaces the old one only once
+    // completely written, so a failed save never destroys the previous one.
+    bool Save(const char* savePath, const char* highscorePath) const;
+
+    // Keeps the higher score per key; true when the table changed. Negative scores are refused.
+    bool OfferScore(const char* key, int32_t score);
+
+    int32_t levelReached = 0;
+    std::string playerName = "player";
+    std::map<std::string, int32_t> bestScores;
+};

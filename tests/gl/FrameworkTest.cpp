@@ -1,0 +1,181 @@
+// Needs a display (run under xvfb-run): the real window, its events and the main loop.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "core/Framework.h"
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "menu/GameMenu.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (SDL_getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
+        Drain();
+    }
+    void TearDown() override
+    {
+        if (CFramework::Exists()) {
+            CFramework::Get()->Shutdown();
+            CFramework::Release();
+        }
+    }
+
+    // The window system sends its own events after the window maps; let them pass first.
+    static void Drain()
+    {
+        SDL_Event ignored;
+        for (int i = 0; i < 10; ++i) {
+            SDL_Delay(20);
+            while (SDL_PollEvent(&ignored)) {
+            }
+        }
+    }
+    static void Push(const SDL_Event& event) { SDL_PushEvent(const_cast<SDL_Event*>(&event)); }
+    static SDL_Event KeyDown(SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        return event;
+    }
+};
+
+TEST_F(Window, OpensWithCaptionAndSize)
+{
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title, "QUBLO 2.0");
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->w, 800);
+    EXPECT_EQ(screen->h, 600);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+TEST_F(Window, OneEventPerUpdate)
+{
+    Push(KeyDown(SDLK_a));
+    Push(KeyDown(SDLK_b));
+    CFramework* framework = CFramework::Get();
+    framework->Update();
+    ASSERT_NE(framework->GetEvent(), nullptr);
+    EXPECT_EQ(framework->GetEvent()->key.keysym.sym, SDLK_a);
+    framework->Update();
+    ASSERT_NE(framework->GetEvent(), nullptr);
+    EXPECT_EQ(framework->GetEvent()->key.keysym.sym, SDLK_b);
+}
+
+TEST_F(Window, F2TwiceReturnsToTheSameWindow)
+{
+    CFramework* framework = CFramework::Get();
+    const SDL_Surface* before = SDL_GetVideoSurface();
+    const int width = before->w;
+    const int height = before->h;
+    const int depth = before->format->BitsPerPixel;
+    for (int i = 0; i < 2; ++i) {
+        Push(KeyDown(SDLK_F2));
+        framework->Update();
+        Drain();
+        ASSERT_FALSE(framework->IsShutDown());
+        ASSERT_NE(framework->GetEvent(), nullptr) << "the F2 event stays visible to the frame";
+    }
+    const SDL_Surface* after = SDL_GetVideoSurface();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->w, width);
+    EXPECT_EQ(after->h, height);
+    EXPECT_EQ(after->format->BitsPerPixel, depth);
+    EXPECT_EQ(after->flags & SDL_FULLSCREEN, 0u);
+}
+
+TEST_F(Window, ShutdownReleasesTheTimer)
+{
+    CTimer* first = CTimer::Get();
+    first->frameTime = 123.0f;
+    CFramework::Get()->Shutdown();
+    EXPECT_FALSE(CTimer::Exists());
+    EXPECT_EQ(CTimer::Get()->frameTime, 0.0f);
+    CTimer::Release();
+}
+
+class MainLoop : public Window {
+protected:
+    void SetUp() override
+    {
+        Window::SetUp();
+        std::filesystem::create_directories(dir.Path() / "Data/Save");
+    }
+    TempDir dir;
+};
+
+TEST_F(MainLoop, WindowCloseEndsTheLoopUnpresentedAndCloseSaves)
+{
+    ScopedChdir inTemp(dir.Path());
+    CGame game;
+    game.scores.levelReached = 2;
+    const int swapsBefore = CFramework::Get()->SwapCount();
+    EXPECT_TRUE(game.Pass()); // an empty queue: one presented menu frame
+    EXPECT_EQ(CFramework::Get()->SwapCount(), swapsBefore + 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    game.Run();
+    EXPECT_EQ(game.screenState, STATE_QUIT);
+    EXPECT_EQ(CFramework::Get()->SwapCount(), swapsBefore + 1);
+
+    game.Close();
+    EXPECT_EQ(dir.Read("Data/Save/save.dat"), std::string("\x02\x00\x00\x00player", 10));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Data/Save/highscore.dat"));
+}
+
+TEST_F(MainLoop, LostWindowEndsTheLoopAndCloseStillSaves)
+{
+    ScopedChdir inTemp(dir.Path());
+    CGame game;
+    EXPECT_TRUE(game.Pass());
+    CFramework::Get()->Shutdown(); // what a failed full-screen switch does
+    EXPECT_FALSE(game.Pass());
+    EXPECT_EQ(game.screenState, STATE_QUIT);
+    game.Close();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Data/Save/save.dat"));
+}
+
+TEST_F(MainLoop, GameFramesReleaseTheMenuAndEscapePauses)
+{
+    ScopedChdir inTemp(dir.Path());
+    CGame game;
+    game.StartGame(false);
+    game.screenState = STATE_IN_GAME;
+    EXPECT_TRUE(game.Pass());
+    EXPECT_FALSE(CGameMenu::Exists());
+
+    Push(KeyDown(SDLK_ESCAPE));
+    EXPECT_TRUE(game.Pass());
+    EXPECT_EQ(game.screenState, STATE_PAUSE);
+    EXPECT_EQ(game.screenMode, MODE_INTERRUPTED);
+    EXPECT_FALSE(CGameMenu::Exists()) << "the menu comes back only in the next pass";
+    EXPECT_TRUE(game.Pass());
+    EXPECT_TRUE(CGameMenu::Exists());
+
+    game.screenState = STATE_IN_GAME;
+    Push(KeyDown(SDLK_F1));
+    EXPECT_TRUE(game.Pass());
+    EXPECT_EQ(game.screenState, STATE_HELP);
+    EXPECT_EQ(game.screenMode, MODE_INTERRUPTED);
+}
+
+} // namespace
