@@ -120,16 +120,16 @@ def wall_red():
 
 
 def wall_bluegrid():
-    """Navy floor with glowing cyan grid lines."""
+    """Navy floor with a glowing cyan line round each cell and faint quarter lines."""
     u, v = grid(SIZE)
-    base = np.array([0.05, 0.09, 0.2]) * _grime(51, 0.2)[..., None]
+    base = np.array([0.06, 0.1, 0.22]) * _grime(51, 0.2)[..., None]
     glow = np.zeros((SIZE, SIZE))
-    for lines, width, strength in [(4, 0.006, 1.0), (16, 0.0025, 0.35)]:
+    for lines, width, strength in [(1, 0.008, 1.0), (4, 0.003, 0.28)]:
         du = np.abs(((u * lines) % 1.0) - 0.5) - 0.5
         dv = np.abs(((v * lines) % 1.0) - 0.5) - 0.5
         d = np.minimum(np.abs(du), np.abs(dv)) / lines
         glow = np.maximum(glow, strength * np.exp(-(d / width) ** 2))
-    halo = blur(glow, 4) * 1.2
+    halo = blur(glow, 5) * 1.4
     light = np.clip(glow + halo, 0, 1.6)
     col = base + light[..., None] * np.array([0.25, 0.85, 1.0])
     return _rgb(col)
