@@ -18,7 +18,8 @@ Checks (errors unless noted):
   estimate of the fuel used between refuels (start, fuel items) must stay
   below a full tank.
 
-    python3 scripts/data/levelcheck.py FILE...    exit status 1 on any error
+    python3 scripts/data/levelcheck.py [--strict] FILE...
+exit status 1 on any error (with --strict also on any warning)
 """
 import heapq
 import math
@@ -341,7 +342,8 @@ def check(path):
     return lv
 
 
-def main(paths):
+def main(paths, strict=False):
+    """Checks and reports each file; 1 if any has errors (with `strict`, warnings too)."""
     failed = False
     for p in paths:
         lv = check(p)
@@ -356,9 +358,11 @@ def main(paths):
             print(f"  error: {e}")
         for w in lv.warnings:
             print(f"  warning: {w}")
-        failed = failed or bool(lv.errors)
+        failed = failed or bool(lv.errors) or (strict and bool(lv.warnings))
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    args = sys.argv[1:]
+    strict = "--strict" in args
+    sys.exit(main([a for a in args if a != "--strict"], strict))

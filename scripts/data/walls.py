@@ -56,17 +56,17 @@ def wall_grey():
 
 
 def wall_white():
-    """Clean laboratory tiles: 4 x 4 white tiles with soft grey grout."""
+    """Clean laboratory tiles: 2 x 2 white tiles with soft grey grout."""
     u, v = grid(SIZE)
     col = np.ones((SIZE, SIZE, 3)) * np.array([0.93, 0.94, 0.95])
     light = np.zeros((SIZE, SIZE))
     grout = np.zeros((SIZE, SIZE))
-    n = 4
+    n = 2
     for i in range(n):
         for j in range(n):
-            x0, y0 = i / n + 0.008, j / n + 0.008
-            x1, y1 = (i + 1) / n - 0.008, (j + 1) / n - 0.008
-            light += bevel(u, v, x0, y0, x1, y1, 0.012)
+            x0, y0 = i / n + 0.01, j / n + 0.01
+            x1, y1 = (i + 1) / n - 0.01, (j + 1) / n - 0.01
+            light += bevel(u, v, x0, y0, x1, y1, 0.02)
             grout += rect_mask(u, v, x0, y0, x1, y1)
     tint = rng(21).random((n, n)) * 0.05
     ti = np.minimum((u * n).astype(int), n - 1)
@@ -162,8 +162,8 @@ def wall_bluetech():
         chips = np.maximum(chips, rect_mask(u, v, x0, y0, x1, y1))
         chip_light += bevel(u, v, x0, y0, x1, y1, 0.012)
     trace_col = np.array([0.55, 0.85, 1.0])
-    col = mix(col, trace_col * np.ones_like(col), 0.85 * trace * (1 - chips))
-    chip_col = np.array([0.08, 0.09, 0.12]) * (1 + 0.8 * chip_light)[..., None]
+    col = mix(col, trace_col * np.ones_like(col), 0.55 * trace * (1 - chips))
+    chip_col = np.array([0.1, 0.16, 0.32]) * (1 + 0.8 * chip_light)[..., None]
     col = mix(col, chip_col, chips)
     frame = bevel(u, v, 0.0, 0.0, 1.0, 1.0, 0.025)
     col *= (1 + 0.3 * frame)[..., None]
