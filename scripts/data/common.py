@@ -24,19 +24,37 @@ def rng(seed):
 
 
 def save_png(rgba, path):
-    """Writes a float RGBA (or RGB) array as an 8-bit RGBA PNG, byte-identical
-    for identical input (no time stamps or text chunks)."""
+    """Writes a float RGBA (or RGB) array as a 24-bit RGB PNG, byte-identical for
+    identical input (no time stamps or text chunks).
+
+    The game reads a PNG by blitting it onto a new RGBA surface, and SDL's blit rules
+    leave that surface's alpha at 0 when the file has an alpha channel (and darken
+    its colours by their alpha). A file without alpha arrives fully opaque. The game
+    blends additively (source alpha, one), so an RGB image whose colour already holds
+    the alpha (premultiplied, black where nothing should show) works for the glyphs,
+    the engine glow and the particles, and every wall still shows when it is drawn
+    see-through."""
     arr = np.asarray(rgba, dtype=np.float64)
-    if arr.shape[2] == 3:
-        arr = np.concatenate([arr, np.ones(arr.shape[:2] + (1,))], axis=2)
+    if arr.shape[2] == 4:
+        arr = arr[..., :3] * arr[..., 3:4]
     h, w = arr.shape[:2]
     assert h & (h - 1) == 0 and w & (w - 1) == 0, "textures must be powers of two"
-    img = Image.fromarray(np.clip(np.rint(arr * 255.0), 0, 255).astype(np.uint8), "RGBA")
+    img = Image.fromarray(np.clip(np.rint(arr * 255.0), 0, 255).astype(np.uint8), "RGB")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, format="PNG", optimize=False, compress_level=9)
 
 
+def lit(rgba):
+    """Pre-compensates a texture for the game's lights, whose green channel is about a
+    fifth stronger than red and blue, so whites stay white in play. Only for textures
+    drawn with lighting (not the sky or the font)."""
+    out = np.array(rgba, dtype=np.float64)
+    out[..., 1] *= 0.92
+    return out
+
+
 def load_png(path):
+    """As the game sees it: RGB with alpha 1 (see save_png)."""
     return np.asarray(Image.open(path).convert("RGBA"), dtype=np.float64) / 255.0
 
 

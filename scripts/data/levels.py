@@ -3,6 +3,7 @@
 A map source has three sections:
 
     title: Flugschule
+    surround: 0 26 2               ; optional: texture slots of the rooftops around
     [legend]
     .  (0,1,20,0)                  ; one character = the cells of a column,
     T  (0,1,20,0) (3,5,0,0)        ; bottom to top: (bottom, top, texture, type)
@@ -60,12 +61,17 @@ def read_map(path):
     with open(os.path.join(SRC, "common.legend")) as fh:
         legend = read_legend(fh.read().split("\n"), "common.legend")
     title, section = "", None
+    surround = [0, 26, 2]
     legend_lines, rows = [], []
     for line in text:
         if line.startswith(";"):
             continue
         if line.startswith("title:"):
             title = line[len("title:"):].strip()
+        elif line.startswith("surround:"):
+            surround = [int(v) for v in line[len("surround:"):].split(";")[0].split()]
+            if len(surround) != 3:
+                raise MapError(f"{path}: surround needs three texture slots")
         elif line.strip() == "[legend]":
             section = "legend"
         elif line.strip() == "[map]":
@@ -85,7 +91,37 @@ def read_map(path):
     depth = len(rows)
     # grid[x][z] = list of cells
     grid = [[legend[rows[depth - 1 - z][width - 1 - x]] for z in range(depth)] for x in range(width)]
-    return title, grid
+    return title, add_surroundings(grid, surround)
+
+
+MARGIN = 4
+
+
+def add_surroundings(grid, textures):
+    """Puts the arena in a ring of lower rooftops, MARGIN columns wide, so the world
+    goes on beyond its walls wherever the camera looks. A walkway of height 1 runs
+    along the walls; further out, blocks of 2 x 2 columns rise to heights 1 to 4
+    (a fixed hash of their position, so every build is the same)."""
+    low, mid, high = textures
+    width, depth = len(grid), len(grid[0])
+    out = []
+    for x in range(width + 2 * MARGIN):
+        sl = []
+        for z in range(depth + 2 * MARGIN):
+            ax, az = x - MARGIN, z - MARGIN
+            if 0 <= ax < width and 0 <= az < depth:
+                sl.append(grid[ax][az])
+                continue
+            ring = max(-ax, ax - width + 1, -az, az - depth + 1)
+            if ring == 1:
+                sl.append([(0, 1, low, 0)])
+                continue
+            h = (((x // 2) * 73856093) ^ ((z // 2) * 19349663)) & 0xFFFF
+            top = (1, 2, 2, 3, 3, 4)[h % 6]
+            tex = low if top == 1 else mid if top < 4 else high
+            sl.append([(0, top, tex, 0)])
+        out.append(sl)
+    return out
 
 
 def level_text(name, title, grid):

@@ -19,7 +19,7 @@ Texture coordinates follow the game: t = 0 is the image's top row.
 """
 import numpy as np
 
-from common import (blur, data_path, grid, mix, periodic_noise, polygon_mask, save_png,
+from common import (blur, data_path, grid, lit, mix, periodic_noise, polygon_mask, save_png,
                     smoothstep, text_mask)
 from mesh import Mesh, ring_loft, superellipse_ring
 
@@ -195,7 +195,7 @@ def engine_mesh():
             (0.45, 0.0, 0.004, 0.004)]
     m = ring_loft(cone, circle, _px(E_FLAME, ENGINE_TEX))
     g0, gt0, g1, gt1 = _px(E_GLOW, ENGINE_TEX)
-    x0, x1, hw = -0.20, 0.62, 0.17
+    x0, x1, hw = -0.20, 0.95, 0.34
     for normal, pts in (((0, 1, 0), [(x0, 0, hw), (x1, 0, hw), (x1, 0, -hw), (x0, 0, -hw)]),
                         ((0, 0, 1), [(x0, -hw, 0), (x1, -hw, 0), (x1, hw, 0), (x0, hw, 0)])):
         uvs = [(g0, gt0), (g1, gt0), (g1, gt1), (g0, gt1)]
@@ -224,15 +224,14 @@ def engine_texture():
     img[fy0:fy1, fx0:fx1, 3] = np.clip(inten * flicker, 0, 1)
     gx0, gy0, gx1, gy1 = E_GLOW
     s, t = np.meshgrid((np.arange(gx1 - gx0) + 0.5) / (gx1 - gx0), (np.arange(gy1 - gy0) + 0.5) / (gy1 - gy0))
-    # glow quad runs from x = -0.2 (s = 0) to 0.62; the nozzle exit lies at s = 0.07
-    dx = (s - 0.07) / np.where(s < 0.07, 0.12, 0.7)
+    # glow quad runs from x = -0.2 (s = 0) to 0.95; the nozzle exit lies at s = 0.05
+    dx = (s - 0.05) / np.where(s < 0.05, 0.08, 0.75)
     dy = (t - 0.5) / 0.5
-    r = np.sqrt(dx * dx + dy * dy)
-    glow = np.exp(-(r * 2.2) ** 2)
-    img[gy0:gy1, gx0:gx1, :3] = mix(np.array([1.0, 1.0, 1.0]) * np.ones((gy1 - gy0, gx1 - gx0, 3)),
-                                    np.array([0.3, 0.55, 1.0]) * np.ones((gy1 - gy0, gx1 - gx0, 3)),
-                                    np.clip(r, 0, 1))
-    img[gy0:gy1, gx0:gx1, 3] = np.clip(glow * 0.9, 0, 1)
+    r = np.sqrt(dx * dx + (dy * 1.6) ** 2)
+    glow = np.exp(-(r * 2.0) ** 2) + 0.6 * np.exp(-(np.hypot(dx * 6, dy * 5)) ** 2)
+    white = np.ones((gy1 - gy0, gx1 - gx0, 3))
+    img[gy0:gy1, gx0:gx1, :3] = mix(white, white * np.array([0.35, 0.6, 1.0]), np.clip(r * 1.5, 0, 1))
+    img[gy0:gy1, gx0:gx1, 3] = np.clip(glow, 0, 1)
     bx0, by0, bx1, by1 = E_BLANK
     img[by0:by1, bx0:bx1] = 0
     return img
@@ -453,9 +452,9 @@ def build():
     written = []
     for name, make_mesh, make_tex, tex_file in MODELS:
         make_mesh().write(data_path(name + ".obj"), name, tex_file)
-        save_png(make_tex(), data_path(tex_file))
+        save_png(lit(make_tex()), data_path(tex_file))
         written += [name + ".obj", name + ".mtl", tex_file]
-    save_png(particle_texture(), data_path("particle.png"))
+    save_png(lit(particle_texture()), data_path("particle.png"))
     written.append("particle.png")
     return written
 

@@ -5,7 +5,7 @@ the side faces of a cell put t = 0 (the image's top row) at their lower edge.
 """
 import numpy as np
 
-from common import (bevel, blur, data_path, flip_vertical, grid, mix, periodic_noise,
+from common import (bevel, blur, data_path, flip_vertical, grid, lit, mix, periodic_noise,
                     rect_mask, rng, save_png, smoothstep, text_mask)
 
 SIZE = 256
@@ -271,7 +271,7 @@ WALLS = [
 
 def build():
     for name, make in WALLS:
-        save_png(flip_vertical(make()), data_path(name))
+        save_png(lit(flip_vertical(make())), data_path(name))
     return [name for name, _ in WALLS]
 
 
