@@ -32,7 +32,8 @@ bool CModel::Load(unsigned slot, const char* path)
 
 void CModel::Draw(unsigned slot)
 {
-    if (slot < kModelSlots) {
+    // An unloaded slot draws nothing; calling list 0 would only raise a GL error.
+    if (slot < kModelSlots && lists[slot] != 0) {
         glCallList(lists[slot]);
     }
 }

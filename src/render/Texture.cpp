@@ -66,7 +66,10 @@ bool CTexture::Bind(int slot)
     if (!InRange(slot) || names[slot] == 0) {
         return false;
     }
-    glCallList(bindLists[slot]);
+    // A slot never loaded keeps the previous binding; calling list 0 would only raise a GL error.
+    if (bindLists[slot] != 0) {
+        glCallList(bindLists[slot]);
+    }
     return true;
 }
 

@@ -69,8 +69,9 @@ GlmMaterial ConvertMaterial(const tinyobj::material_t& in)
     return out;
 }
 
-// Builds the triangles of one shape (faces are fans from their first corner); faces with
-// an index outside the arrays are counted in dropped and left out.
+// Builds the triangles of one shape as fans from each face's first corner (our own
+// split, so the triangles are the same whatever the parser's version); faces with an
+// index outside the arrays are counted in dropped and left out.
 void AddShapeTriangles(GlmModel& model, const tinyobj::mesh_t& mesh, size_t& dropped)
 {
     size_t offset = 0;
@@ -149,7 +150,7 @@ std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
     std::string warn;
     std::string err;
     CMaterialFileReader materialReader(DirName(model->pathname), model->mtllibname);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, true, false)) {
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, false, false)) {
         std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
     }
 
