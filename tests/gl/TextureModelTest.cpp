@@ -158,3 +158,18 @@ TEST_F(Slots, ModelDrawsWithTheBoundTextureAndTheCurrentColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Slots, ShutdownReleasesModelsTextAndTextures)
+{
+    CModel::Get();
+    CText::Get();
+    CTexture::Get();
+    CFramework::Get()->Shutdown();
+    EXPECT_FALSE(CModel::Exists());
+    EXPECT_FALSE(CText::Exists());
+    EXPECT_FALSE(CTexture::Exists());
+}
+
+} // namespace
