@@ -147,7 +147,9 @@ def render_face(face, stars):
     # fade to plain space before the borders (rounded, so the fade is not a square)
     edge = (np.abs(p) ** 6 + np.abs(q) ** 6) ** (1 / 6)
     keep = smoothstep(0.97, 0.6, edge)
-    bg = np.array([0.006, 0.008, 0.02]) + np.array([0.02, 0.015, 0.04]) * (1 - np.abs(d[..., 1]))[..., None]
+    # a faint glow towards the cube's corners: the same whichever face shows it
+    corner = 1 - np.abs(d).max(axis=-1)
+    bg = np.array([0.006, 0.008, 0.02]) + np.array([0.03, 0.022, 0.06]) * (corner / 0.42)[..., None]
     neb = nebula(d[..., 0], d[..., 1], d[..., 2]) * keep[..., None]
     img = bg + neb
     img += render_stars(face, stars) * (1 - 0.6 * np.clip(neb.sum(axis=-1, keepdims=True), 0, 1))
