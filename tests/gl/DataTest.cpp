@@ -242,17 +242,36 @@ TEST_F(Data, SkyImagesMeetAlongEveryEdgeOfTheBox)
         const Texels a = texelsOf(e.imageA);
         const Texels b = texelsOf(e.imageB);
         const int samples = 512;
-        long difference = 0;
+        std::vector<int> va;
+        std::vector<int> vb;
         for (int i = 0; i < samples; ++i) {
             const double f = (i + 0.5) / samples;
             const uint8_t* pa = a.Sample(e.sA0 + (e.sA1 - e.sA0) * f, e.tA0 + (e.tA1 - e.tA0) * f);
             const uint8_t* pb = b.Sample(e.sB0 + (e.sB1 - e.sB0) * f, e.tB0 + (e.tB1 - e.tB0) * f);
-            for (int c = 0; c < 3; ++c) {
-                difference += std::abs(pa[c] - pb[c]);
-            }
+            va.insert(va.end(), pa, pa + 3);
+            vb.insert(vb.end(), pb, pb + 3);
         }
-        // mean difference per channel below 2 of 255: no visible seam
-        EXPECT_LT(difference, 2L * samples * 3);
+        // The borders are dark and starry: compare the difference with the stars' own
+        // contrast, so stars that do not line up count even on a dark edge.
+        auto contrast = [](const std::vector<int>& v) {
+            long mean[3] = {0, 0, 0};
+            for (size_t i = 0; i < v.size(); ++i) {
+                mean[i % 3] += v[i];
+            }
+            long sum = 0;
+            for (size_t i = 0; i < v.size(); ++i) {
+                sum += std::labs(v[i] - mean[i % 3] / static_cast<long>(v.size() / 3));
+            }
+            return sum;
+        };
+        long difference = 0;
+        for (size_t i = 0; i < va.size(); ++i) {
+            difference += std::abs(va[i] - vb[i]);
+        }
+        const long structure = contrast(va) + contrast(vb);
+        ASSERT_GT(structure, 0);
+        EXPECT_LT(difference * 2, structure) << difference << " against " << structure;
+        EXPECT_LT(difference, 2L * samples * 3); // below 2 of 255 per channel on average
     }
 }
 
