@@ -193,7 +193,7 @@ def wall_brightblue():
 def wall_tech():
     """Grey machinery: a vent grille, a pipe, warning lamps and panel seams."""
     u, v = grid(SIZE)
-    col = np.ones((SIZE, SIZE, 3)) * np.array([0.5, 0.52, 0.55])
+    col = np.ones((SIZE, SIZE, 3)) * np.array([0.42, 0.44, 0.47])
     col *= _grime(81, 0.12)[..., None]
     light = bevel(u, v, 0.0, 0.0, 1.0, 1.0, 0.02)
     # vent grille in the upper half
