@@ -6,9 +6,8 @@
 
 Needs Debian's python3-pil, python3-numpy and fonts-dejavu-core. Every generator
 uses fixed seeds, so a rebuild writes the same bytes. The checks: every level
-passes levelcheck.py, every texture is RGB with power-of-two sides, every OBJ
-names an MTL file that exists, and Data/README.md mentions every file. Textures are
-24-bit RGB: see common.save_png for why they carry no alpha channel.
+passes levelcheck.py, every texture is RGBA with power-of-two sides, every OBJ
+names an MTL file that exists, and Data/README.md mentions every file.
 """
 import os
 import sys
@@ -53,8 +52,8 @@ def check():
         if f.endswith(".png"):
             img = Image.open(path)
             w, h = img.size
-            if img.mode != "RGB":
-                problems.append(f"{f}: mode {img.mode}, expected RGB (the loader drops PNG alpha)")
+            if img.mode != "RGBA":
+                problems.append(f"{f}: mode {img.mode}, expected RGBA")
             if w & (w - 1) or h & (h - 1):
                 problems.append(f"{f}: {w}x{h} is not a power of two")
         if f.endswith(".obj"):

@@ -24,22 +24,16 @@ def rng(seed):
 
 
 def save_png(rgba, path):
-    """Writes a float RGBA (or RGB) array as a 24-bit RGB PNG, byte-identical for
-    identical input (no time stamps or text chunks).
-
-    The game reads a PNG by blitting it onto a new RGBA surface, and SDL's blit rules
-    leave that surface's alpha at 0 when the file has an alpha channel (and darken
-    its colours by their alpha). A file without alpha arrives fully opaque. The game
-    blends additively (source alpha, one), so an RGB image whose colour already holds
-    the alpha (premultiplied, black where nothing should show) works for the glyphs,
-    the engine glow and the particles, and every wall still shows when it is drawn
-    see-through."""
+    """Writes a float RGBA (or RGB) array as an 8-bit RGBA PNG, byte-identical for
+    identical input (no time stamps or text chunks). Colours are straight (not
+    multiplied by alpha): the game blends with (source alpha, one), so a texel adds
+    its colour times its alpha, and opaque images carry alpha 1 everywhere."""
     arr = np.asarray(rgba, dtype=np.float64)
-    if arr.shape[2] == 4:
-        arr = arr[..., :3] * arr[..., 3:4]
+    if arr.shape[2] == 3:
+        arr = np.concatenate([arr, np.ones(arr.shape[:2] + (1,))], axis=2)
     h, w = arr.shape[:2]
     assert h & (h - 1) == 0 and w & (w - 1) == 0, "textures must be powers of two"
-    img = Image.fromarray(np.clip(np.rint(arr * 255.0), 0, 255).astype(np.uint8), "RGB")
+    img = Image.fromarray(np.clip(np.rint(arr * 255.0), 0, 255).astype(np.uint8), "RGBA")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, format="PNG", optimize=False, compress_level=9)
 
@@ -54,7 +48,6 @@ def lit(rgba):
 
 
 def load_png(path):
-    """As the game sees it: RGB with alpha 1 (see save_png)."""
     return np.asarray(Image.open(path).convert("RGBA"), dtype=np.float64) / 255.0
 
 

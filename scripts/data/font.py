@@ -3,9 +3,8 @@
 Cell i lies in column i mod 16 and row i div 16. Cells 0-95 hold the printable
 ASCII characters from code 32 in DejaVu Sans Mono (character set 0), cells
 128-223 the same characters in DejaVu Sans Mono Bold (character set 1). Glyphs
-are white with their coverage as brightness on black: the file has no alpha
-channel, because the game's loader would drop it (see common.save_png), and the
-labels are blended additively, so black adds nothing and white adds the glyph.
+are white, their alpha is the coverage, everything else is transparent; the
+labels are blended additively, so each texel adds white times its coverage.
 
 The game draws a glyph quad with the top of cell row r at t = 1 - r/16, and
 t = 0 is the image's top row, so the atlas is laid out upright and then stored

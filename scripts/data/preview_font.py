@@ -27,7 +27,7 @@ def render(text, charset=0, scale=4):
             row = min(255, int(t * 256))
             for xo in range(n):
                 s = s0 + (xo + 0.5) / n / 16
-                a = atlas[row, min(255, int(s * 256)), 0]
+                a = atlas[row, min(255, int(s * 256)), 3]
                 x = k * 10 * scale + xo
                 out[yo, x] = min(1.0, out[yo, x] + a)
     return out

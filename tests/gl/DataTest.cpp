@@ -1,5 +1,6 @@
 // The shipped data under Data/, loaded through the game's own texture and model
-// loaders: every file loads, arrives opaque with power-of-two sides, every model
+// loaders: every file loads with power-of-two sides and the alpha it was made with
+// (opaque, or see-through for what is blended additively), every model
 // draws, the font atlas is oriented the way the glyph quads sample it, and the sky
 // images meet along every edge of the sky box.
 #include <GL/gl.h>
@@ -18,17 +19,18 @@ namespace {
 struct TextureFile {
     int slot;
     const char* path;
+    bool opaque = true; // false: glyphs, glow and particles, whose alpha says how much they add
 };
 
 // Every texture slot the game loads, with its file.
 const TextureFile kTextures[] = {
     {0, "Data/Wall.png"},           {1, "Data/Wall_white.png"},        {2, "Data/Wall_blue.png"},
-    {3, "Data/Wall_red.png"},       {4, "Data/taxi.png"},              {5, "Data/particle.png"},
-    {6, "Data/engine.png"},         {7, "Data/platform.png"},          {8, "Data/fuel.png"},
+    {3, "Data/Wall_red.png"},       {4, "Data/taxi.png"},              {5, "Data/particle.png", false},
+    {6, "Data/engine.png", false},         {7, "Data/platform.png"},          {8, "Data/fuel.png"},
     {9, "Data/star.png"},           {11, "Data/sky1.png"},             {12, "Data/sky2.png"},
     {13, "Data/sky3.png"},          {14, "Data/sky4.png"},             {20, "Data/Wall_bluegrid.png"},
     {21, "Data/Wall_bluetech.png"}, {22, "Data/Wall_brightblue.png"},  {24, "Data/Wall_greennumbers.png"},
-    {26, "Data/Wall_tech.png"},     {100, "Data/font.png"},
+    {26, "Data/Wall_tech.png"},     {100, "Data/font.png", false},
 };
 
 struct ModelFile {
@@ -72,7 +74,7 @@ bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 class Data : public GlWindow {};
 
-TEST_F(Data, EveryTextureLoadsOpaqueWithPowerOfTwoSides)
+TEST_F(Data, EveryTextureLoadsWithPowerOfTwoSidesAndItsAlpha)
 {
     CTexture* textures = CTexture::Get();
     for (const TextureFile& file : kTextures) {
@@ -82,15 +84,24 @@ TEST_F(Data, EveryTextureLoadsOpaqueWithPowerOfTwoSides)
         const Texels t = Texels::OfBound();
         EXPECT_TRUE(PowerOfTwo(t.width)) << t.width;
         EXPECT_TRUE(PowerOfTwo(t.height)) << t.height;
-        // The game blends with source alpha: a texel arriving with alpha 0 would add nothing.
+        // The game blends with (source alpha, one): a wall texel arriving with alpha 0 would
+        // vanish when the wall is drawn see-through; a glyph must add nothing around it.
         int transparent = 0;
+        int solid = 0;
         int bright = 0;
         for (size_t i = 0; i < t.data.size(); i += 4) {
-            transparent += t.data[i + 3] != 255;
-            bright += t.data[i] + t.data[i + 1] + t.data[i + 2] > 96;
+            transparent += t.data[i + 3] == 0;
+            solid += t.data[i + 3] >= 200;
+            bright += (t.data[i] + t.data[i + 1] + t.data[i + 2] > 96) && t.data[i + 3] >= 200;
         }
-        EXPECT_EQ(transparent, 0);
-        EXPECT_GT(bright, 0) << "an all-dark image";
+        const int texels = t.width * t.height;
+        if (file.opaque) {
+            EXPECT_EQ(solid, texels);
+        } else {
+            EXPECT_GT(transparent, texels / 4);
+            EXPECT_GT(solid, 0);
+        }
+        EXPECT_GT(bright, 0) << "nothing bright to show";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -153,7 +164,7 @@ GlyphInk InkOfCell(const Texels& atlas, int cell)
         int left = 16;
         int right = -1;
         for (int x = 0; x < 16; ++x) {
-            if (atlas.At(x0 + x, y)[0] > 128) {
+            if (atlas.At(x0 + x, y)[3] > 128) {
                 left = std::min(left, x);
                 right = x;
                 ink.beyondAdvance += x >= 10;
