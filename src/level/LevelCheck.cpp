@@ -13,10 +13,13 @@ namespace {
 
 // Collision answers change only where the taxi's height crosses a cell's bottom or top
 // or lies 0.1 (half the taxi's height) from one, and cell heights are whole numbers, so
-// between these boundaries the answer is the same at every altitude.
-constexpr float kBoundaries[] = {0.1f, 0.9f, 1.0f, 1.1f, 1.9f, 2.0f, 2.1f, 2.9f, 3.0f, 3.1f,
-                                 3.9f, 4.0f, 4.1f, 4.9f, 5.0f};
-constexpr int kLayers = static_cast<int>(sizeof kBoundaries / sizeof kBoundaries[0]) - 1;
+// between the heights n - 0.1, n and n + 0.1 the answer is the same at every altitude.
+// The layers between them reach from just above the ground up to the flight band's top,
+// or up to the highest start, from which a taxi can only come down.
+constexpr int kLowestLayerFloor = 0;
+constexpr int kHighestLayerTop = 5;
+// Starts higher than this are judged unreachable rather than searched.
+constexpr int kHighestStartSearched = 100;
 
 // Thrust climbs while below 4.9 and descends while above 1.2; a frame at 30 frames per
 // second overshoots by 1/80 of the altitude.
@@ -27,29 +30,25 @@ constexpr float kLowestReach = CTaxiFlight::kDescendLimit * (1.0f - 1.0f / 80.0f
 constexpr float kTakeOffHeight = 0.305f;
 
 constexpr size_t kMaxWarnings = 100;
-
-float LayerMiddle(int layer)
-{
-    return (kBoundaries[layer] + kBoundaries[layer + 1]) / 2.0f;
-}
-
-int LayerOf(float y)
-{
-    for (int i = 0; i < kLayers; ++i) {
-        if (y > kBoundaries[i] && y < kBoundaries[i + 1]) {
-            return i;
-        }
-    }
-    return -1;
-}
+// Bigger flight graphs are not searched (a level of 64 x 64 columns has 57 344 nodes).
+constexpr size_t kMaxSearchNodes = 20'000'000;
 
 // The flight graph of one level: nodes are (column, altitude layer); a node is free when
 // a taxi hovering at the column centre touches nothing, an edge when the taxi can move
 // between two nodes (sideways between neighbouring columns, or by thrust up or down).
 class CFlightMap {
 public:
-    explicit CFlightMap(const LevelGrid& levelGrid)
+    CFlightMap(const LevelGrid& levelGrid, int highestStartTop)
     {
+        const int top = std::clamp(highestStartTop + 1, kHighestLayerTop, kHighestStartSearched + 1);
+        boundaries.push_back(static_cast<float>(kLowestLayerFloor) + 0.1f);
+        for (int n = kLowestLayerFloor + 1; n <= top; ++n) {
+            for (float offset : {-0.1f, 0.0f, 0.1f}) {
+                boundaries.push_back(static_cast<float>(n) + offset);
+            }
+        }
+        boundaries.pop_back();
+        layers = static_cast<int>(boundaries.size()) - 1;
         world.grid = levelGrid;
         world.taxi = &probe;
         flight.ResetFlight();
@@ -57,19 +56,25 @@ public:
             sliceOffset.push_back(columnCount);
             columnCount += slice.size();
         }
-        freeCache.assign(columnCount * kLayers, -1);
+        nodeCount = columnCount * static_cast<size_t>(layers);
+        if (nodeCount <= kMaxSearchNodes) {
+            freeCache.assign(nodeCount, -1);
+        }
     }
+
+    bool TooLarge() const { return nodeCount > kMaxSearchNodes; }
 
     bool Reaches(const CellRef& start, const CellRef& goal)
     {
         const LevelCell* goalCell = world.GetCell(goal.x, goal.z, goal.k);
         const LevelCell* startCell = world.GetCell(start.x, start.z, start.k);
-        if (goalCell == nullptr || startCell == nullptr) {
+        if (goalCell == nullptr || startCell == nullptr || TooLarge()) {
             return false;
         }
-        // Landing needs the taxi within 0.3 above the platform, clear of its floor.
+        // Landing needs the taxi within 0.3 above the platform, clear of its floor: in the
+        // layer just above the platform, low enough for the taxi to descend in it.
         const float landTop = static_cast<float>(goalCell->top);
-        if (landTop + 0.3f < kLowestReach || landTop + 0.1f >= kHighestReach) {
+        if (landTop + 0.3f < kLowestReach) {
             return false;
         }
         const int goalLayer = LayerOf(landTop + 0.5f);
@@ -108,10 +113,10 @@ public:
             visit(x - 1, z, layer, true);
             visit(x, z + 1, layer, true);
             visit(x, z - 1, layer, true);
-            if (layer + 1 < kLayers && kBoundaries[layer + 1] < kHighestReach) {
+            if (layer + 1 < layers && boundaries[layer + 1] < kHighestReach) {
                 visit(x, z, layer + 1, false);
             }
-            if (layer > 0 && kBoundaries[layer] > kLowestReach) {
+            if (layer > 0 && boundaries[layer] > kLowestReach) {
                 visit(x, z, layer - 1, false);
             }
         }
@@ -119,15 +124,27 @@ public:
     }
 
 private:
+    float LayerMiddle(int layer) const { return (boundaries[layer] + boundaries[layer + 1]) / 2.0f; }
+
+    int LayerOf(float y) const
+    {
+        for (int i = 0; i < layers; ++i) {
+            if (y > boundaries[i] && y < boundaries[i + 1]) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     size_t Node(int x, int z, int layer) const
     {
-        return (sliceOffset[static_cast<size_t>(x)] + static_cast<size_t>(z)) * kLayers + static_cast<size_t>(layer);
+        return (sliceOffset[static_cast<size_t>(x)] + static_cast<size_t>(z)) * layers + static_cast<size_t>(layer);
     }
 
     void Unpack(size_t node, int& x, int& z, int& layer) const
     {
-        layer = static_cast<int>(node % kLayers);
-        const size_t column = node / kLayers;
+        layer = static_cast<int>(node % layers);
+        const size_t column = node / layers;
         const auto slice = std::upper_bound(sliceOffset.begin(), sliceOffset.end(), column) - 1;
         x = static_cast<int>(slice - sliceOffset.begin());
         z = static_cast<int>(column - *slice);
@@ -176,45 +193,32 @@ private:
     int TakeOffLayer(const CellRef& start, const LevelCell& cell)
     {
         const float lift = static_cast<float>(cell.top) + kTakeOffHeight;
-        if (!(lift > 0.0f)) {
-            return -1; // the taxi's altitude can never grow from zero or below
-        }
         const int layer = LayerOf(lift);
-        if (layer >= 0) {
-            return IsFree(start.x, start.z, layer) ? layer : -1;
-        }
-        if (lift < kBoundaries[0]) {
-            return -1;
-        }
-        // High above the band: it must descend inside its own column, past every height
-        // where that column's cells could touch it.
-        const int top = kLayers - 1;
-        std::vector<float> heights{LayerMiddle(top), lift};
-        for (const LevelCell& c : world.grid[static_cast<size_t>(start.x)][static_cast<size_t>(start.z)]) {
-            for (float h : {static_cast<float>(c.bottom) - 0.1f, static_cast<float>(c.bottom),
-                            static_cast<float>(c.top), static_cast<float>(c.top) + 0.1f}) {
-                if (h > heights[0] && h < lift) {
-                    heights.push_back(h);
-                }
-            }
-        }
-        std::sort(heights.begin(), heights.end());
-        for (size_t i = 0; i < heights.size(); ++i) {
-            const float probeAt = i + 1 < heights.size() ? (heights[i] + heights[i + 1]) / 2.0f : heights[i];
-            if (Touches(static_cast<float>(start.x), probeAt, static_cast<float>(start.z), 0.0f)) {
-                return -1;
-            }
-        }
-        return IsFree(start.x, start.z, top) ? top : -1;
+        return layer >= 0 && IsFree(start.x, start.z, layer) ? layer : -1;
     }
 
     CLevelWorld world;
     PlayerState probe;
     CTaxiFlight flight{&probe};
+    std::vector<float> boundaries;
+    int layers = 0;
     std::vector<size_t> sliceOffset;
     size_t columnCount = 0;
+    size_t nodeCount = 0;
     std::vector<int8_t> freeCache;
 };
+
+int HighestTop(const LevelGrid& grid, const std::vector<CellRef>& starts)
+{
+    int highest = 0;
+    for (const CellRef& s : starts) {
+        if (s.x >= 0 && s.z >= 0 && s.k >= 0 && static_cast<size_t>(s.x) < grid.size() &&
+            static_cast<size_t>(s.z) < grid[s.x].size() && static_cast<size_t>(s.k) < grid[s.x][s.z].size()) {
+            highest = std::max(highest, grid[s.x][s.z][s.k].top);
+        }
+    }
+    return highest;
+}
 
 std::string Ref(const CellRef& r)
 {
@@ -311,7 +315,7 @@ void AppendRefArray(std::string& out, const CellRef& r)
 
 bool CanFlyToGoal(const LevelGrid& grid, const CellRef& start, const CellRef& goal)
 {
-    CFlightMap map(grid);
+    CFlightMap map(grid, HighestTop(grid, {start}));
     return map.Reaches(start, goal);
 }
 
@@ -359,9 +363,15 @@ LevelCheckResult CheckLevel(const LevelFile& level, const std::vector<LevelReadN
     CheckHeightOrder(level.grid, result, dropped);
 
     if (result.goal && !result.starts.empty()) {
-        CFlightMap map(level.grid);
-        result.reachable = true;
+        CFlightMap map(level.grid, HighestTop(level.grid, level.startPositions));
+        result.reachable = !map.TooLarge();
+        if (map.TooLarge()) {
+            AddWarning(result, dropped, "the level is too large to search for a flight path");
+        }
         for (const CellRef& start : result.starts) {
+            if (map.TooLarge()) {
+                break;
+            }
             if (!map.Reaches(start, *result.goal)) {
                 result.reachable = false;
                 AddWarning(result, dropped, "the goal cannot be reached by flying from the start " + Ref(start));
