@@ -23,8 +23,15 @@ cmake --build "$dir" -j "$(nproc)"
 
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")
 if [ "$variant" = tsan ]; then ctest_args+=(-L threads); fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest "${ctest_args[@]}"
+run() { xvfb-run -a -s "-screen 0 1024x768x24" ctest "${ctest_args[@]}" "$@"; }
+if [ "$variant" = asan ]; then
+  # The GL driver is unloaded before the leak check runs, so its allocations cannot be told
+  # apart from ours: tests with a display run without the leak check, all others with it.
+  ASAN_OPTIONS=detect_leaks=1 run -LE 'gl|e2e'
+  ASAN_OPTIONS=detect_leaks=0 run -L 'gl|e2e'
+else
+  run
+fi

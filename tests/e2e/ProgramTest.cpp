@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "support/Process.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -49,46 +51,27 @@ TEST_F(Program, WithoutDisplayLogsTheFailureAndExitsZero)
     EXPECT_FALSE(fs::exists(dir.Path() / "Data/Save/save.dat"));
 }
 
-bool WaitForWindow(pid_t pid, std::string& windowId)
-{
-    const std::string file = "/tmp/qublo-window-" + std::to_string(pid);
-    for (int i = 0; i < 100; ++i) {
-        const std::string command = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                                    " --name 'QUBLO 2.0' > " + file + " 2>/dev/null";
-        if (RunShell("timeout 1 " + command) == 0) {
-            TempDir unused;
-            std::FILE* in = std::fopen(file.c_str(), "r");
-            char line[64] = {};
-            if (in != nullptr && std::fgets(line, sizeof line, in) != nullptr) {
-                windowId = line;
-                while (!windowId.empty() && (windowId.back() == '\n')) windowId.pop_back();
-            }
-            if (in != nullptr) std::fclose(in);
-            std::remove(file.c_str());
-            return !windowId.empty();
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no display";
-    }
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
     TempDir elsewhere;
     ScopedChdir away(elsewhere.Path());
-    Process game(Options());
-    std::string window;
-    ASSERT_TRUE(WaitForWindow(game.Pid(), window)) << game.Stderr();
-    RunShell("xdotool key --window " + window + " Escape");
-    const auto status = game.Wait(20s);
+    Process::Options options = Options();
+    options.setEnv = {{"DISPLAY", display.Name()}};
+    Process game(options);
+    const std::string window = display.WaitForWindow(game.Pid(), "QUBLO 2.0");
+    ASSERT_FALSE(window.empty()) << game.Stderr();
+    // A key sent while the window is still settling can be lost: repeat until the game ends.
+    std::optional<int> status;
+    for (int i = 0; i < 40 && !status; ++i) {
+        display.Run("xdotool windowfocus --sync " + window + " key Escape 2>/dev/null");
+        status = game.Wait(500ms);
+    }
     ASSERT_TRUE(status.has_value()) << game.Stderr();
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(game.Stderr().find("Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n") !=
                 std::string::npos);
-    TempDir reader;
     std::FILE* save = std::fopen((dir.Path() / "Data/Save/save.dat").c_str(), "rb");
     ASSERT_NE(save, nullptr);
     char bytes[16] = {};
