@@ -10,6 +10,9 @@
 
 #include "core/Timer.h"
 #include "menu/GameMenu.h"
+#include "render/Model.h"
+#include "render/Text.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -179,6 +182,9 @@ void CFramework::ToggleFullscreen()
 void CFramework::Shutdown()
 {
     TSingleton<CGameMenu>::Release();
+    TSingleton<CModel>::Release();
+    TSingleton<CText>::Release();
+    TSingleton<CTexture>::Release();
     TSingleton<CTimer>::Release();
     SDL_Quit();
     keys = nullptr;

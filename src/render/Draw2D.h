@@ -1,0 +1,10 @@
+// The 2D overlay of menus and head-up display: 800 by 600 units, origin bottom left,
+// whatever the window size. Begin2D/End2D must be paired and not nested.
+// Threading: main thread only.
+#pragma once
+
+void Begin2D();
+void End2D();
+// In the current colour.
+void DrawLine(int x1, int y1, int x2, int y2);
+void DrawRect(int x, int y, int width, int height, bool filled);

@@ -1,0 +1,76 @@
+// GLM, our small Wavefront OBJ/MTL model kit: read a model, fit it into the unit cube,
+// compute facet and smoothed vertex normals, draw it or compile it into a display list.
+// A missing OBJ or MTL file ends the process with status 1 (models are part of the
+// installed game; without them there is nothing sensible to draw).
+// Threading: main thread only (drawing needs the current OpenGL context).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+using GlmVec3 = std::array<float, 3>;
+using GlmVec2 = std::array<float, 2>;
+
+// Draw modes, combined by OR.
+enum EGlmMode : unsigned {
+    GLM_NONE = 0,
+    GLM_FLAT = 1 << 0,     // facet normals
+    GLM_SMOOTH = 1 << 1,   // vertex normals
+    GLM_TEXTURE = 1 << 2,  // texture coordinates
+    GLM_COLOR = 1 << 3,    // material diffuse colour as glColor
+    GLM_MATERIAL = 1 << 4, // material as glMaterial
+};
+
+struct GlmMaterial {
+    std::string name;
+    std::array<float, 4> ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    std::array<float, 4> diffuse{0.8f, 0.8f, 0.8f, 1.0f};
+    std::array<float, 4> specular{0.0f, 0.0f, 0.0f, 1.0f};
+    float shininess = 0.0f;
+};
+
+// Indices into the model's arrays; -1 where the corner has none.
+struct GlmTriangle {
+    std::array<int, 3> vindices{-1, -1, -1};
+    std::array<int, 3> nindices{-1, -1, -1};
+    std::array<int, 3> tindices{-1, -1, -1};
+    int findex = -1;   // facet normal
+    int material = -1; // index into materials
+};
+
+struct GlmModel {
+    std::string pathname;
+    std::string mtllibname;
+    std::vector<GlmVec3> vertices;
+    std::vector<GlmVec3> normals;
+    std::vector<GlmVec2> texcoords;
+    std::vector<GlmVec3> facetnorms;
+    std::vector<GlmTriangle> triangles;
+    std::vector<GlmMaterial> materials;
+};
+
+// Reads the OBJ file and the material library it names (looked up in the OBJ file's
+// folder). Never returns null: a missing file ends the process (see above). Faces that
+// use an index outside the file's arrays are dropped with a log line.
+std::unique_ptr<GlmModel> glmReadOBJ(const char* path);
+
+// Centres the bounding box on the origin and scales uniformly so the largest extent
+// becomes 2. Returns the scale factor, 0 for a model without extent (left unchanged).
+float glmUnitize(GlmModel& model);
+
+// One unit normal per triangle from its winding (counter-clockwise faces the viewer);
+// a degenerate triangle gets the zero vector.
+void glmFacetNormals(GlmModel& model);
+
+// One normal per triangle corner: the average of the facet normals of the triangles
+// around that vertex that differ from this triangle's by less than angle degrees.
+// Needs facet normals.
+void glmVertexNormals(GlmModel& model, float angle);
+
+// Immediate-mode drawing as GL_TRIANGLES in the given EGlmMode combination.
+void glmDraw(const GlmModel& model, unsigned mode);
+
+// Compiles glmDraw(model, mode) into a new display list and returns its id.
+unsigned glmList(const GlmModel& model, unsigned mode);

@@ -1,0 +1,106 @@
+// A test with the game's real window and OpenGL state (needs a display: xvfb-run),
+// plus small helpers to write images and read back what was drawn.
+#pragma once
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Framework.h"
+#include "render/Model.h"
+#include "render/Text.h"
+#include "render/Text3D.h"
+#include "render/Texture.h"
+
+using Rgb = std::array<int, 3>;
+
+class GlWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (SDL_getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
+        static bool glutReady = false;
+        if (!glutReady) {
+            int argc = 1;
+            char name[] = "qublo-test";
+            char* argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+            glutReady = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (!CFramework::Exists()) {
+            return;
+        }
+        CText3D::Release(); // the program keeps it to the end; tests start afresh
+        CFramework::Get()->Shutdown();
+        CFramework::Release();
+    }
+
+    // The colour of one pixel of the frame being drawn (x, y from the bottom left).
+    static Rgb Pixel(int x, int y)
+    {
+        uint8_t rgb[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+
+    static bool Near(const Rgb& a, const Rgb& b, int tolerance = 8)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(a[i] - b[i]) > tolerance) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Saves the frame being drawn as a BMP when QUBLO_SCREENSHOT_DIR is set, for a look.
+    static void Screenshot(const std::string& name)
+    {
+        const char* dir = SDL_getenv("QUBLO_SCREENSHOT_DIR");
+        if (dir == nullptr) {
+            return;
+        }
+        SDL_Surface* shot = SDL_CreateRGBSurface(0, 800, 600, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+        std::vector<uint8_t> rows(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < 600; ++y) {
+            std::copy_n(&rows[(599 - y) * 800 * 3], 800 * 3, static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
+        }
+        SDL_SaveBMP(shot, (std::string(dir) + "/" + name + ".bmp").c_str());
+        SDL_FreeSurface(shot);
+    }
+};
+
+// Writes a 24-bit image (no alpha) whose pixel (x, y from the top left) has the colour
+// colourAt(x, y). BMP content: the image loader goes by content, not by file name.
+inline void WriteImage(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& colourAt)
+{
+    SDL_Surface* image = SDL_CreateRGBSurface(0, width, height, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colourAt(x, y);
+            for (int i = 0; i < 3; ++i) {
+                row[x * 3 + i] = static_cast<uint8_t>(c[i]);
+            }
+        }
+    }
+    SDL_SaveBMP(image, path.c_str());
+    SDL_FreeSurface(image);
+}
