@@ -20,7 +20,9 @@ void BuildLevel(CLevelWorld& world)
     for (int x = 0; x < kSide; ++x) {
         for (int z = 0; z < kSide; ++z) {
             const bool wall = (x % 8 == 4) && (z % 5 != 0);
-            world.grid[x][z] = {{0, 1, 0, (x + z) % 5}, {wall ? 1 : 3, wall ? 4 : 3, 20, 0}, {5, 7, 21, 0}};
+            world.grid[x][z] = {{.bottom = 0, .top = 1, .type = (x + z) % 5, .texture = 0},
+                                {.bottom = wall ? 1 : 3, .top = wall ? 4 : 3, .type = 0, .texture = 20},
+                                {.bottom = 5, .top = 7, .type = 0, .texture = 21}};
         }
     }
 }
