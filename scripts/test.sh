@@ -23,15 +23,17 @@ cmake --build "$dir" -j "$(nproc)"
 
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")
 if [ "$variant" = tsan ]; then ctest_args+=(-L threads); fi
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
-run() { xvfb-run -a -s "-screen 0 1024x768x24" ctest "${ctest_args[@]}" "$@"; }
+# The GL driver is unloaded before the leak check, leaving its allocations nameless and
+# beyond the suppressions; preloading it keeps it mapped (and named) to the end.
 if [ "$variant" = asan ]; then
-  # The GL driver is unloaded before the leak check runs, so its allocations cannot be told
-  # apart from ours: tests with a display run without the leak check, all others with it.
-  ASAN_OPTIONS=detect_leaks=1 run -LE 'gl|e2e'
-  ASAN_OPTIONS=detect_leaks=0 run -L 'gl|e2e'
-else
-  run
+  driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
+  if [ -n "$driver" ]; then
+    export LD_PRELOAD="$driver"
+    export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+  fi
 fi
+xvfb-run -a -s "-screen 0 1024x768x24" ctest "${ctest_args[@]}"

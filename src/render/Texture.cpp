@@ -33,6 +33,12 @@ bool CTexture::Load(int slot, const char* path)
         SDL_FreeSurface(image);
         return false;
     }
+    // A plain alpha-blended blit would leave the destination's alpha at 0 and darken the
+    // colours, so images with transparency (font, particles, glow) would vanish: copy the
+    // source's alpha channel as it is.
+    if ((image->flags & SDL_SRCALPHA) != 0) {
+        SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
+    }
     SDL_UpperBlit(image, nullptr, rgba, nullptr);
 
     glBindTexture(GL_TEXTURE_2D, names[slot]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GlWindow.h"
+#include "support/Png.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,6 +59,24 @@ TEST_F(Slots, TextureSlotsOutsideTheRangeAreRefused)
     EXPECT_TRUE(textures->Load(254, red.c_str()));
     EXPECT_TRUE(textures->Bind(254));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Slots, AlphaChannelArrivesUnchanged)
+{
+    // Glyphs, particles and the engine glow are white or coloured texels whose alpha is
+    // their coverage: both must reach the texture as stored.
+    const std::vector<uint8_t> texels = {
+        255, 255, 255, 0,   255, 255, 255, 128,
+        200, 100, 50, 255,  255, 255, 255, 255,
+    };
+    const std::string path = dir.File("alpha.png");
+    WritePng(path, 2, 2, texels);
+    ASSERT_TRUE(CTexture::Get()->Load(9, path.c_str()));
+    ASSERT_TRUE(CTexture::Get()->Bind(9));
+    std::vector<uint8_t> uploaded(texels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+    EXPECT_EQ(uploaded, texels);
 }
 
 TEST_F(Slots, ReloadKeepsTheNameBindsTheNewImageAndDeletesTheOldList)
