@@ -1,0 +1,115 @@
+// The level's per-frame work on a large level (64 x 64 columns of 3 cells each):
+// Update, the see-through list, and the collision queries of 16 racing taxis.
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+#include "core/Timer.h"
+#include "level/LevelWorld.h"
+#include "player/TaxiFlight.h"
+
+namespace {
+
+constexpr int kSide = 64;
+constexpr int kTaxis = 16;
+
+// Floors, a wall every few columns and a ceiling over all: every column has 3 cells.
+void BuildLevel(CLevelWorld& world)
+{
+    world.grid.assign(kSide, LevelSlice(kSide));
+    for (int x = 0; x < kSide; ++x) {
+        for (int z = 0; z < kSide; ++z) {
+            const bool wall = (x % 8 == 4) && (z % 5 != 0);
+            world.grid[x][z] = {{.bottom = 0, .top = 1, .type = (x + z) % 5, .texture = 0},
+                                {.bottom = wall ? 1 : 3, .top = wall ? 4 : 3, .type = 0, .texture = 20},
+                                {.bottom = 5, .top = 7, .type = 0, .texture = 21}};
+        }
+    }
+}
+
+struct Race {
+    Race()
+    {
+        BuildLevel(world);
+        CTimer::Get()->frameTime = 1.0f / 60.0f;
+        for (int id = 1; id <= kTaxis; ++id) {
+            PlayerState& taxi = taxis[id];
+            CTaxiFlight flight(&taxi);
+            flight.ResetFlight();
+            taxi.id = id;
+            // Pairs close together, so some queries find each other.
+            flight.SetPosition(3.0f + 3.7f * static_cast<float>(id / 2), 3.8f, 10.0f + 0.5f * static_cast<float>(id % 2));
+            taxi.heading = 20.0f * static_cast<float>(id);
+            flight.UpdateFootprint();
+        }
+        world.otherTaxis = &taxis;
+        world.raceMode = true;
+        world.taxi = &taxis[1];
+        world.cameraDistance = 5.0f;
+        world.cameraAngle = 60.0f;
+    }
+
+    void Collisions()
+    {
+        for (auto& [id, taxi] : taxis) {
+            const PlayerState saved = taxi; // queries may push a taxi; keep the frame repeatable
+            world.taxi = &taxi;
+            world.UpdateColumn();
+            int kind = 0;
+            int kind2 = 0;
+            int otherId = 0;
+            benchmark::DoNotOptimize(world.CheckCollision(kind, kind2, otherId));
+            taxi = saved;
+        }
+        world.taxi = &taxis[1];
+    }
+
+    CLevelWorld world;
+    std::map<int32_t, PlayerState> taxis;
+};
+
+void BM_LevelUpdate(benchmark::State& state)
+{
+    Race race;
+    for (auto _ : state) {
+        race.world.Update(CameraKeys{});
+        benchmark::DoNotOptimize(race.world.floorCell);
+    }
+}
+BENCHMARK(BM_LevelUpdate);
+
+void BM_CollectSeeThrough(benchmark::State& state)
+{
+    Race race;
+    race.world.Update(CameraKeys{});
+    for (auto _ : state) {
+        race.world.CollectSeeThrough();
+        benchmark::DoNotOptimize(race.world.seeThroughCount);
+    }
+    state.counters["listed"] = race.world.seeThroughCount;
+}
+BENCHMARK(BM_CollectSeeThrough);
+
+void BM_Collisions16Taxis(benchmark::State& state)
+{
+    Race race;
+    for (auto _ : state) {
+        race.Collisions();
+    }
+}
+BENCHMARK(BM_Collisions16Taxis);
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    Race race;
+    for (auto _ : state) {
+        race.world.Update(CameraKeys{});
+        race.world.CollectSeeThrough();
+        race.Collisions();
+    }
+}
+BENCHMARK(BM_LevelFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the level reader, the level check and the level's queries:
+// nothing may crash, hang or read out of bounds, whatever the file holds.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/LevelCheck.h"
+#include "level/LevelReader.h"
+#include "level/LevelWorld.h"
+#include "player/TaxiFlight.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    LevelFile level;
+    std::vector<LevelReadNote> notes;
+    ReadLevelStream(in, level, &notes);
+    const LevelCheckResult result = CheckLevel(level, notes);
+    LevelCheckJson(result);
+    LevelCheckText(result);
+
+    // Fly a taxi from every start the way the game would ask about it.
+    CLevelWorld world;
+    PlayerState taxi;
+    CTaxiFlight flight(&taxi);
+    flight.ResetFlight();
+    world.taxi = &taxi;
+    world.grid = level.grid;
+    world.startPositions = level.startPositions;
+    if (!level.goals.empty()) {
+        world.goal = level.goals.back();
+    }
+    world.raceMode = size % 2 == 1;
+    for (int index = 0; index < static_cast<int>(level.startPositions.size()) && index < 16; ++index) {
+        world.startIndex = index;
+        const CellRef& s = level.startPositions[static_cast<size_t>(index)];
+        world.PlaceAt(s.x, s.z, s.k);
+        for (float dx : {0.0f, 0.3f, -0.45f}) {
+            taxi.positionX += dx;
+            taxi.heading += 35.0f;
+            flight.UpdateFootprint();
+            world.UpdateCamera();
+            world.UpdateColumn();
+            int kind = 0;
+            int kind2 = 0;
+            int otherId = 0;
+            world.CheckCollision(kind, kind2, otherId);
+            world.IsOnLandingPlatform();
+            world.TakeItem(CELL_FUEL);
+            world.CollectSeeThrough();
+        }
+    }
+    return 0;
+}

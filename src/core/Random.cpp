@@ -1,0 +1,14 @@
+#include "core/Random.h"
+
+#include <cstdlib>
+
+int GameRandom()
+{
+    // Every caller expects the 15-bit range whatever the platform's RAND_MAX is.
+    return std::rand() & 0x7FFF;
+}
+
+void SeedGameRandom(unsigned seed)
+{
+    std::srand(seed);
+}

@@ -1,0 +1,300 @@
+#include "level/Level.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+
+#include "core/Framework.h"
+#include "render/Model.h"
+#include "render/Particle.h"
+#include "render/Texture.h"
+
+namespace {
+
+struct Resource {
+    bool model;
+    int slot;
+    const char* file;
+};
+
+// In loading order.
+constexpr Resource kResources[] = {
+    {false, 0, "Data/Wall.png"},           {false, 1, "Data/Wall_white.png"},
+    {false, 2, "Data/Wall_blue.png"},      {false, 3, "Data/Wall_red.png"},
+    {false, 20, "Data/Wall_bluegrid.png"}, {false, 21, "Data/Wall_bluetech.png"},
+    {false, 22, "Data/Wall_brightblue.png"}, {false, 26, "Data/Wall_tech.png"},
+    {false, 24, "Data/Wall_greennumbers.png"}, {false, 11, "Data/sky1.png"},
+    {false, 12, "Data/sky2.png"},          {false, 13, "Data/sky3.png"},
+    {false, 14, "Data/sky4.png"},          {false, 7, "Data/platform.png"},
+    {true, 2, "Data/platform.obj"},        {false, 8, "Data/fuel.png"},
+    {true, 3, "Data/fuel.obj"},            {false, 9, "Data/star.png"},
+    {true, 4, "Data/star.obj"},
+};
+
+constexpr int kPlatformTexture = 7;
+constexpr int kFuelTexture = 8;
+constexpr int kStarTexture = 9;
+constexpr unsigned kPlatformModel = 2;
+constexpr unsigned kFuelModel = 3;
+constexpr unsigned kStarModel = 4;
+
+struct SkyCorner {
+    float s, t, x, y, z;
+};
+
+struct SkyFace {
+    int slot;
+    float normal[3];
+    SkyCorner corners[4];
+};
+
+// A cube of edge 10 around the eye; texture coordinates as the sky images are made.
+constexpr SkyFace kSky[] = {
+    {13, {0, 0, 1}, {{0, 0, -5, -5, 5}, {1, 0, 5, -5, 5}, {1, 1, 5, 5, 5}, {0, 1, -5, 5, 5}}},
+    {11, {0, 0, -1}, {{1, 0, -5, -5, -5}, {1, 1, -5, 5, -5}, {0, 1, 5, 5, -5}, {0, 0, 5, -5, -5}}},
+    {11, {0, 1, 0}, {{0, 1, -5, 5, -5}, {0, 0, -5, 5, 5}, {1, 0, 5, 5, 5}, {1, 1, 5, 5, -5}}},
+    {12, {0, -1, 0}, {{1, 1, -5, -5, -5}, {0, 1, 5, -5, -5}, {0, 0, 5, -5, 5}, {1, 0, -5, -5, 5}}},
+    {12, {1, 0, 0}, {{1, 0, 5, -5, -5}, {1, 1, 5, 5, -5}, {0, 1, 5, 5, 5}, {0, 0, 5, -5, 5}}},
+    {14, {-1, 0, 0}, {{0, 0, -5, -5, -5}, {1, 0, -5, -5, 5}, {1, 1, -5, 5, 5}, {0, 1, -5, 5, -5}}},
+};
+
+void Corner(float s, float t, float x, float y, float z)
+{
+    glTexCoord2f(s, t);
+    glVertex3f(x, y, z);
+}
+
+// The box of a cell around its centre: h high, the side textures repeating once per unit.
+void DrawBox(float h)
+{
+    const float m = h / 2.0f;
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    Corner(0, 0, -0.5f, -m, 0.5f);
+    Corner(1, 0, 0.5f, -m, 0.5f);
+    Corner(1, h, 0.5f, m, 0.5f);
+    Corner(0, h, -0.5f, m, 0.5f);
+    glNormal3f(0.0f, 0.0f, -1.0f);
+    Corner(1, 0, -0.5f, -m, -0.5f);
+    Corner(1, h, -0.5f, m, -0.5f);
+    Corner(0, h, 0.5f, m, -0.5f);
+    Corner(0, 0, 0.5f, -m, -0.5f);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    Corner(0, 1, -0.5f, m, -0.5f);
+    Corner(0, 0, -0.5f, m, 0.5f);
+    Corner(1, 0, 0.5f, m, 0.5f);
+    Corner(1, 1, 0.5f, m, -0.5f);
+    glNormal3f(0.0f, -1.0f, 0.0f);
+    Corner(1, 1, -0.5f, -m, -0.5f);
+    Corner(0, 1, 0.5f, -m, -0.5f);
+    Corner(0, 0, 0.5f, -m, 0.5f);
+    Corner(1, 0, -0.5f, -m, 0.5f);
+    glNormal3f(1.0f, 0.0f, 0.0f);
+    Corner(1, 0, 0.5f, -m, -0.5f);
+    Corner(1, h, 0.5f, m, -0.5f);
+    Corner(0, h, 0.5f, m, 0.5f);
+    Corner(0, 0, 0.5f, -m, 0.5f);
+    glNormal3f(-1.0f, 0.0f, 0.0f);
+    Corner(0, 0, -0.5f, -m, -0.5f);
+    Corner(1, 0, -0.5f, -m, 0.5f);
+    Corner(1, h, -0.5f, m, 0.5f);
+    Corner(0, h, -0.5f, m, -0.5f);
+    glEnd();
+}
+
+} // namespace
+
+CLevel::CLevel()
+{
+    for (const Resource& r : kResources) {
+        if (r.model) {
+            if (!CModel::Get()->Load(static_cast<unsigned>(r.slot), r.file)) {
+                std::fprintf(stderr, "Modell %d konnte nicht geladen werden!", r.slot);
+            }
+        } else if (!CTexture::Get()->Load(r.slot, r.file)) {
+            std::fprintf(stderr, "Textur %d konnte nicht geladen werden!", r.slot);
+        }
+    }
+}
+
+CLevel::~CLevel()
+{
+    if (skyList != 0) {
+        glDeleteLists(skyList, 1);
+    }
+    // The particle system must not keep reading a level that is gone.
+    if (CParticle::Exists()) {
+        CParticle::Get()->DetachLevel(this);
+    }
+}
+
+bool CLevel::Load(const char* file, bool placeAtStart)
+{
+    if (!CLevelWorld::Load(file, placeAtStart)) {
+        return false;
+    }
+    BuildSky();
+    return true;
+}
+
+CameraKeys CLevel::HeldKeys()
+{
+    const CFramework* framework = CFramework::Get();
+    CameraKeys keys;
+    keys.closer = framework->IsKeyDown(SDLK_w);
+    keys.farther = framework->IsKeyDown(SDLK_s);
+    keys.raise = framework->IsKeyDown(SDLK_e);
+    keys.lower = framework->IsKeyDown(SDLK_d);
+    return keys;
+}
+
+void CLevel::Update()
+{
+    CLevelWorld::Update(HeldKeys());
+}
+
+void CLevel::UpdateCameraKeys()
+{
+    CLevelWorld::UpdateCameraKeys(HeldKeys());
+}
+
+void CLevel::BuildSky()
+{
+    // One sky per level: the list of the level before goes.
+    if (skyList != 0) {
+        glDeleteLists(skyList, 1);
+    }
+    skyList = glGenLists(1);
+    glNewList(skyList, GL_COMPILE);
+    for (const SkyFace& face : kSky) {
+        CTexture::Get()->Bind(face.slot);
+        glBegin(GL_QUADS);
+        glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
+        for (const SkyCorner& c : face.corners) {
+            Corner(c.s, c.t, c.x, c.y, c.z);
+        }
+        glEnd();
+    }
+    glEndList();
+}
+
+void CLevel::Draw()
+{
+    seeThroughCount = 0;
+    if (taxi == nullptr) {
+        return;
+    }
+    DrawSky();
+    gluLookAt(cameraPos[0], cameraPos[1], cameraPos[2], taxi->positionX, taxi->positionY, taxi->positionZ, 0.0, 1.0,
+              0.0);
+    CollectSeeThrough();
+    DrawWorld();
+}
+
+void CLevel::DrawSky()
+{
+    if (taxi == nullptr) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glPushMatrix();
+    glLoadIdentity();
+    // Only the camera's direction applies: the sky never comes nearer.
+    gluLookAt(0.0, 0.0, 0.0, taxi->positionX - cameraPos[0], taxi->positionY - cameraPos[1],
+              taxi->positionZ - cameraPos[2], 0.0, 1.0, 0.0);
+    if (skyList != 0) {
+        glCallList(skyList);
+    }
+    glPopMatrix();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void CLevel::DrawWorld()
+{
+    if (grid.empty()) {
+        return;
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(-20.0f, 0.0f, 20.0f);
+    glVertex3f(20.0f, 0.0f, 20.0f);
+    glVertex3f(20.0f, 0.0f, -20.0f);
+    glVertex3f(-20.0f, 0.0f, -20.0f);
+    glEnd();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+
+    for (size_t x = 0; x < grid.size(); ++x) {
+        for (size_t z = 0; z < grid[x].size(); ++z) {
+            for (size_t k = 0; k < grid[x][z].size(); ++k) {
+                DrawCell(static_cast<int>(x), static_cast<int>(z), static_cast<int>(k), false);
+            }
+        }
+    }
+}
+
+void CLevel::DrawCell(int x, int z, int k, bool transparent)
+{
+    const LevelCell* cell = GetCell(x, z, k);
+    if (cell == nullptr || (!transparent && IsSeeThrough(x, z, k))) {
+        return;
+    }
+    // In floats: heights from a file may be anything, their difference must not overflow.
+    const float h = static_cast<float>(cell->top) - static_cast<float>(cell->bottom);
+    const float m = h / 2.0f;
+    glPushMatrix();
+    glTranslatef(static_cast<float>(x), static_cast<float>(cell->bottom) + m, static_cast<float>(z));
+    if (transparent) {
+        glEnable(GL_BLEND);
+    }
+    switch (cell->type) {
+    case CELL_START:
+    case CELL_GOAL:
+        glPushMatrix();
+        glTranslatef(0.0f, m + 0.01f, 0.0f);
+        glScalef(0.5f, 0.5f, 0.5f);
+        CTexture::Get()->Bind(kPlatformTexture);
+        CModel::Get()->Draw(kPlatformModel);
+        glPopMatrix();
+        break;
+    case CELL_FUEL:
+        glPushMatrix();
+        glTranslatef(0.0f, m + 0.25f, 0.0f);
+        glRotatef(itemAngle, 0.0f, 1.0f, 0.0f);
+        glRotatef(30.0f, 1.0f, 0.0f, 0.0f);
+        glScalef(0.2f, 0.2f, 0.2f);
+        CTexture::Get()->Bind(kFuelTexture);
+        CModel::Get()->Draw(kFuelModel);
+        glPopMatrix();
+        break;
+    case CELL_STAR:
+        glPushMatrix();
+        glTranslatef(0.0f, m + 0.25f, 0.0f);
+        glRotatef(itemAngle, 0.0f, 1.0f, 0.0f);
+        glScalef(0.28f, 0.28f, 0.28f);
+        CTexture::Get()->Bind(kStarTexture);
+        CModel::Get()->Draw(kStarModel);
+        glPopMatrix();
+        break;
+    default:
+        break;
+    }
+    CTexture::Get()->Bind(cell->texture);
+    DrawBox(h);
+    if (transparent) {
+        glDisable(GL_BLEND);
+    }
+    glPopMatrix();
+}
+
+void CLevel::DrawSeeThrough()
+{
+    for (int i = seeThroughCount - 1; i >= 0; --i) {
+        DrawCell(seeThrough[i].x, seeThrough[i].z, seeThrough[i].k, true);
+    }
+}

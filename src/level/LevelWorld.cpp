@@ -1,0 +1,482 @@
+#include "level/LevelWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+#include <utility>
+
+#include "core/Timer.h"
+#include "level/LevelReader.h"
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+// Faces of a column that a footprint corner can reach across.
+enum EFace { FACE_NONE = 0, FACE_PLUS_Z = 1, FACE_MINUS_X = 2, FACE_MINUS_Z = 3, FACE_PLUS_X = 4 };
+
+bool Beyond(int face, float cx, float cz, int columnX, int columnZ)
+{
+    switch (face) {
+    case FACE_PLUS_Z: return cz >= columnZ + 0.5f;
+    case FACE_MINUS_X: return cx <= columnX - 0.5f;
+    case FACE_MINUS_Z: return cz <= columnZ - 0.5f;
+    case FACE_PLUS_X: return cx >= columnX + 0.5f;
+    default: return true;
+    }
+}
+
+// Moves the taxi so that the corner (cx, cz) lies on the face.
+void PushOut(int face, float cx, float cz, int columnX, int columnZ, PlayerState& taxi)
+{
+    switch (face) {
+    case FACE_PLUS_Z: taxi.positionZ -= cz - (columnZ + 0.5f); break;
+    case FACE_MINUS_X: taxi.positionX += (columnX - 0.5f) - cx; break;
+    case FACE_MINUS_Z: taxi.positionZ += (columnZ - 0.5f) - cz; break;
+    case FACE_PLUS_X: taxi.positionX -= cx - (columnX + 0.5f); break;
+    default: break;
+    }
+}
+
+struct Point {
+    float x;
+    float z;
+};
+
+Point Corner(const PlayerState& p, int i)
+{
+    return Point{p.positionX + p.footprint[i][0], p.positionZ + p.footprint[i][1]};
+}
+
+// Do the footprint edges p1-p2 and q1-q2 touch? Collinear edges count even apart.
+bool EdgesTouch(Point p1, Point p2, Point q1, Point q2)
+{
+    const float dpx = p2.x - p1.x;
+    const float dpz = p2.z - p1.z;
+    const float dqx = q2.x - q1.x;
+    const float dqz = q2.z - q1.z;
+    const float n = (q1.x - p1.x) * (-dqz) - (q1.z - p1.z) * (-dqx);
+    const float d = dpx * (-dqz) - (-dqx) * dpz;
+    if (d == 0.0f) {
+        return n == 0.0f;
+    }
+    const float t = n / d;
+    if (!(t >= 0.0f && t <= 1.0f)) {
+        return false;
+    }
+    const float ix = p1.x + t * dpx;
+    const float iz = p1.z + t * dpz;
+    return ix >= std::min(q1.x, q2.x) && ix <= std::max(q1.x, q2.x) && iz >= std::min(q1.z, q2.z) &&
+           iz <= std::max(q1.z, q2.z);
+}
+
+bool FootprintsTouch(const PlayerState& own, const PlayerState& other)
+{
+    for (int i = 0; i < 4; ++i) {
+        const Point p1 = Corner(own, i);
+        const Point p2 = Corner(own, (i + 1) % 4);
+        for (int j = 0; j < 4; ++j) {
+            if (EdgesTouch(p1, p2, Corner(other, j), Corner(other, (j + 1) % 4))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool GridLess(const CellRef& a, const CellRef& b)
+{
+    return std::tie(a.x, a.z, a.k) < std::tie(b.x, b.z, b.k);
+}
+
+} // namespace
+
+CLevelWorld::CLevelWorld() = default;
+
+CLevelWorld::~CLevelWorld()
+{
+    Clear();
+}
+
+int CLevelWorld::ColumnOf(float v)
+{
+    const double shifted = static_cast<double>(v) + 0.5;
+    if (!(shifted > -1073741824.0 && shifted < 1073741824.0)) {
+        return kNoColumn;
+    }
+    return static_cast<int>(shifted);
+}
+
+bool CLevelWorld::Load(const char* file, bool placeAtStart)
+{
+    Clear();
+    if (file == nullptr) {
+        path[0] = '\0';
+        return false;
+    }
+    const size_t length = strnlen(file, kPathSize);
+    if (length >= kPathSize) {
+        path[0] = '\0';
+        std::fprintf(stderr, "Levelpfad ist zu lang (%d Zeichen oder mehr): %s\n", kPathSize, file);
+        return false;
+    }
+    std::memcpy(path, file, length + 1);
+
+    LevelFile contents;
+    if (ReadLevelFile(file, contents) != LEVEL_READ_OK) {
+        return false;
+    }
+    grid = std::move(contents.grid);
+    startPositions = std::move(contents.startPositions);
+    // A file without a goal keeps the goal of the one before.
+    if (!contents.goals.empty()) {
+        goal = contents.goals.back();
+    }
+    return !placeAtStart || InitStart();
+}
+
+void CLevelWorld::Clear()
+{
+    grid.clear();
+    floorCell = nullptr;
+    seeThroughCount = 0;
+}
+
+bool CLevelWorld::InitStart()
+{
+    cameraPos[0] = 3.0f;
+    cameraPos[1] = 0.0f;
+    cameraPos[2] = 0.0f;
+    cameraDistance = 5.0f;
+    cameraAngle = 60.0f;
+    if (startIndex < 0 || startIndex >= static_cast<int>(startPositions.size())) {
+        std::fprintf(stderr, "Error: Startpositionsindex ist zu gross fuer diese Map!\n");
+        return false;
+    }
+    const CellRef& start = startPositions[static_cast<size_t>(startIndex)];
+    PlaceAt(start.x, start.z, start.k);
+    return true;
+}
+
+const LevelCell* CLevelWorld::GetCell(int x, int z, int k) const
+{
+    if (x < 0 || z < 0 || k < 0 || static_cast<size_t>(x) >= grid.size()) {
+        return nullptr;
+    }
+    const LevelSlice& slice = grid[static_cast<size_t>(x)];
+    if (static_cast<size_t>(z) >= slice.size()) {
+        return nullptr;
+    }
+    const LevelColumn& column = slice[static_cast<size_t>(z)];
+    if (static_cast<size_t>(k) >= column.size()) {
+        return nullptr;
+    }
+    return &column[static_cast<size_t>(k)];
+}
+
+LevelCell* CLevelWorld::GetCell(int x, int z, int k)
+{
+    return const_cast<LevelCell*>(std::as_const(*this).GetCell(x, z, k));
+}
+
+void CLevelWorld::Update(const CameraKeys& keys)
+{
+    UpdateCameraKeys(keys);
+    UpdateCamera();
+    itemAngle += 10.0f * CTimer::Get()->frameTime;
+    if (itemAngle > 360.0f) {
+        itemAngle -= 360.0f;
+    }
+    UpdateColumn();
+}
+
+void CLevelWorld::UpdateCameraKeys(const CameraKeys& keys)
+{
+    // Per frame, not per second; each limit is tested before its step.
+    if (keys.closer && cameraDistance > 1.0f) {
+        cameraDistance -= 0.1f;
+    }
+    if (keys.farther && cameraDistance < 10.0f) {
+        cameraDistance += 0.1f;
+    }
+    if (keys.raise && cameraAngle < 89.0f) {
+        cameraAngle += 1.0f;
+    }
+    if (keys.lower && cameraAngle > 1.0f) {
+        cameraAngle -= 1.0f;
+    }
+}
+
+void CLevelWorld::UpdateCamera()
+{
+    if (taxi == nullptr) {
+        return;
+    }
+    const float a = cameraAngle * kDegToRad;
+    cameraPos[0] = taxi->positionX;
+    cameraPos[1] = cameraDistance * std::sin(a) + 3.0f;
+    if (cameraPos[1] < taxi->positionY + 0.5f) {
+        cameraPos[1] = taxi->positionY + 0.5f;
+    }
+    cameraPos[2] = taxi->positionZ - cameraDistance * std::cos(a);
+}
+
+void CLevelWorld::UpdateColumn()
+{
+    if (taxi == nullptr) {
+        floorCell = nullptr;
+        return;
+    }
+    columnX = ColumnOf(taxi->positionX);
+    columnZ = ColumnOf(taxi->positionZ);
+    floorIndex = 0;
+    for (int k = 0; const LevelCell* cell = GetCell(columnX, columnZ, k); ++k) {
+        if (static_cast<float>(cell->top) <= taxi->positionY) {
+            floorIndex = k;
+        }
+    }
+    floorCell = GetCell(columnX, columnZ, floorIndex);
+}
+
+void CLevelWorld::PlaceAt(int x, int z, int k)
+{
+    const LevelCell* cell = GetCell(x, z, k);
+    if (taxi == nullptr || cell == nullptr) {
+        return;
+    }
+    taxi->positionX = static_cast<float>(x);
+    taxi->positionZ = static_cast<float>(z);
+    taxi->positionY = static_cast<float>(cell->top) + taxi->height;
+}
+
+bool CLevelWorld::IsOnCell(const CellRef& ref) const
+{
+    const LevelCell* cell = GetCell(ref.x, ref.z, ref.k);
+    if (taxi == nullptr || cell == nullptr) {
+        return false;
+    }
+    const float dx = static_cast<float>(ref.x) - taxi->positionX;
+    const float dz = static_cast<float>(ref.z) - taxi->positionZ;
+    return dx * dx + dz * dz <= 0.09 && taxi->positionY - static_cast<float>(cell->top) <= 0.3;
+}
+
+bool CLevelWorld::IsAtGoal() const
+{
+    return IsOnCell(goal);
+}
+
+bool CLevelWorld::IsOnLandingPlatform() const
+{
+    // Only the taxi's own start platform and the goal count.
+    if (startIndex >= 0 && startIndex < static_cast<int>(startPositions.size()) &&
+        IsOnCell(startPositions[static_cast<size_t>(startIndex)])) {
+        return true;
+    }
+    return IsAtGoal();
+}
+
+bool CLevelWorld::TakeItem(int type)
+{
+    if (taxi == nullptr || floorCell == nullptr || floorCell->type != type) {
+        return false;
+    }
+    const float dx = static_cast<float>(columnX) - taxi->positionX;
+    const float dz = static_cast<float>(columnZ) - taxi->positionZ;
+    if (dx * dx + dz * dz <= 0.25 && taxi->positionY - static_cast<float>(floorCell->top) <= 0.5) {
+        floorCell->type = CELL_BLOCK; // gone for the rest of this level
+        return true;
+    }
+    return false;
+}
+
+bool CLevelWorld::CheckCollision(int& kind, int& kind2, int& otherId)
+{
+    kind = 0;
+    kind2 = 0;
+    if (taxi == nullptr) {
+        return false;
+    }
+    if (floorCell == nullptr) {
+        kind = 1; // outside the level
+        return true;
+    }
+    const float h = taxi->height;
+    const float y = taxi->positionY;
+    if (static_cast<float>(floorCell->top) >= y - 0.5f * h) {
+        kind = 3;
+        return true;
+    }
+    const LevelCell* above = GetCell(columnX, columnZ, floorIndex + 1);
+    if (above != nullptr && static_cast<float>(above->bottom) <= y + 0.5f * h) {
+        kind = 2;
+        return true;
+    }
+    if (otherTaxis != nullptr) {
+        if (const PlayerState* other = FindTaxiAt(columnX, columnZ)) {
+            if (other->positionY - (y + h) > -0.1f) {
+                taxi->positionY = other->positionY - h;
+            } else {
+                taxi->positionY = other->positionY + h;
+            }
+            kind = other->positionX - taxi->positionX > 0.0f ? 5 : 4;
+            otherId = other->id;
+            return true;
+        }
+    }
+    struct Neighbour {
+        int dx, dz, face, face2, kind, kind2;
+    };
+    static constexpr Neighbour kNeighbours[] = {
+        {+1, 0, FACE_PLUS_X, FACE_NONE, 5, 0},       {+1, +1, FACE_PLUS_X, FACE_PLUS_Z, 5, 7},
+        {0, +1, FACE_PLUS_Z, FACE_NONE, 7, 0},       {-1, +1, FACE_MINUS_X, FACE_PLUS_Z, 4, 7},
+        {-1, 0, FACE_MINUS_X, FACE_NONE, 4, 0},      {-1, -1, FACE_MINUS_X, FACE_MINUS_Z, 4, 6},
+        {0, -1, FACE_MINUS_Z, FACE_NONE, 6, 0},      {+1, -1, FACE_PLUS_X, FACE_MINUS_Z, 5, 6},
+    };
+    for (const Neighbour& n : kNeighbours) {
+        const int r = CheckNeighbour(n.dx, n.dz, n.face, n.face2);
+        if (r >= 0) {
+            kind = n.kind;
+            kind2 = n.kind2;
+            otherId = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CLevelWorld::CheckNeighbour(int dx, int dz, int face, int face2)
+{
+    if (taxi == nullptr || floorCell == nullptr) {
+        return -1;
+    }
+    const int nx = columnX + dx;
+    const int nz = columnZ + dz;
+    if (GetCell(nx, nz, 0) == nullptr) {
+        // The outside is a wall at every height.
+        return TestCorners(face, face2) >= 0 ? 0 : -1;
+    }
+    const float y = taxi->positionY;
+    for (int k = 0; const LevelCell* cell = GetCell(nx, nz, k); ++k) {
+        // Cells no higher than the taxi's own floor never block.
+        if (cell->top > floorCell->top && static_cast<float>(cell->bottom) <= y && y <= static_cast<float>(cell->top) &&
+            TestCorners(face, face2) >= 0) {
+            return 0;
+        }
+    }
+    if (otherTaxis != nullptr) {
+        if (const PlayerState* other = FindTaxiAt(nx, nz)) {
+            return other->id;
+        }
+    }
+    return -1;
+}
+
+int CLevelWorld::TestCorners(int face, int face2)
+{
+    if (taxi == nullptr) {
+        return -1;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Point c = Corner(*taxi, i);
+        if (!Beyond(face, c.x, c.z, columnX, columnZ) ||
+            (face2 != FACE_NONE && !Beyond(face2, c.x, c.z, columnX, columnZ))) {
+            continue;
+        }
+        if (raceMode) {
+            PushOut(face, c.x, c.z, columnX, columnZ, *taxi);
+            PushOut(face2, c.x, c.z, columnX, columnZ, *taxi);
+        }
+        return i;
+    }
+    return -1;
+}
+
+PlayerState* CLevelWorld::FindTaxiAt(int x, int z) const
+{
+    if (otherTaxis == nullptr || taxi == nullptr) {
+        return nullptr;
+    }
+    const float y = taxi->positionY;
+    const float h = taxi->height;
+    for (auto& [id, other] : *otherTaxis) {
+        if (other.id == taxi->id || other.ghost) {
+            continue;
+        }
+        if (ColumnOf(other.positionX) != x || ColumnOf(other.positionZ) != z) {
+            continue;
+        }
+        if (!(other.positionY <= y + h && y <= other.positionY + h)) {
+            continue;
+        }
+        if (FootprintsTouch(*taxi, other)) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
+void CLevelWorld::CollectSeeThrough()
+{
+    seeThroughCount = 0;
+    if (taxi == nullptr) {
+        return;
+    }
+    const float tx = taxi->positionX;
+    const float ty = taxi->positionY;
+    const float tz = taxi->positionZ;
+    const float cy = cameraPos[1];
+    if (!(cy > ty)) {
+        return;
+    }
+    const float ux = cameraPos[0] - tx;
+    const float uz = cameraPos[2] - tz;
+    const float g = ux * ux + uz * uz;
+    const float rise = (cy - ty) * (cy - ty);
+
+    for (size_t x = 0; x < grid.size(); ++x) {
+        for (size_t z = 0; z < grid[x].size(); ++z) {
+            const LevelColumn& column = grid[x][z];
+            // Where the sight line first meets the circle of radius 1 around the column.
+            const float dx = tx - static_cast<float>(x);
+            const float dz = tz - static_cast<float>(z);
+            const float c = dx * dx + dz * dz;
+            float j = 0.0f; // squared rise of the sight line above the taxi at that point
+            if (c > 1.0f) {
+                if (!(g > 0.0f)) {
+                    continue;
+                }
+                const float f = ux * dx + uz * dz;
+                const float hh = f * f - (c - 1.0f) * g;
+                if (hh < 0.0f) {
+                    continue;
+                }
+                const float k = hh < 0.0001f ? -f / g : (-f - std::sqrt(hh)) / g;
+                if (!(k >= 0.0f && k <= 1.0f)) {
+                    continue;
+                }
+                const float px = k * ux;
+                const float pz = k * uz;
+                j = (px * px + pz * pz) * rise / g;
+            }
+            for (size_t k = 0; k < column.size(); ++k) {
+                const float top = static_cast<float>(column[k].top);
+                if (!(top > ty) || j > (top + 1.0f) * (top + 1.0f)) {
+                    continue;
+                }
+                if (seeThroughCount >= kSeeThroughMax) {
+                    return;
+                }
+                seeThrough[seeThroughCount++] =
+                    CellRef{static_cast<int32_t>(x), static_cast<int32_t>(z), static_cast<int32_t>(k)};
+            }
+        }
+    }
+}
+
+bool CLevelWorld::IsSeeThrough(int x, int z, int k) const
+{
+    // The list is collected in grid order, so it is sorted.
+    return std::binary_search(seeThrough, seeThrough + seeThroughCount, CellRef{x, z, k}, GridLess);
+}

@@ -1,0 +1,95 @@
+// The level world without its drawing: the grid read from a level file, the start
+// positions and the goal, the chase camera's numbers and every query the player
+// controllers ask about one taxi (landing, goal, items, walls, floors, ceilings and the
+// other racers). CLevel adds the textures, models, sky and drawing on top; the check
+// tool and the tests use this class alone, without a window.
+//
+// Usage: set `taxi` to the record the queries act on, Load a file, then once per frame
+// Update (keys, camera, item rotation, the taxi's column and floor) before the queries.
+// Threading: main thread only. In a race `otherTaxis` is the client's map, which its
+// network thread changes under the client's mutex; callers hold that mutex around
+// CheckCollision and while they use the record FindTaxiAt returned.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "level/LevelTypes.h"
+#include "player/PlayerState.h"
+
+// The camera keys held in a frame (W, S, E, D).
+struct CameraKeys {
+    bool closer = false;  // W
+    bool farther = false; // S
+    bool raise = false;   // E
+    bool lower = false;   // D
+};
+
+class CLevelWorld {
+public:
+    static constexpr int kSeeThroughMax = 256;
+    static constexpr int kPathSize = 256;
+
+    CLevelWorld();
+    virtual ~CLevelWorld();
+    CLevelWorld(const CLevelWorld&) = delete;
+    CLevelWorld& operator=(const CLevelWorld&) = delete;
+
+    // Reads the file into the grid; with placeAtStart also InitStart. False when the path
+    // is too long or missing, the file cannot be read, or the start index has no start.
+    bool Load(const char* path, bool placeAtStart);
+    void Clear();
+    bool InitStart();
+
+    LevelCell* GetCell(int x, int z, int k);
+    const LevelCell* GetCell(int x, int z, int k) const;
+
+    // One frame: camera keys, camera placement, item rotation, the taxi's column and floor.
+    void Update(const CameraKeys& keys);
+    void UpdateCameraKeys(const CameraKeys& keys);
+    void UpdateCamera();
+    // The taxi's column and floor cell (the last part of Update).
+    void UpdateColumn();
+
+    // A cell that does not exist leaves the taxi where it is.
+    void PlaceAt(int x, int z, int k);
+    bool IsAtGoal() const;
+    bool IsOnLandingPlatform() const;
+    bool TakeItem(int type);
+    bool CheckCollision(int& kind, int& kind2, int& otherId);
+    int CheckNeighbour(int dx, int dz, int face, int face2);
+    int TestCorners(int face, int face2);
+    PlayerState* FindTaxiAt(int x, int z) const;
+
+    // Lists the cells standing between the camera and the taxi (at most kSeeThroughMax).
+    void CollectSeeThrough();
+    bool IsSeeThrough(int x, int z, int k) const;
+
+    // The column a coordinate belongs to: integer part of v + 0.5, toward zero. Values
+    // that fit no column index (huge, NaN) give kNoColumn, which is never in the grid.
+    static int ColumnOf(float v);
+    static constexpr int kNoColumn = INT32_MIN / 2;
+
+    LevelGrid grid;
+    LevelCell* floorCell = nullptr;
+    std::map<int32_t, PlayerState>* otherTaxis = nullptr;
+    CellRef seeThrough[kSeeThroughMax] = {};
+    int seeThroughCount = 0;
+    char path[kPathSize] = {};
+    float cameraPos[3] = {0.0f, 0.0f, 0.0f};
+    float cameraDistance = 5.0f;
+    float cameraAngle = 60.0f;
+    PlayerState* taxi = nullptr;
+    bool raceMode = false;
+    int columnX = 0;
+    int columnZ = 0;
+    int floorIndex = 0;
+    std::vector<CellRef> startPositions;
+    int startIndex = 0;
+    CellRef goal{};
+    float itemAngle = 0.0f;
+
+private:
+    bool IsOnCell(const CellRef& ref) const;
+};

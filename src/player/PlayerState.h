@@ -1,0 +1,37 @@
+// The record of one player's taxi: what the flight model moves, the level tests, the
+// controllers manage, the head-up display shows and the network client fills.
+// A default-constructed record is all zero; CTaxi's reset makes it flyable.
+// Threading: owned by one thread at a time; remote records are guarded by the client's mutex.
+#pragma once
+
+#include <cstdint>
+
+struct PlayerState {
+    int32_t id = 0;
+    const char* name = nullptr; // not owned
+    bool thrustForward = false;
+    bool thrustUp = false;
+    bool thrustDown = false;
+    bool engineGlow = false;
+    bool ghost = false;
+    float explodeTimer = 0.0f;
+    float crashTimer = 0.0f;
+    float levelTime = 0.0f;
+    float fuel = 0.0f;
+    float damage = 0.0f;
+    float roll = 0.0f;
+    float heading = 0.0f;
+    float pitch = 0.0f;
+    float velocityX = 0.0f;
+    float velocityZ = 0.0f;
+    float positionX = 0.0f;
+    float positionY = 0.0f;
+    float positionZ = 0.0f;
+    float footprint[4][2] = {}; // corner offsets (x, z) from the position, around the taxi
+    float height = 0.0f;
+    float width = 0.0f;
+    float length = 0.0f;
+    int32_t itemScore = 0;
+    int32_t landingScore = 0;
+    int32_t lives = 0;
+};

@@ -1,0 +1,125 @@
+#include "player/Taxi.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include "core/Framework.h"
+#include "level/LevelWorld.h"
+#include "render/Model.h"
+#include "render/Particle.h"
+#include "render/Text3D.h"
+#include "render/Texture.h"
+
+CTaxi::CTaxi(PlayerState* record) : CTaxiFlight(record)
+{
+    for (const auto& [slot, file] : {std::pair{kHullTexture, "Data/taxi.png"}, std::pair{kGlowTexture, "Data/engine.png"}}) {
+        if (!CTexture::Get()->Load(slot, file)) {
+            std::fprintf(stderr, "Textur %d konnte nicht geladen werden!", slot);
+        }
+    }
+    level = nullptr;
+    fuelRate = 0.0f;
+    Reset();
+}
+
+bool CTaxi::Reset()
+{
+    ResetFlight();
+    // Every new life reads both models anew.
+    CModel::Get()->Load(kHullModel, "Data/taxi.obj");
+    CModel::Get()->Load(kGlowModel, "Data/engine.obj");
+    CParticle::Get()->Reset(0.0f, 0.0f, 0.0f);
+    return true;
+}
+
+TaxiKeys CTaxi::HeldKeys()
+{
+    const CFramework* framework = CFramework::Get();
+    TaxiKeys keys;
+    keys.right = framework->IsKeyDown(SDLK_RIGHT);
+    keys.left = framework->IsKeyDown(SDLK_LEFT);
+    keys.forward = framework->IsKeyDown(SDLK_UP);
+    keys.climb = framework->IsKeyDown(SDLK_SPACE);
+    keys.descend = framework->IsKeyDown(SDLK_LCTRL);
+    return keys;
+}
+
+void CTaxi::Update(bool handleKeys)
+{
+    CTaxiFlight::Update(handleKeys ? HeldKeys() : TaxiKeys{});
+}
+
+void CTaxi::TakeOff()
+{
+    CTaxiFlight::TakeOff(CFramework::Get()->IsKeyDown(SDLK_SPACE));
+}
+
+void CTaxi::Draw(bool showFootprint, bool showName)
+{
+    PlayerState& s = *state;
+    glTranslatef(s.positionX, s.positionY, s.positionZ);
+    glPushMatrix();
+
+    if (showFootprint) {
+        glDisable(GL_LIGHTING);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        for (const auto& corner : s.footprint) {
+            glPushMatrix();
+            glTranslatef(corner[0], 0.0f, corner[1]);
+            glutSolidSphere(0.05, 10, 10);
+            glPopMatrix();
+        }
+        glEnable(GL_LIGHTING);
+    }
+
+    // A forward or climb request not used by now is dropped.
+    s.thrustForward = false;
+    s.thrustUp = false;
+
+    glRotatef(s.roll, 1.0f, 0.0f, 0.0f);
+    glRotatef(s.heading, 0.0f, 1.0f, 0.0f);
+    glRotatef(s.pitch, 0.0f, 0.0f, 1.0f);
+
+    if (s.engineGlow) {
+        CTexture::Get()->Bind(kGlowTexture);
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glPushMatrix();
+        glEnable(GL_BLEND);
+        glTranslatef(0.47f, -0.08f, 0.0f);
+        glScalef(0.5f, 0.5f, 0.5f);
+        CModel::Get()->Draw(kGlowModel);
+        glDisable(GL_BLEND);
+        glPopAttrib();
+        glPopMatrix();
+        s.engineGlow = false;
+    }
+
+    CTexture::Get()->Bind(kHullTexture);
+    glScalef(0.4f, 0.4f, 0.4f);
+    CModel::Get()->Draw(kHullModel);
+    glPopMatrix();
+
+    if (showName) {
+        glPushMatrix();
+        glTranslatef(0.0f, 0.25f, -0.5f);
+        glScalef(0.15f, 0.15f, 0.15f);
+        glRotatef(level != nullptr ? level->cameraAngle : 0.0f, 1.0f, 0.0f, 0.0f);
+        glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+        CText3D::Get()->SetStyle(true, 0, 1.0f, 1.0f, 1.0f);
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        CText3D::Get()->Print("%s", s.name != nullptr ? s.name : "");
+        glDisable(GL_BLEND);
+        glPopAttrib();
+        glPopMatrix();
+    }
+}
+
+void CTaxi::DrawExplosion()
+{
+    CParticle::Get()->UpdateAndDraw(state->positionX, state->positionY, state->positionZ);
+}

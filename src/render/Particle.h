@@ -1,0 +1,52 @@
+// The explosion cloud: one pool of 200 textured particles, shared by every exploding
+// taxi. Each particle grows outward from the cloud centre and snaps back when reborn.
+// The quads face a camera looking down at the attached level's camera angle; without a
+// level they face a level camera (angle 0). A level detaches itself when destroyed.
+// Lives from first use to the end of the program. Threading: main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Singleton.h"
+
+class CLevelWorld;
+
+struct Particle {
+    float position[3] = {};
+    float initialVelocity[3] = {}; // the offset each rebirth starts from
+    float velocity[3] = {};        // the current offset from the cloud centre
+    float size = 0.0f;
+    int32_t life = 0; // frames left until rebirth
+};
+
+class CParticle : public TSingleton<CParticle> {
+public:
+    static constexpr int kParticleCount = 200;
+    static constexpr int kTextureSlot = 5;
+
+    CParticle();
+
+    void AttachLevel(const CLevelWorld* level);
+    // Forgets the level if it is the attached one.
+    void DetachLevel(const CLevelWorld* level);
+    const CLevelWorld* Level() const { return level; }
+
+    void Reset(float x, float y, float z);
+    // One frame of the cloud around (x, y, z): Advance, then Draw.
+    void UpdateAndDraw(float x, float y, float z);
+    void Advance(float x, float y, float z);
+    void Draw() const;
+
+    // n / 32767 of the game's next random number, scaled to [a, b].
+    static float RandomFloat(float a, float b);
+    // a + floor of the same fraction of (b - a): a to b - 1, and b once in 32768 draws.
+    static int RandomInt(int a, int b);
+
+    const std::array<Particle, kParticleCount>& Particles() const { return pool; }
+    std::array<Particle, kParticleCount>& Particles() { return pool; }
+
+private:
+    const CLevelWorld* level = nullptr; // not owned
+    std::array<Particle, kParticleCount> pool{};
+};
