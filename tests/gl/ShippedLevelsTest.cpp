@@ -133,6 +133,24 @@ protected:
         return {static_cast<int>(sx), static_cast<int>(sy)};
     }
 
+    // A column 2 to 5 rows before a cell, near its x, with a floor at 1 and room up to
+    // at least 2 above it: somewhere the taxi can fly at 1.3.
+    std::optional<CellRef> OpenColumnBefore(const CellRef& cell) const
+    {
+        for (int dz : {3, 4, 5, 2}) {
+            for (int dx : {0, 1, -1, 2, -2}) {
+                const int x = cell.x + dx;
+                const int z = cell.z - dz;
+                const LevelCell* floor = level->GetCell(x, z, 0);
+                const LevelCell* above = level->GetCell(x, z, 1);
+                if (floor != nullptr && floor->top <= 1 && (above == nullptr || above->bottom >= 2)) {
+                    return CellRef{x, z, 0};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     // The first cell of a type in grid order.
     std::optional<CellRef> FindCell(int type) const
     {
@@ -170,6 +188,17 @@ TEST_F(ShippedLevel, EveryLevelLoadsItsResourcesAndShowsTheTaxiAtItsStart)
         Screenshot("level-" + fs::path(path).stem().string());
         // The camera looks at the taxi: its paint fills the middle of the screen, not
         // hidden behind a wall or washed out by see-through cells.
+        EXPECT_GT(YellowAround(400, 300, 30), 150);
+
+        // a few rows before the goal, flying at landing height
+        const std::optional<CellRef> before = OpenColumnBefore(level->goal);
+        ASSERT_TRUE(before.has_value());
+        const LevelCell* goal = level->GetCell(level->goal.x, level->goal.z, level->goal.k);
+        state.positionX = static_cast<float>(before->x);
+        state.positionZ = static_cast<float>(before->z);
+        state.positionY = std::max(1.3f, static_cast<float>(goal->top) + 0.3f);
+        Frame();
+        Screenshot("goal-" + fs::path(path).stem().string());
         EXPECT_GT(YellowAround(400, 300, 30), 150);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
