@@ -268,15 +268,16 @@ struct FlightResult {
 
 // The local controller's frame (fuel, platform, collision, items, flight) with the
 // autopilot's keys; the leg ends at `target` (a fuel item: over it; the goal: landed).
-FlightResult Fly(const std::string& path)
+FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1.5f)
 {
     FlightResult result;
     CLevelWorld level;
     PlayerState s;
     CTaxiFlight flight(&s);
     flight.ResetFlight();
-    flight.fuelRate = 1.5f;
+    flight.fuelRate = fuelRate;
     level.taxi = &s;
+    level.startIndex = startIndex;
     if (!level.Load(path.c_str(), true)) {
         result.failure = "cannot load";
         return result;
@@ -294,7 +295,7 @@ FlightResult Fly(const std::string& path)
             }
         }
     }
-    const std::vector<Waypoint> route = pilot.Plan(level.startPositions[0], level.goal, fuel);
+    const std::vector<Waypoint> route = pilot.Plan(level.startPositions[startIndex], level.goal, fuel);
     if (route.empty()) {
         result.failure = "no route";
         return result;
@@ -353,5 +354,20 @@ TEST_P(LevelFlight, AutopilotLandsOnTheGoalWithoutTouchingAnythingOrRunningDry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelFlight, ::testing::Range(1, 7));
+
+// Race levels from the outermost and a middle start slot, with the race's lower fuel use.
+// Any contact fails here, although a race only bounces the taxi off.
+class RaceFlight : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RaceFlight, AutopilotReachesTheGoalFromItsStartSlot)
+{
+    const auto [number, slot] = GetParam();
+    const std::string path = "Data/Levels/race/race" + std::to_string(number) + ".txt";
+    const FlightResult r = Fly(path, slot, 0.15f);
+    EXPECT_TRUE(r.landed) << r.failure << " after " << r.seconds << " s";
+    std::printf("%s from slot %d: landed %d after %.1f s\n", path.c_str(), slot, r.landed, r.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RaceFlight, ::testing::Combine(::testing::Range(1, 5), ::testing::Values(0, 7, 15)));
 
 } // namespace
