@@ -425,14 +425,15 @@ def star_texture():
 # ------------------------------------------------------------------ particle
 
 def particle_texture():
+    """A soft fire puff: orange core, red rim, alpha falling off to nothing. Many of them
+    overlap additively, so each stays fairly faint and red-heavy to add up to fire."""
     size = 64
     u, v = grid(size)
     r = np.hypot(u - 0.5, v - 0.5) * 2
-    core = np.exp(-(r / 0.35) ** 2)
-    col = mix(np.ones((size, size, 3)) * np.array([1.0, 0.95, 0.75]),
-              np.ones((size, size, 3)) * np.array([1.0, 0.45, 0.1]), smoothstep(0.0, 0.8, r))
-    puff = 0.85 + 0.3 * periodic_noise(size, 4, 501, octaves=3)
-    alpha = np.clip(smoothstep(1.0, 0.0, r) ** 1.8 * puff + 0.3 * core, 0, 1)
+    col = mix(np.ones((size, size, 3)) * np.array([1.0, 0.72, 0.3]),
+              np.ones((size, size, 3)) * np.array([0.95, 0.28, 0.05]), smoothstep(0.0, 0.75, r))
+    puff = 0.8 + 0.35 * periodic_noise(size, 4, 501, octaves=3)
+    alpha = np.clip(smoothstep(1.0, 0.0, r) ** 1.8 * puff * 0.75, 0, 1)
     img = np.zeros((size, size, 4))
     img[..., :3] = col
     img[..., 3] = alpha * (r < 1)

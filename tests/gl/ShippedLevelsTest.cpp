@@ -226,6 +226,22 @@ TEST_F(ShippedLevel, CloseUpsOfTaxiLabelPlatformAndItems)
     }
     EXPECT_GT(brighter, 150) << "no name label";
 
+    // the explosion cloud: a second of it grows round the taxi and adds light
+    const std::vector<Rgb> calm = Region(250, 150, 300, 300);
+    CTimer::Get()->frameTime = 1.0f / 30.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame(false);
+        taxi->DrawExplosion();
+    }
+    CTimer::Get()->frameTime = 0.0f;
+    Screenshot("closeup-explosion");
+    const std::vector<Rgb> burning = Region(250, 150, 300, 300);
+    int lit = 0;
+    for (size_t i = 0; i < burning.size(); ++i) {
+        lit += burning[i][0] > calm[i][0] + 40;
+    }
+    EXPECT_GT(lit, 2000) << "no explosion cloud";
+
     // the fuel canister and a star, seen from the cell before them
     struct Item {
         int type;
