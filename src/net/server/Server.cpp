@@ -90,9 +90,9 @@ void CServer::AcceptPending()
             SDLNet_TCP_Close(socket);
             continue;
         }
-        if (GetConnectionCount() >= kMaxConnections) {
-            registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen", peer.c_str(),
-                                    kMaxConnections);
+        const size_t limit = registry->Context().Env().maxConnections;
+        if (GetConnectionCount() >= limit) {
+            registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen", peer.c_str(), limit);
             SDLNet_TCP_Close(socket);
             continue;
         }

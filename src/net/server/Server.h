@@ -2,8 +2,8 @@
 // its own CServerClient thread. It owns the registry and the connection handlers.
 //
 // Each pass of the accept loop waits up to 100 ms for a connection, takes every pending
-// one, and reclaims the handlers whose connections have ended. At most kMaxConnections
-// are served at once; further ones are closed at accept. Stopping asks every handler to
+// one, and reclaims the handlers whose connections have ended. At most the environment's
+// maxConnections (512) are served at once; further ones are closed at accept. Stopping asks every handler to
 // stop at once and then joins them, so a server with silent clients stops within about
 // one wait slice.
 //
@@ -26,7 +26,6 @@
 
 class CServer : public BaseThread {
 public:
-    static constexpr size_t kMaxConnections = 512;
     static constexpr int kAcceptWaitMs = 100;
     static constexpr int kSendTimeoutMs = 2000;
 

@@ -19,7 +19,7 @@ const char* StreamFailure(EStreamResult result, bool begun)
 {
     switch (result) {
     case EStreamResult::TimedOut:
-        return begun ? "Nachricht nicht binnen 2 Sekunden vollstaendig" : "10 Sekunden ohne vollstaendigen Stapel";
+        return begun ? "Nachricht nicht rechtzeitig vollstaendig" : "zu lange ohne vollstaendigen Stapel";
     case EStreamResult::Stopped: return "Server stoppt";
     default: return nullptr; // closed by the peer: an ordinary end
     }
@@ -150,7 +150,7 @@ bool CServerClient::GiveUp(const char* reason)
 }
 
 // Waits for the first byte of a unit (a batch header or a message) until the idle
-// deadline; from that byte on the unit must be complete within kMessageLimit.
+// deadline; from that byte on the unit must be complete within the message limit.
 bool CServerClient::ReadUnit(uint8_t* out, size_t count, Clock::time_point idleDeadline,
                              Clock::time_point& unitDeadline)
 {
@@ -158,7 +158,7 @@ bool CServerClient::ReadUnit(uint8_t* out, size_t count, Clock::time_point idleD
     if (result != EStreamResult::Ok) {
         return GiveUp(StreamFailure(result, false));
     }
-    unitDeadline = std::min(idleDeadline, Clock::now() + kMessageLimit);
+    unitDeadline = std::min(idleDeadline, Clock::now() + context.Env().messageLimit);
     result = stream->Read(out, count, unitDeadline);
     if (result != EStreamResult::Ok) {
         return GiveUp(StreamFailure(result, true));
@@ -198,7 +198,7 @@ bool CServerClient::ReadRequest(CMessage& message, bool logInRule, Clock::time_p
 
 bool CServerClient::ServeBatch()
 {
-    const Clock::time_point idleDeadline = lastBatchDone + kIdleLimit;
+    const Clock::time_point idleDeadline = lastBatchDone + context.Env().idleLimit;
     uint8_t headerBytes[kBatchHeaderSize];
     Clock::time_point unused;
     if (!ReadUnit(headerBytes, sizeof headerBytes, idleDeadline, unused)) {

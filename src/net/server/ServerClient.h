@@ -8,7 +8,7 @@
 // that sends no complete batch for 10 seconds, or takes more than 2 seconds to finish a
 // message it has begun, is dropped, and so is one whose unsent answers pile up past
 // kMaxQueuedBytes. Every message is checked against the length its type needs; missing
-// payload bytes read as zero.
+// payload bytes read as zero. The two limits come from the server's environment.
 //
 // Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
 // the game membership. Any thread may queue messages and read the ident (under their own
@@ -37,8 +37,6 @@ class CServerContext;
 
 class CServerClient : public BaseThread {
 public:
-    static constexpr std::chrono::seconds kIdleLimit{10};
-    static constexpr std::chrono::seconds kMessageLimit{2};
     static constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
 
     CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry);

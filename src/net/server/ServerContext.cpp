@@ -50,7 +50,11 @@ uint32_t RandomSessionToken()
 
 ServerEnvironment DefaultServerEnvironment()
 {
-    return ServerEnvironment{&SystemClockSeconds, &RandomSessionToken, &LogToStdout};
+    ServerEnvironment env;
+    env.clock = &SystemClockSeconds;
+    env.newToken = &RandomSessionToken;
+    env.log = &LogToStdout;
+    return env;
 }
 
 std::string PrintableText(const std::string& text)

@@ -6,6 +6,8 @@
 // any thread.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +18,11 @@ struct ServerEnvironment {
     std::function<uint32_t()> clock;                      // server clock in whole seconds
     std::function<uint32_t()> newToken;                   // session tokens, never 0
     std::function<void(const std::string& line)> log;     // one line, no line end; null: silent
+    // A connection that sends no complete batch for idleLimit, or takes longer than
+    // messageLimit to finish a message it has begun, is dropped.
+    std::chrono::milliseconds idleLimit{10000};
+    std::chrono::milliseconds messageLimit{2000};
+    size_t maxConnections = 512;
 };
 
 // The C runtime's time, tokens from the operating system's random source, lines to stdout.
@@ -35,6 +42,7 @@ public:
 
     const CLevelTable& Levels() const { return levels; }
     uint32_t Now() const { return env.clock(); }
+    const ServerEnvironment& Env() const { return env; }
     uint32_t NewToken() const;
     // printf-style with this program's own formats only; received texts go in as "%s" arguments.
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
