@@ -48,7 +48,7 @@ bool BaseThread::Start()
 void BaseThread::RequestStop()
 {
     stopRequested.store(true);
-    if (hasThread && !IsOwnThread() && !wakeSent.exchange(true)) {
+    if (hasThread && !IsOwnThread() && !finished.load() && !wakeSent.exchange(true)) {
         OnStopRequested();
     }
 }

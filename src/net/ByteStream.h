@@ -31,6 +31,9 @@ public:
     virtual bool Write(const uint8_t* bytes, size_t count) = 0;
     // Makes waits end with Stopped as soon as possible, and every later call too.
     virtual void Interrupt() = 0;
+    // Ends the connection; later reads report Closed and writes fail. Safe against a
+    // concurrent Interrupt().
+    virtual void Close() = 0;
     // The peer's address for log lines, such as "127.0.0.1:40312".
     virtual std::string PeerName() const = 0;
 };

@@ -15,6 +15,7 @@ public:
     EStreamResult Read(uint8_t* out, size_t count, Clock::time_point deadline) override;
     bool Write(const uint8_t* bytes, size_t count) override;
     void Interrupt() override { interrupted.store(true); }
+    void Close() override { interrupted.store(true); }
     std::string PeerName() const override { return "memory"; }
 
     // Appends more input (before the reader has reached the end).

@@ -30,6 +30,7 @@ CSocketStream::~CSocketStream()
 
 void CSocketStream::Close()
 {
+    interrupted.store(true);
     std::lock_guard<std::mutex> lock(closeMutex);
     if (closed) {
         return;

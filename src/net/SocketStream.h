@@ -29,8 +29,7 @@ public:
     void Interrupt() override;
     std::string PeerName() const override { return peerName; }
 
-    // Closes the socket now (the destructor does it otherwise).
-    void Close();
+    void Close() override;
 
 private:
     EStreamResult Fill(Clock::time_point deadline);

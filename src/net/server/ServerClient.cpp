@@ -274,9 +274,8 @@ void CServerClient::Finish()
     finished = true;
     LeaveCurrentGame();
     registry.RemoveFromLobby(this);
-    stream->Interrupt();
     const std::string peer = stream->PeerName();
-    stream.reset(); // closes the connection
+    stream->Close();
     if (endReason.empty()) {
         context.Log("Verbindung %u (%s) beendet", static_cast<unsigned>(GetPlayerId()), peer.c_str());
     } else {
