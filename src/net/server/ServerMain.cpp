@@ -147,11 +147,11 @@ int main(int argc, char** argv)
     while (true) {
         siginfo_t info = {};
         const int signal = sigtimedwait(&stopSignals, &info, &slice);
+        wasListening = wasListening || server->IsListening();
         if (signal == SIGINT || signal == SIGTERM) {
             LogLine(std::string("Signal ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": Server wird beendet");
             break;
         }
-        wasListening = wasListening || server->IsListening();
         if (server->HasFinished()) {
             break; // the port could not be opened
         }
