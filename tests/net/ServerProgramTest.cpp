@@ -103,13 +103,14 @@ TEST_F(ServerProgram, ServesARaceAndLogsIt)
     EXPECT_EQ(std::string(map.begin(), map.end()), levels.Content(1));
     client.Close();
 
-    ASSERT_TRUE(Eventually([&] { return server->Stdout().find("geschlossen") != std::string::npos; }));
+    // The connection's end is logged last, after the game it left was closed.
+    ASSERT_TRUE(Eventually([&] { return server->Stdout().find("Verbindung 1 (127.0.0.1:") != std::string::npos; }));
     const std::string log = server->Stdout();
     EXPECT_NE(log.find("Rennlevel aus " + levels.Path() + ": 2, mehrere Spiele"), std::string::npos) << log;
     EXPECT_NE(log.find("Verbindung 1 von 127.0.0.1:"), std::string::npos) << log;
     EXPECT_NE(log.find("\"Nacht?rennen\" erstellt von Spieler 1"), std::string::npos) << log; // no line break injected
     EXPECT_NE(log.find("Runde 1 von 1 startet"), std::string::npos) << log;
-    EXPECT_NE(log.find("Verbindung 1 (127.0.0.1:"), std::string::npos) << log;
+    EXPECT_NE(log.find("Spiel 0 geschlossen"), std::string::npos) << log;
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(10s), 0);
 }
