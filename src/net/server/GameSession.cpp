@@ -16,7 +16,7 @@ bool PasswordsMatch(const Password& given, const Password& stored)
 } // namespace
 
 CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context)
-    : idLease(CIdPool::Games()), context(std::move(context))
+    : idLease(context->GameIds()), context(std::move(context))
 {
     info.id = idLease.Get();
     info.name = settings.name;

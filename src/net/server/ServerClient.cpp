@@ -56,7 +56,7 @@ const CServerClient::RequestKind CServerClient::kRequests[23] = {
 };
 
 CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry)
-    : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(CIdPool::Players()),
+    : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
       lastBatchDone(Clock::now())
 {
 }

@@ -78,6 +78,12 @@ CServerContext::CServerContext(const std::string& levelDir, ServerEnvironment en
     if (!this->env.newToken) {
         this->env.newToken = &RandomSessionToken;
     }
+    if (this->env.playerIds == nullptr) {
+        this->env.playerIds = &CIdPool::Players();
+    }
+    if (this->env.gameIds == nullptr) {
+        this->env.gameIds = &CIdPool::Games();
+    }
 }
 
 uint32_t CServerContext::NewToken() const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "net/server/IdPool.h"
 #include "net/server/LevelTable.h"
 
 struct ServerEnvironment {
@@ -23,6 +24,10 @@ struct ServerEnvironment {
     std::chrono::milliseconds idleLimit{10000};
     std::chrono::milliseconds messageLimit{2000};
     size_t maxConnections = 512;
+    // Where player and game ids come from: the process-wide pools unless a fuzzer or a
+    // test wants ids that start afresh.
+    CIdPool* playerIds = nullptr;
+    CIdPool* gameIds = nullptr;
 };
 
 // The C runtime's time, tokens from the operating system's random source, lines to stdout.
@@ -43,6 +48,8 @@ public:
     const CLevelTable& Levels() const { return levels; }
     uint32_t Now() const { return env.clock(); }
     const ServerEnvironment& Env() const { return env; }
+    CIdPool& PlayerIds() const { return *env.playerIds; }
+    CIdPool& GameIds() const { return *env.gameIds; }
     uint32_t NewToken() const;
     // printf-style with this program's own formats only; received texts go in as "%s" arguments.
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
