@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "net/Message.h"
 #include "net/NetSystem.h"
@@ -134,6 +135,22 @@ TEST_F(SocketPair, InterruptEndsAWaitAtOnce)
     EXPECT_LT(Clock::now() - start, 2s);
     const uint8_t byte = 1;
     EXPECT_FALSE(stream.Write(&byte, 1));
+}
+
+TEST_F(SocketPair, WritingToAClosedPeerFailsThatWriteOnly)
+{
+    CSocketStream stream(server);
+    server = nullptr;
+    SDLNet_TCP_Close(client);
+    client = nullptr;
+    std::vector<uint8_t> bytes(64 * 1024, 1);
+    bool failed = false;
+    // The first write may still land in the socket buffer; the peer's reset fails a later one.
+    for (int i = 0; i < 50 && !failed; ++i) {
+        failed = !stream.Write(bytes.data(), bytes.size());
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(failed); // and the process is still here to say so
 }
 
 } // namespace
