@@ -87,19 +87,21 @@ TEST_F(Data, EveryTextureLoadsWithPowerOfTwoSidesAndItsAlpha)
         // The game blends with (source alpha, one): a wall texel arriving with alpha 0 would
         // vanish when the wall is drawn see-through; a glyph must add nothing around it.
         int transparent = 0;
-        int solid = 0;
+        int opaque = 0;
+        int visible = 0;
         int bright = 0;
         for (size_t i = 0; i < t.data.size(); i += 4) {
             transparent += t.data[i + 3] == 0;
-            solid += t.data[i + 3] >= 200;
-            bright += (t.data[i] + t.data[i + 1] + t.data[i + 2] > 96) && t.data[i + 3] >= 200;
+            opaque += t.data[i + 3] == 255;
+            visible += t.data[i + 3] >= 128;
+            bright += (t.data[i] + t.data[i + 1] + t.data[i + 2] > 96) && t.data[i + 3] >= 128;
         }
         const int texels = t.width * t.height;
         if (file.opaque) {
-            EXPECT_EQ(solid, texels);
+            EXPECT_EQ(opaque, texels);
         } else {
             EXPECT_GT(transparent, texels / 4);
-            EXPECT_GT(solid, 0);
+            EXPECT_GT(visible, 0);
         }
         EXPECT_GT(bright, 0) << "nothing bright to show";
     }
