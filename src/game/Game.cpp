@@ -2,17 +2,26 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/GameState.h"
+#include "level/Level.h"
 #include "menu/GameMenu.h"
+#include "player/PlayerCtrl.h"
+#include "render/Hud.h"
+#include "render/Particle.h"
 
 namespace {
 
 constexpr const char* kSavePath = "Data/Save/save.dat";
 constexpr const char* kHighscorePath = "Data/Save/highscore.dat";
+constexpr const char* kLevelPattern = "Data/Levels/taxi/taxi%d.txt";
+constexpr const char* kRaceLevelPattern = "Data/Levels/race/race%d.txt";
 
 } // namespace
 
@@ -25,6 +34,11 @@ CGame::CGame()
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
     }
     ResetRound();
+}
+
+CGame::~CGame()
+{
+    EndGame();
 }
 
 void CGame::AttachMenu()
@@ -89,6 +103,15 @@ void CGame::Frame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+    if (!worldCreated) {
+        return;
+    }
+    level->Update();
+    level->Draw();
+    player->Draw(debugMode);
+    player->Update();
+    level->DrawSeeThrough();
+    hud->Draw();
     playTime += CTimer::Get()->frameTime;
 }
 
@@ -103,23 +126,110 @@ void CGame::StartGame(bool raceWorld)
     if (worldCreated) {
         return;
     }
+    if (raceWorld) {
+        // The race controller needs the network client, which this program does not have yet.
+        std::fprintf(stderr, "Rennen werden noch nicht unterstuetzt\n");
+        return;
+    }
     debugMode = false;
     multiplayer = raceWorld;
+    player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+    hud = std::make_unique<CHud>(this, GetPlayerState());
+    player->hud = hud.get();
+    level = std::make_unique<CLevel>();
+    level->taxi = GetPlayerState();
+    player->AttachLevel(level.get());
+    CParticle::Get()->AttachLevel(level.get());
     raceEndCountdown = 300;
     worldCreated = true;
 }
 
 void CGame::EndGame()
 {
+    if (worldCreated) {
+        // Cut every link into the world first: the level's taxi record, the controller's
+        // level and display, the particle cloud's level.
+        level->taxi = nullptr;
+        player->AttachLevel(nullptr);
+        player->hud = nullptr;
+        if (CParticle::Exists()) {
+            CParticle::Get()->DetachLevel(level.get());
+        }
+        player.reset();
+        level.reset();
+        hud.reset();
+    }
     worldCreated = false;
+}
+
+PlayerState* CGame::GetPlayerState()
+{
+    return player != nullptr ? player->GetPlayerState(-1) : nullptr;
 }
 
 void CGame::ResetRound()
 {
+    if (worldCreated) {
+        player->Reset();
+    }
     playTime = 0.0f;
 }
 
-bool CGame::Save(bool /*addScore*/)
+bool CGame::LoadLevel(int number)
 {
+    levelNumber = number;
+    std::snprintf(levelPath, sizeof levelPath, multiplayer ? kRaceLevelPattern : kLevelPattern, number);
+    return LoadLevelFile();
+}
+
+bool CGame::LoadLevelFromPath(const char* path)
+{
+    if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
+        std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
+        screenState = STATE_QUIT;
+        return false;
+    }
+    std::memcpy(levelPath, path, std::strlen(path) + 1);
+    return LoadLevelFile();
+}
+
+bool CGame::FailLoad()
+{
+    std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
+    screenState = STATE_QUIT;
+    return false;
+}
+
+bool CGame::LoadLevelFile()
+{
+    std::printf("Lade Level %s...\n", levelPath);
+    std::fflush(stdout);
+    if (!worldCreated || !level->Load(levelPath, true)) {
+        return FailLoad();
+    }
+    return true;
+}
+
+bool CGame::NextLevel()
+{
+    // Past the last level the number stays one above it however often this is asked.
+    levelNumber = std::min(levelNumber, kLastLevel) + 1;
+    if (levelNumber > kLastLevel) {
+        return false;
+    }
+    scores.levelReached = std::max(scores.levelReached, levelNumber);
+    return LoadLevel(levelNumber);
+}
+
+bool CGame::Save(bool addScore)
+{
+    if (addScore && player != nullptr && !multiplayer && levelPath[0] != '\0') {
+        player->ComputeScore();
+        const PlayerState* local = player->GetPlayerState(-1);
+        if (local->landingScore != CPlayerCtrl::kNoScore) {
+            const int64_t total = int64_t{local->landingScore} + local->itemScore;
+            scores.OfferScore(levelPath, static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+        }
+    }
     return scores.Save(kSavePath, kHighscorePath);
 }

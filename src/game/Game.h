@@ -1,35 +1,68 @@
 // The top-level object: runs the main loop, alternating menu frames and game frames by
-// the screen state, owns the game world while a level runs, and embeds the score store.
+// the screen state, owns the game world while a level runs (player controller, level,
+// head-up display), loads levels, steps through the single-player levels and keeps the
+// score store.
+//
+// Round flow, as the menus drive it: StartGame -> ResetRound -> NextLevel or LoadLevel
+// -> state STATE_IN_GAME -> game frames -> (goal) Save(true), ResetRound, NextLevel ...
+// -> EndGame on every way back to the main menu. Close at program end.
 // Threading: main thread only.
 #pragma once
 
+#include <memory>
+
 #include "save/ScoreStore.h"
+
+class CHud;
+class CLevel;
+class CPlayerCtrl;
+struct PlayerState;
 
 class CGame {
 public:
+    static constexpr int kLastLevel = 6;
+    static constexpr int kPathSize = 256;
+
     CGame();
+    // Ends a world still running, so nothing outlives what it points at.
+    ~CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
 
     void Run();
+    // Runs one pass of the main loop; false once the loop is to end.
+    bool Pass();
     void Close();
+
+    // Creates the world (nothing when one exists); no level is loaded yet.
     void StartGame(bool multiplayer);
+    // Destroys the world; no object keeps pointing into it.
     void EndGame();
     void HandleGameKeys();
     void Frame();
-
-    void ResetRound();
-    bool Save(bool addScore);
-
+    // The local player's record; null while no world exists.
+    PlayerState* GetPlayerState();
     ScoreStore* GetScoreStore() { return &scores; }
 
-    // Runs one pass of the main loop; false once the loop is to end.
-    bool Pass();
+    void ResetRound();
+    bool LoadLevel(int number);
+    // False, and the quit state, for a path that does not fit levelPath.
+    bool LoadLevelFromPath(const char* path);
+    bool LoadLevelFile();
+    // The next single-player level; false after the last one or when loading fails.
+    bool NextLevel();
+    // With addScore, the running single-player level's score is offered first.
+    bool Save(bool addScore);
 
     float playTime = 0.0f;
     bool debugMode = false;
     bool worldCreated = false;
     int levelNumber = 0;
-    char levelPath[256] = {};
+    char levelPath[kPathSize] = {};
     int raceEndCountdown = 0;
+    std::unique_ptr<CPlayerCtrl> player;
+    std::unique_ptr<CLevel> level;
+    std::unique_ptr<CHud> hud;
     ScoreStore scores;
     int screenMode = 0;
     int screenState = 0;
@@ -37,4 +70,5 @@ public:
 
 private:
     void AttachMenu();
+    bool FailLoad();
 };

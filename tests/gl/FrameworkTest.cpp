@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "menu/GameMenu.h"
+#include "support/GameData.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -172,9 +173,17 @@ TEST_F(MainLoop, LostWindowEndsTheLoopAndCloseStillSaves)
 
 TEST_F(MainLoop, GameFramesReleaseTheMenuAndEscapePauses)
 {
+    gamedata::Write(dir); // a world reads the taxi's and the level's resources
+    if (glutGet(GLUT_INIT_STATE) == 0) { // the display's texts use the bitmap fonts
+        int argc = 1;
+        char name[] = "qublo-test";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+    }
     ScopedChdir inTemp(dir.Path());
     CGame game;
     game.StartGame(false);
+    ASSERT_TRUE(game.LoadLevel(1));
     game.screenState = STATE_IN_GAME;
     EXPECT_TRUE(game.Pass());
     EXPECT_FALSE(CGameMenu::Exists());

@@ -1,0 +1,87 @@
+// A game controller in a temporary folder holding the test data, with a fixed frame
+// time, a seeded random generator and no key held. StartLevel creates the world and
+// loads level 1 the way "Start" does.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+#include "core/Random.h"
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "level/Level.h"
+#include "player/PlayerCtrl.h"
+#include "player/Taxi.h"
+#include "render/Hud.h"
+#include "render/Particle.h"
+#include "support/GameData.h"
+#include "support/GlWindow.h"
+#include "support/TempDir.h"
+
+class GameWorld : public GlWindow {
+protected:
+    void SetUp() override
+    {
+        GlWindow::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        gamedata::Write(dir);
+        inTemp = std::make_unique<ScopedChdir>(dir.Path());
+        CTimer::Get()->frameTime = 0.02f;
+        SeedGameRandom(1);
+        keys.fill(0);
+        CFramework::Get()->SetKeyState(keys.data());
+        testing::internal::CaptureStderr(); // the missing save files are reported
+        game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
+    }
+    void TearDown() override
+    {
+        game.reset();
+        CParticle::Release();
+        inTemp.reset();
+        GlWindow::TearDown();
+    }
+
+    void StartLevel()
+    {
+        game->StartGame(false);
+        game->ResetRound();
+        ASSERT_TRUE(game->NextLevel());
+        game->screenState = STATE_IN_GAME;
+        game->screenMode = MODE_PLAYING;
+    }
+
+    PlayerState& Local() { return *game->GetPlayerState(); }
+    CPlayerCtrl& Player() { return *game->player; }
+    CLevel& Level() { return *game->level; }
+
+    // The taxi flying at (x, y, z), heading along +z, footprint up to date.
+    void Place(float x, float y, float z)
+    {
+        PlayerState& s = Local();
+        s.positionX = x;
+        s.positionY = y;
+        s.positionZ = z;
+        s.heading = 90.0f;
+        Player().GetTaxi(-1)->UpdateFootprint();
+    }
+
+    // The frame's logic in the game's order, without drawing the scene.
+    void Step()
+    {
+        Level().Update();
+        Player().Update();
+    }
+
+    void Hold(SDLKey key, bool down) { keys[key] = down ? 1 : 0; }
+
+    TempDir dir;
+    std::unique_ptr<ScopedChdir> inTemp;
+    std::unique_ptr<CGame> game;
+    std::array<uint8_t, SDLK_LAST> keys{};
+};
