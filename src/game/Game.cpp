@@ -119,6 +119,33 @@ void CGame::ResetRound()
     playTime = 0.0f;
 }
 
+bool CGame::LoadLevel(int number)
+{
+    levelNumber = number;
+    std::snprintf(levelPath, sizeof levelPath, "Data/Levels/taxi/taxi%d.txt", number);
+    std::printf("Lade Level %s...\n", levelPath);
+    std::FILE* file = std::fopen(levelPath, "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
+        screenState = STATE_QUIT;
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool CGame::NextLevel()
+{
+    ++levelNumber;
+    if (levelNumber > 6) {
+        return false;
+    }
+    if (scores.levelReached < levelNumber) {
+        scores.levelReached = levelNumber;
+    }
+    return LoadLevel(levelNumber);
+}
+
 bool CGame::Save(bool /*addScore*/)
 {
     return scores.Save(kSavePath, kHighscorePath);

@@ -5,6 +5,8 @@
 
 #include "save/ScoreStore.h"
 
+struct PlayerState;
+
 class CGame {
 public:
     CGame();
@@ -17,7 +19,11 @@ public:
     void Frame();
 
     void ResetRound();
+    bool LoadLevel(int number);
+    bool NextLevel();
     bool Save(bool addScore);
+    // The local player's record; null while no player exists.
+    PlayerState* GetPlayerState() { return nullptr; }
 
     ScoreStore* GetScoreStore() { return &scores; }
 
