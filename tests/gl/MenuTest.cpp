@@ -90,6 +90,16 @@ protected:
         Frame(nullptr);
         return shown;
     }
+    // A one-pixel line drawn on a pixel border may land on either side of it.
+    static bool LineNear(int x, int y, bool horizontal, const Rgb& colour)
+    {
+        for (int d = -1; d <= 1; ++d) {
+            if (Near(horizontal ? Pixel(x, y + d) : Pixel(x + d, y), colour)) {
+                return true;
+            }
+        }
+        return false;
+    }
     void Show(int state, int mode)
     {
         game->screenState = state;
@@ -281,6 +291,51 @@ TEST_F(Menu, LevelSelectionWithoutLevelFilesOffersOnlyTheWayBack)
     Press(SDLK_RETURN);
     EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
     EXPECT_FALSE(game->worldCreated);
+}
+
+TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
+{
+    struct Case {
+        int state;
+        int mode;
+        const char* name;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {STATE_MAIN_MENU, MODE_NONE, "main", 6},          {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
+        {STATE_HELP, MODE_NONE, "help", 1},               {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
+        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 1},     {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
+        {STATE_GAME_OVER, MODE_NONE, "game-over", 1},     {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
+        {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1}, {STATE_CREDITS, MODE_NONE, "credits", 1},
+    };
+    for (const Case& c : cases) {
+        Show(c.state, c.mode);
+        menu->dimFrames = 0;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        menu->Draw();
+        EXPECT_EQ(menu->entries.size(), c.entries) << c.name;
+        EXPECT_TRUE(LineNear(600, 400, true, Rgb{0, 150, 0})) << c.name << ": title line";
+        Screenshot(std::string("menu-") + c.name);
+        Frame(nullptr);
+    }
+    Show(STATE_UNUSED, MODE_NONE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    menu->Draw();
+    EXPECT_TRUE(menu->entries.empty());
+    EXPECT_FALSE(LineNear(600, 400, true, Rgb{0, 150, 0})) << "state 15 draws nothing";
+}
+
+TEST_F(Menu, DimBoxLightensTheFrozenGameForSixteenFrames)
+{
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); // the frozen game: black
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(nullptr);
+    }
+    EXPECT_EQ(menu->dimFrames, 16);
+    EXPECT_TRUE(Near(Pixel(90, 110), Rgb{48, 48, 48}, 2)) << "16 passes of 3/255";
+    EXPECT_TRUE(Near(Pixel(60, 110), Rgb{0, 0, 0}, 0)) << "outside the box";
+    EXPECT_TRUE(LineNear(80, 300, false, Rgb{0, 200, 0})) << "outline";
 }
 
 } // namespace
