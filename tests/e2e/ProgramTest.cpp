@@ -18,13 +18,19 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A copy of the program beside an empty Data folder, so a test never touches real saves.
+// A copy of the program beside the game's data and an empty save folder, so a test
+// never touches real saves.
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fs::copy_file(fs::path(QUBLO_BIN_DIR) / "qublo", dir.Path() / "qublo");
         fs::create_directories(dir.Path() / "Data/Save");
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUBLO_BIN_DIR) / "Data")) {
+            if (entry.path().filename() != "Save") {
+                fs::create_symlink(fs::canonical(entry.path()), dir.Path() / "Data" / entry.path().filename());
+            }
+        }
     }
     Process::Options Options() const
     {
