@@ -338,4 +338,97 @@ TEST_F(Menu, DimBoxLightensTheFrozenGameForSixteenFrames)
     EXPECT_TRUE(LineNear(80, 300, false, Rgb{0, 200, 0})) << "outline";
 }
 
+// What each entry of the screens around a level does to the game: which state follows,
+// whether the world and the level number remain, and what reaches the save files.
+TEST_F(Menu, ScreenActionsRunTheGamesOperations)
+{
+    enum ESaved { NOT_SAVED, SAVED_WITHOUT_SCORE, SAVED_WITH_SCORE };
+    struct Case {
+        const char* name;
+        int level; // loaded before the screen shows
+        int state;
+        int mode;
+        int entry;
+        int newState;
+        int newMode;
+        bool world;
+        int newLevel;
+        ESaved saved;
+    };
+    const Case cases[] = {
+        {"pause, Weiter", 1, STATE_PAUSE, MODE_INTERRUPTED, 0, STATE_IN_GAME, MODE_PLAYING, true, 1, NOT_SAVED},
+        {"pause, Zum Hauptmenu", 1, STATE_PAUSE, MODE_INTERRUPTED, 1, STATE_MAIN_MENU, MODE_NONE, false, 0,
+         SAVED_WITHOUT_SCORE},
+        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 2, STATE_QUIT, MODE_INTERRUPTED, false, 0,
+         SAVED_WITHOUT_SCORE},
+        {"level complete", 1, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_IN_GAME, MODE_PLAYING, true, 2,
+         SAVED_WITH_SCORE},
+        {"last level complete", 6, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_ALL_LEVELS_DONE, MODE_NONE, true, 7,
+         SAVED_WITH_SCORE},
+        {"all levels done", 6, STATE_ALL_LEVELS_DONE, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0,
+         SAVED_WITH_SCORE},
+        {"game over", 1, STATE_GAME_OVER, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0, NOT_SAVED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir.Path() / "Data/Save/save.dat");
+        fs::remove(dir.Path() / "Data/Save/highscore.dat");
+        game->EndGame();
+        game->scores.bestScores.clear();
+        game->StartGame(false);
+        game->ResetRound();
+        ASSERT_TRUE(game->LoadLevel(c.level));
+        game->playTime = 10.0f; // a level time, so the level has a score to keep
+        const std::string key = game->levelPath;
+        Show(c.state, c.mode);
+        ASSERT_GT(Entries().size(), static_cast<size_t>(c.entry));
+        menu->selected = c.entry;
+        Press(SDLK_RETURN);
+
+        EXPECT_EQ(game->screenState, c.newState);
+        EXPECT_EQ(game->screenMode, c.newMode);
+        EXPECT_EQ(game->worldCreated, c.world);
+        EXPECT_EQ(game->levelNumber, c.newLevel);
+        if (c.newLevel == 0) {
+            EXPECT_STREQ(game->levelPath, "");
+        }
+        EXPECT_EQ(fs::exists(dir.Path() / "Data/Save/save.dat"), c.saved != NOT_SAVED);
+        const std::string scores = dir.Read("Data/Save/highscore.dat");
+        EXPECT_EQ(scores.rfind(key + " ", 0) == 0, c.saved == SAVED_WITH_SCORE) << scores;
+    }
+}
+
+TEST_F(Menu, StartBeginsWithLevelOneAndStaysOnTheQuitStateWhenItCannotLoad)
+{
+    Press(SDLK_RETURN); // "Start"
+    EXPECT_EQ(game->levelNumber, 1);
+    EXPECT_STREQ(game->levelPath, "Data/Levels/taxi/taxi1.txt");
+    EXPECT_TRUE(game->worldCreated);
+    EXPECT_EQ(game->scores.levelReached, 1);
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+
+    // Back through the pause menu, then the first level file is gone.
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    menu->selected = 1;
+    Press(SDLK_RETURN);
+    ASSERT_EQ(game->screenState, STATE_MAIN_MENU);
+    fs::remove(dir.Path() / "Data/Levels/taxi/taxi1.txt");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_QUIT);
+}
+
+TEST_F(Menu, MultiplayerMenuGoesBackToTheMainMenu)
+{
+    Show(STATE_MULTIPLAYER, MODE_NONE);
+    game->levelNumber = 4;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Spieler Einstellungen", "LAN-Spiel erstellen",
+                                                   "Internet Spiel erstellen", "Spiel beitreten", "Zurueck"}));
+    menu->selected = 4;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->levelNumber, 0);
+}
+
 } // namespace
