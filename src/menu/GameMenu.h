@@ -46,13 +46,15 @@ public:
     // A screen change: both integers, highlight back to the first entry, dim box anew.
     void SetState(int newState, int newMode);
     // Makes textValues[index] editable until Return or Escape; callback may be null.
+    // An index without a value starts nothing.
     void BeginTextField(FieldCallback callback, unsigned maxLength, int index);
 
     // At most six entries show; past the sixth the list scrolls so that the highlighted
     // entry is the last one shown. A highlight outside the list shows the nearest window.
     static Window VisibleWindow(int selected, int count);
 
-    int activeField = -1;
+    // The screens' shared state (the race screens add theirs beside it).
+    int activeField = -1; // index into textValues being edited, -1 for none
     unsigned fieldMaxLength = 0;
     std::vector<std::string> textValues;
     FieldCallback fieldCallback = nullptr;
