@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick libx11-dev
-  python3 python3-pil fonts-dejavu-core
+  python3 python3-pil python3-numpy fonts-dejavu-core
 )
 
 missing=()
