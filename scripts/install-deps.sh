@@ -10,7 +10,7 @@ packages=(
   libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libx11-dev
   python3 python3-pil python3-numpy fonts-dejavu-core
 )
 
