@@ -31,12 +31,6 @@ void LogError(const char* line)
     std::fprintf(stderr, "%s\n", line);
 }
 
-uint64_t SteadyMilliseconds()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
-}
-
 // SDLNet_TCP_Open waits for minutes on an address that does not answer. A non-blocking
 // connect with a deadline finds out first whether anyone listens there.
 bool AnswersWithin(const IPaddress& address, uint32_t timeoutMs)
@@ -117,6 +111,12 @@ bool WriteWhole(int fd, const uint8_t* bytes, size_t count)
 }
 
 } // namespace
+
+uint64_t CClient::SteadyMilliseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+}
 
 void RemoteTaxi::SetName(const PlayerName& text)
 {
@@ -201,6 +201,7 @@ bool CClient::Connect(const char* host, uint16_t port)
     if (socket == nullptr) {
         return false;
     }
+    TuneConnection(socket, static_cast<int>(kAnswerTimeoutMs));
     stream = std::make_unique<CSocketStream>(socket);
     Start();
 
@@ -403,20 +404,24 @@ void CClient::OnStopRequested()
     }
 }
 
+// Passes keep a fixed rhythm: the wait after a pass is shortened by the pass's own round
+// trip, so positions arrive every pollInterval and not every pollInterval + round trip.
 int CClient::Run()
 {
+    uint64_t nextPass = SteadyMilliseconds();
     while (!IsStopRequested()) {
         if (!Pass()) {
             Stop(); // from the thread itself: only raises the flag
             break;
         }
-        const uint64_t wakeAt = SteadyMilliseconds() + pollInterval;
+        const uint64_t now = SteadyMilliseconds();
+        nextPass = std::max(nextPass + pollInterval, now);
         while (!IsStopRequested()) {
-            const uint64_t now = SteadyMilliseconds();
-            if (now >= wakeAt) {
+            const uint64_t current = SteadyMilliseconds();
+            if (current >= nextPass) {
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(wakeAt - now, 10)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(nextPass - current, 10)));
         }
     }
     return 0;
@@ -430,13 +435,16 @@ bool CClient::Pass()
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         const uint64_t now = tickClock();
-        const bool due = !stateEverSent || now - lastStateSent >= pollInterval;
+        // Passes come every pollInterval, give or take a millisecond of jitter; a strict
+        // test would skip every pass that came a little early and halve the update rate.
+        const bool due = !stateEverSent || now - lastStateSent >= pollInterval - pollInterval / 10;
         if (inGame.load() == 1 && gameInfo.state == static_cast<uint8_t>(GameState::Running) && hasOwnBlock && due) {
             StateUpdateRequest update;
             update.block = ownBlock;
             QueueMessage(EncodeRequest(update));
             lastStateSent = now;
             stateEverSent = true;
+            lastStateQueuedAt.store(Clock::now().time_since_epoch().count());
         }
         if (outQueue.empty()) {
             return true;
@@ -458,18 +466,24 @@ bool CClient::SendBatch()
             outQueue.pop_front();
         }
     }
-    uint8_t headerBytes[kBatchHeaderSize] = {};
-    CWireWriter header(headerBytes, sizeof headerBytes);
+    // One write for the whole batch: small writes one after another would wait for the
+    // server's acknowledgement of the first.
+    size_t total = kBatchHeaderSize;
+    for (const auto& message : batch) {
+        total += message->size;
+    }
+    std::vector<uint8_t> bytes(total);
+    CWireWriter header(bytes.data(), kBatchHeaderSize);
     BatchHeader{token.load(), static_cast<uint32_t>(batch.size())}.Write(header);
-    if (!stream->Write(headerBytes, sizeof headerBytes)) {
+    size_t offset = kBatchHeaderSize;
+    for (const auto& message : batch) {
+        std::copy(message->GetData(), message->GetData() + message->size, bytes.begin() + offset);
+        offset += message->size;
+    }
+    if (!stream->Write(bytes.data(), bytes.size())) {
+        // The header and the messages go out together, so a failure is the header's.
         std::fprintf(stderr, "->Error Sending Header: %s\n", SDLNet_GetError());
         return false;
-    }
-    for (const auto& message : batch) {
-        if (!stream->Write(message->GetData(), message->size)) {
-            LogError("->Error Sending Message!");
-            return false;
-        }
     }
     return true;
 }

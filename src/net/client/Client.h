@@ -125,6 +125,9 @@ public:
     void SetClocks(std::function<int64_t()> seconds, std::function<uint64_t()> milliseconds);
     // Types of the queued requests, oldest first.
     std::vector<uint8_t> QueuedTypes();
+    // Steady-clock nanoseconds when the last StateUpdate was queued (for measurements).
+    int64_t GetLastStateQueuedAt() const { return lastStateQueuedAt.load(); }
+    static uint64_t SteadyMilliseconds();
     // Queues one request (takes ownership).
     void QueueMessage(std::unique_ptr<CMessage> message);
 
@@ -187,6 +190,7 @@ private:
     std::atomic<int32_t> startSlot{-1};
     std::atomic<uint64_t> lastListRefresh{0};
     std::atomic<bool> listEverRefreshed{false};
+    std::atomic<int64_t> lastStateQueuedAt{0};
     uint64_t lastStateSent = 0; // network thread only
     bool stateEverSent = false;
     const uint32_t pollInterval;
