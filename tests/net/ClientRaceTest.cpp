@@ -99,6 +99,7 @@ TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
     ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));
     ASSERT_TRUE(bravo.client->Connect("127.0.0.1", port));
     ASSERT_TRUE(Eventually([&] { return alpha.client->GetToken() != 0 && bravo.client->GetToken() != 0; }));
+    EXPECT_TRUE(alpha.client->IsConnected());
 
     alpha.client->CreateGame("WETTFLUG", 4, 1, 1, "", {0, 1});
     ASSERT_TRUE(Eventually([&] { return alpha.client->GetCurrentGameId() >= 0; }));
@@ -170,7 +171,7 @@ TEST_F(ClientRaceTest, LostServerEndsTheThreadAndJoinDoesNotWait)
     ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));
     ASSERT_TRUE(Eventually([&] { return alpha.client->GetToken() != 0; }));
     server.reset();
-    ASSERT_TRUE(Eventually([&] { return alpha.client->HasFinished(); }));
+    ASSERT_TRUE(Eventually([&] { return !alpha.client->IsConnected(); }));
     const auto begin = std::chrono::steady_clock::now();
     alpha.client->JoinGame(1, "");
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));

@@ -304,7 +304,7 @@ bool CClient::JoinGame(uint16_t gameId, const std::string& password)
     QueueMessage(EncodeRequest(request));
 
     const uint64_t deadline = SteadyMilliseconds() + kJoinTimeoutMs;
-    while (waitingForJoin.load() == 1 && stream != nullptr && !HasFinished() && !IsStopRequested()) {
+    while (waitingForJoin.load() == 1 && IsConnected()) {
         const uint64_t now = SteadyMilliseconds();
         if (now >= deadline) {
             break;

@@ -101,6 +101,9 @@ public:
     // Used with the lock held.
     std::map<uint32_t, RemoteTaxi>& GetRemoteTaxis() { return remoteTaxis; }
 
+    // False before Connect and once the network thread has given up (server gone, failed
+    // read or write): the picture no longer changes, so a waiting screen can stop waiting.
+    bool IsConnected() const { return stream != nullptr && !HasFinished() && !IsStopRequested(); }
     bool IsInGame() const { return inGame.load() == 1; }
     uint16_t GetOwnId() const { return ownId.load(); }
     int32_t GetCurrentGameId() const { return currentGameId.load(); }
