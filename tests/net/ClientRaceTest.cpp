@@ -1,6 +1,9 @@
 // Two real clients and the real server in one process race a two-level game to its end,
 // driving the client as the race controller does.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +186,39 @@ TEST_F(ClientRaceTest, ConnectFailsWhereNobodyListens)
     const uint16_t freePort = port;
     server.reset();
     EXPECT_FALSE(alpha.client->Connect("127.0.0.1", freePort));
+}
+
+// A listener whose queue is full drops new connection attempts unanswered, as an address
+// where nobody answers does.
+TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    ScoreStore store;
+    CClient client(&store);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(8));
+    EXPECT_FALSE(client.IsConnected());
+    for (int filler : fillers) {
+        close(filler);
+    }
+    close(listener);
 }
 
 } // namespace
