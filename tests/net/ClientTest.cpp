@@ -423,6 +423,23 @@ TEST_F(ClientTest, BatchesFailWhenTheyDoNotHoldWhatTheyAnnounce)
     EXPECT_EQ(fresh.GetOwnId(), 4);
 }
 
+TEST_F(ClientTest, LeavingEndsMembershipAtOnce)
+{
+    ASSERT_TRUE(Handle(5, 1, {0x00, 0x02}));
+    ASSERT_TRUE(Handle(21, 1, RoundStart(2, 2, 0, 0, 100)));
+    ASSERT_TRUE(Handle(20, 0, Positions({{7, 1.0f}})));
+    client.LeaveGame();
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), -1);
+    EXPECT_FALSE(client.GetGameInfo().has_value());
+    EXPECT_EQ(RemoteCount(), 0u);
+    ticks += 1000;
+    client.Lock();
+    client.GetPlayerList();
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{15, 9})) << "back in the lobby";
+}
+
 TEST_F(ClientTest, CreateGameQueuesTheGameAndOneMessagePerLevel)
 {
     client.CreateGame("RENNEN", 4, 1, 1, "geheim", {3, 1});

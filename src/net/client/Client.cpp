@@ -322,9 +322,15 @@ void CClient::SetReady()
     QueueMessage(EncodeRequest(MessageType::Ready));
 }
 
+// The server sends no answer to LeaveGame, so the client leaves on its own side at once:
+// otherwise it would go on asking for the old game's players and sending its taxi.
 void CClient::LeaveGame()
 {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     currentGameId.store(-1);
+    inGame.store(0);
+    gameInfo = GameInfo{};
+    remoteTaxis.clear();
     QueueMessage(EncodeRequest(MessageType::LeaveGame));
 }
 
