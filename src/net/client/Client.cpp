@@ -441,9 +441,10 @@ bool CClient::Pass()
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         const uint64_t now = tickClock();
-        // Passes come every pollInterval, give or take a millisecond of jitter; a strict
-        // test would skip every pass that came a little early and halve the update rate.
-        const bool due = !stateEverSent || now - lastStateSent >= pollInterval - pollInterval / 10;
+        // Passes keep a pollInterval rhythm, so one update per pass is one per interval on
+        // average. A pass that catches up after a late one may come early; a strict test
+        // would skip it and leave the other racers a whole interval behind.
+        const bool due = !stateEverSent || now - lastStateSent >= pollInterval / 2;
         if (inGame.load() == 1 && gameInfo.state == static_cast<uint8_t>(GameState::Running) && hasOwnBlock && due) {
             StateUpdateRequest update;
             update.block = ownBlock;
