@@ -1,31 +1,37 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each briefly on its seed corpus.
-#   scripts/fuzz.sh            every target, 20 seconds each
-#   FUZZ_SECONDS=60 scripts/fuzz.sh
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each one briefly on a
+# scratch copy of its seed corpus (fuzz/corpus/<target>/), so the committed seeds stay as
+# they are. Any crash, leak or time-out fails the run.
+#   scripts/fuzz.sh            every target, FUZZ_SECONDS (default 20) each
+#   scripts/fuzz.sh NAME...    only these targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-20}"
-generator=()
-if command -v ninja >/dev/null; then generator=(-G Ninja); fi
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" \
-    -DQUBLO_FUZZ=ON -DQUBLO_TESTS=OFF -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+dir=build-fuzz
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DQUBLO_FUZZ=ON -DQUBLO_TESTS=OFF -DQUBLO_BENCH=OFF
 fi
-cmake --build build-fuzz -j 2
 
-# Runs one target on a scratch copy of its corpus, so new inputs do not pile up in git.
-run() {
-  local target="$1"
-  local work
-  work="$(mktemp -d)"
-  cp -r "fuzz/corpus/$target/." "$work/"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
+fi
+cmake --build "$dir" -j 2 --target "${targets[@]}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+for target in "${targets[@]}"; do
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+  if [ -d "fuzz/corpus/$target" ]; then
+    cp -r "fuzz/corpus/$target/." "$scratch/"
+  fi
   echo "fuzz: $target for ${seconds}s"
-  "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$work" 2>&1 | tail -n 12
-  local status="${PIPESTATUS[0]}"
-  rm -rf "$work"
-  return "$status"
-}
-
-run fuzz_level_reader
+  "$dir/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$scratch"
+  rm -rf "$scratch"
+  trap - EXIT
+done
+echo "fuzz: all targets ran clean"

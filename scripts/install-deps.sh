@@ -10,8 +10,8 @@ packages=(
   libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick
-  python3 python3-pil fonts-dejavu-core
+  xvfb xauth xdotool imagemagick libx11-dev
+  python3 python3-pil python3-numpy fonts-dejavu-core
 )
 
 missing=()

@@ -29,6 +29,8 @@ int main(int argc, char** argv)
 {
     // A write to a closed socket must fail that call, not end the game.
     std::signal(SIGPIPE, SIG_IGN);
+    // Progress lines reach a redirected log as they happen, not at exit.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterProgramFolder();
 
     // Without a display GLUT would end the process on its own; open the window first so

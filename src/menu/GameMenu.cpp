@@ -1,28 +1,195 @@
 #include "menu/GameMenu.h"
 
-#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "core/Framework.h"
+#include "core/Timer.h"
+#include "game/Game.h"
 #include "game/GameState.h"
+#include "menu/MenuScreens.h"
+#include "player/Taxi.h"
 
-void CGameMenu::Attach(int* state, int* mode, CGame* owner, ScoreStore* store)
+CGameMenu::CGameMenu() : menuTaxi(std::make_unique<CTaxi>(&taxiRecord))
 {
-    screenState = state;
-    screenMode = mode;
+    menuTaxi->SetPosition(0.0f, 0.7f, -3.0f);
+    menuTaxi->SetRotation(0.0f, 0.0f, 0.0f);
+}
+
+CGameMenu::~CGameMenu() = default;
+
+void CGameMenu::Attach(int* newState, int* newMode, CGame* owner, ScoreStore* scores)
+{
+    state = newState;
+    mode = newMode;
     game = owner;
-    scores = store;
+    store = scores;
+}
+
+void CGameMenu::SetState(int newState, int newMode)
+{
+    *state = newState;
+    *mode = newMode;
+    selected = 0;
+    dimFrames = 0;
+}
+
+void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= textValues.size()) {
+        return; // no such value to edit
+    }
+    activeField = index;
+    fieldMaxLength = maxLength;
+    fieldCallback = callback;
+}
+
+CGameMenu::Window CGameMenu::VisibleWindow(int selectedEntry, int count)
+{
+    if (count <= 0) {
+        return {};
+    }
+    const int s = std::clamp(selectedEntry, 0, count - 1);
+    return {std::max(0, s - (kVisibleEntries - 1)), std::min(count, std::max(kVisibleEntries, s + 1))};
 }
 
 void CGameMenu::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    entries.clear();
+    if (state == nullptr) {
+        return;
+    }
+    const Screen* screen = FindScreen(*state);
+    if (screen == nullptr) {
+        return;
+    }
+    const bool overGame = screen->backdrop == EMenuBackdrop::GAME ||
+                          (screen->backdrop == EMenuBackdrop::BY_MODE && *mode != MODE_NONE);
+    DrawFrame(*screen, overGame);
 }
 
 void CGameMenu::Update()
 {
+    pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
-    if (screenState != nullptr && event != nullptr && event->type == SDL_KEYDOWN &&
-        event->key.keysym.sym == SDLK_ESCAPE) {
-        *screenState = STATE_QUIT;
+    if (state != nullptr && FindScreen(*state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
+        const int key = event->key.keysym.sym;
+        if (activeField == -1) {
+            HandleKeys(key);
+        } else {
+            HandleTextField(key);
+        }
+    }
+    entries.clear();
+}
+
+void CGameMenu::HandleKeys(int key)
+{
+    const int count = static_cast<int>(entries.size());
+    switch (key) {
+    case SDLK_RETURN:
+        Activate();
+        break;
+    case SDLK_UP:
+        // From outside the list (it shrank, or Escape kept the highlight) Up lands on the last entry.
+        if (count > 0) {
+            selected = (selected <= 0 || selected > count) ? count - 1 : selected - 1;
+        }
+        break;
+    case SDLK_DOWN:
+        if (count > 0) {
+            selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
+        }
+        break;
+    case SDLK_ESCAPE:
+        if (const EscapeRule* rule = FindEscapeRule(*state, *mode)) {
+            if (rule->resetDim) {
+                dimFrames = 0;
+            }
+            *state = rule->newState;
+            if (rule->newMode != kKeepMode) {
+                *mode = rule->newMode;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameMenu::HandleTextField(int key)
+{
+    if (activeField < 0 || static_cast<size_t>(activeField) >= textValues.size()) {
+        activeField = -1; // the screen refilled its values: nothing left to edit
+        return;
+    }
+    std::string& value = textValues[activeField];
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_ESCAPE:
+        // Both end editing and keep what was typed; the callback still sees which field it was.
+        if (fieldCallback != nullptr) {
+            (this->*fieldCallback)();
+        }
+        activeField = -1;
+        break;
+    case SDLK_BACKSPACE:
+        if (!value.empty()) {
+            value.pop_back();
+        }
+        break;
+    default:
+        // Key names of one character: letters (lower case whatever the Shift key),
+        // digits and punctuation; space, keypad and named keys are left out.
+        if (value.size() < fieldMaxLength && key >= 0 && key < SDLK_LAST) {
+            const char* name = SDL_GetKeyName(static_cast<SDLKey>(key));
+            if (name != nullptr && name[0] != '\0' && name[1] == '\0') {
+                value += name[0];
+            }
+        }
+        break;
+    }
+}
+
+void CGameMenu::Activate()
+{
+    const Screen* screen = FindScreen(*state);
+    if (screen == nullptr || screen->activate == nullptr) {
+        return;
+    }
+    // Escape keeps the highlight and lists change length: an index outside chooses nothing.
+    if (selected < 0 || static_cast<size_t>(selected) >= entries.size()) {
+        return;
+    }
+    (this->*screen->activate)(selected);
+}
+
+void CGameMenu::ClearLevel()
+{
+    game->levelNumber = 0;
+    std::memset(game->levelPath, 0, sizeof game->levelPath);
+}
+
+void CGameMenu::EndGameToMainMenu()
+{
+    game->EndGame();
+    ClearLevel();
+    SetState(STATE_MAIN_MENU, MODE_NONE);
+}
+
+void CGameMenu::StartSinglePlayerWorld()
+{
+    game->StartGame(false);
+    game->ResetRound();
+}
+
+void CGameMenu::EnterLevel(bool loaded)
+{
+    // A level that cannot be loaded has set the quit state: leave it so the program ends.
+    if (loaded || *state != STATE_QUIT) {
+        SetState(STATE_IN_GAME, MODE_PLAYING);
     }
 }

@@ -1,22 +1,124 @@
-// The menu shown in every screen state except play. Exists only while a menu is shown:
-// the main loop releases it on the first game frame and re-creates it afterwards.
+// The menu: every screen of the program except the running game. It keeps no screen
+// variable of its own: the screen shown is the game controller's screen state, read and
+// written through `state` (with `mode` beside it). Each frame the main loop calls Draw,
+// which draws the screen and rebuilds `entries`, then Update, which acts on the frame's
+// key-down event against those entries and empties them again.
+//
+// Screens are rows of a table (state -> frame, title, placement, backdrop, content,
+// activation); their content and actions live in Menu*.cpp by screen family.
+//
+// The menu exists only while a menu is shown: the main loop releases it on the first
+// game frame and creates it anew (with Attach) on the next menu frame.
 // Threading: main thread only.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
+#include "player/PlayerState.h"
 
 class CGame;
+class CTaxi;
 class ScoreStore;
 
 class CGameMenu : public TSingleton<CGameMenu> {
 public:
-    void Attach(int* state, int* mode, CGame* game, ScoreStore* scores);
+    using FieldCallback = void (CGameMenu::*)();
+
+    // The entries of a list that fit on screen: indexes first to end (exclusive).
+    struct Window {
+        int first = 0;
+        int end = 0;
+    };
+
+    static constexpr int kVisibleEntries = 6;
+
+    CGameMenu();
+    ~CGameMenu() override;
+    CGameMenu(const CGameMenu&) = delete;
+    CGameMenu& operator=(const CGameMenu&) = delete;
+
+    void Attach(int* state, int* mode, CGame* game, ScoreStore* store);
     void Draw();
     void Update();
+    // A screen change: both integers, highlight back to the first entry, dim box anew.
+    void SetState(int newState, int newMode);
+    // Makes textValues[index] editable until Return or Escape; callback may be null.
+    // An index without a value starts nothing.
+    void BeginTextField(FieldCallback callback, unsigned maxLength, int index);
+
+    // At most six entries show; past the sixth the list scrolls so that the highlighted
+    // entry is the last one shown. A highlight outside the list shows the nearest window.
+    static Window VisibleWindow(int selected, int count);
+
+    // The screens' shared state (the race screens add theirs beside it).
+    int activeField = -1; // index into textValues being edited, -1 for none
+    unsigned fieldMaxLength = 0;
+    std::vector<std::string> textValues;
+    FieldCallback fieldCallback = nullptr;
+    int* state = nullptr;
+    int* mode = nullptr;
+    CGame* game = nullptr;
+    ScoreStore* store = nullptr;
+    int selected = 0;
+    std::vector<std::string> entries;
+    int dimFrames = 0;
+    float pulse = 0.75f;
 
 private:
-    int* screenState = nullptr;
-    int* screenMode = nullptr;
-    CGame* game = nullptr;
-    ScoreStore* scores = nullptr;
+    struct Screen;
+    struct EscapeRule;
+
+    static const Screen* FindScreen(int screenState);
+    static const EscapeRule* FindEscapeRule(int screenState, int screenMode);
+
+    // Machinery (GameMenu.cpp, MenuDraw.cpp).
+    int ModeKept() const { return *mode; }
+    void HandleKeys(int key);
+    void HandleTextField(int key);
+    void Activate();
+    void EndGameToMainMenu();
+    void ClearLevel();
+    void SetupMenuCamera();
+    void DrawBackgroundTaxi();
+    void DrawFrame(const Screen& screen, bool overGame);
+    void DrawTitle(const char* title);
+    void DrawDimBox();
+    void DrawEntries(int x, int y, bool horizontal);
+
+    // Each screen: Draw... draws its own content and appends its entries; Activate...
+    // carries out the entry chosen with Return (always an index inside `entries`).
+    // Main menu, pause, help, credits (MenuMain.cpp).
+    void DrawMainMenu();
+    void ActivateMainMenu(int entry);
+    void DrawPause();
+    void ActivatePause(int entry);
+    void DrawHelp();
+    void ActivateHelp(int entry);
+    void DrawCredits();
+    void ActivateCredits(int entry);
+    // Level selection (MenuLevelSelect.cpp).
+    void DrawLevelSelect();
+    void ActivateLevelSelect(int entry);
+    // Game over, level complete, all levels done (MenuEnd.cpp).
+    void DrawGameOver();
+    void ActivateGameOver(int entry);
+    void DrawLevelComplete();
+    void ActivateLevelComplete(int entry);
+    void DrawAllLevelsDone();
+    void ActivateAllLevelsDone(int entry);
+    // Multiplayer menu (MenuMultiplayer.cpp).
+    void DrawMultiplayer();
+    void ActivateMultiplayer(int entry);
+    // A single-player world with a fresh round; a level is loaded next.
+    void StartSinglePlayerWorld();
+    // Into play unless the level could not be loaded and the program is ending.
+    void EnterLevel(bool loaded);
+
+    // Level number of each level entry on the level selection, rebuilt with the entries.
+    std::vector<int> levelChoices;
+    PlayerState taxiRecord;
+    std::unique_ptr<CTaxi> menuTaxi;
 };

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,13 +21,19 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A copy of the program beside an empty Data folder, so a test never touches real saves.
+// A copy of the program beside the game's data and an empty save folder, so a test
+// never touches real saves.
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fs::copy_file(fs::path(QUBLO_BIN_DIR) / "qublo", dir.Path() / "qublo");
         fs::create_directories(dir.Path() / "Data/Save");
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUBLO_BIN_DIR) / "Data")) {
+            if (entry.path().filename() != "Save") {
+                fs::create_symlink(fs::canonical(entry.path()), dir.Path() / "Data" / entry.path().filename());
+            }
+        }
     }
     Process::Options Options() const
     {
@@ -33,7 +42,62 @@ protected:
         options.outputDir = dir.Path().string();
         return options;
     }
+    std::string SaveFile(const char* name) const
+    {
+        std::ifstream in(dir.Path() / "Data/Save" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     TempDir dir;
+};
+
+// The game on a private display, played with the keyboard.
+class Played : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+        Process::Options options = Options();
+        options.setEnv = {{"DISPLAY", display.Name()}};
+        game = std::make_unique<Process>(options);
+        window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
+        ASSERT_FALSE(window.empty()) << game->Stderr();
+    }
+    // Keys typed one after another, as xdotool names them.
+    void Type(const std::string& keys)
+    {
+        display.Run("xdotool windowfocus --sync " + window + " key --delay 150 " + keys + " 2>/dev/null");
+        std::this_thread::sleep_for(300ms);
+    }
+    void Hold(const std::string& key, std::chrono::milliseconds time)
+    {
+        display.Run("xdotool windowfocus --sync " + window + " keydown " + key + " 2>/dev/null");
+        std::this_thread::sleep_for(time);
+        display.Run("xdotool keyup " + key + " 2>/dev/null");
+    }
+    // "Start" on the main menu; a key sent while the window is still settling can be lost.
+    bool StartFirstLevel()
+    {
+        for (int i = 0; i < 40; ++i) {
+            Type("Return");
+            if (game->Stdout().find("Lade Level ") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void FlyAFewSeconds()
+    {
+        Hold("space", 800ms);
+        Hold("Up", 700ms);
+        Hold("Left", 300ms);
+        Hold("Up", 500ms);
+        Hold("Right", 300ms);
+    }
+
+    VirtualDisplay display;
+    std::unique_ptr<Process> game;
+    std::string window;
 };
 
 TEST_F(Program, WithoutDisplayLogsTheFailureAndExitsZero)
@@ -79,6 +143,55 @@ TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)
     std::fclose(save);
     EXPECT_EQ(std::string(bytes, count), std::string("\x00\x00\x00\x00player", 10));
     EXPECT_TRUE(fs::exists(dir.Path() / "Data/Save/highscore.dat"));
+}
+
+TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)
+{
+    ASSERT_TRUE(StartFirstLevel()) << game->Stderr();
+    FlyAFewSeconds();
+    Type("Escape");      // pause
+    Type("Down Return"); // "Zum Hauptmenu": saves, without the level's score
+    for (int i = 0; i < 50 && !fs::exists(dir.Path() / "Data/Save/save.dat"); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(fs::exists(dir.Path() / "Data/Save/save.dat")) << "no save on the way back";
+    Type("Up Return"); // "Programm beenden", the last entry
+    const auto status = game->Wait(20s);
+    ASSERT_TRUE(status.has_value()) << game->Stderr();
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(game->Stdout(), "Lade Level Data/Levels/taxi/taxi1.txt...\n");
+    const std::string errors = game->Stderr();
+    EXPECT_EQ(errors.find("Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n"), 0u) << errors;
+    EXPECT_EQ(errors.find("Could not load"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("konnte nicht geladen werden"), std::string::npos) << errors;
+    // Level 1 reached, the default name; leaving early keeps no score.
+    EXPECT_EQ(SaveFile("save.dat"), std::string("\x01\x00\x00\x00player", 10));
+    EXPECT_EQ(SaveFile("highscore.dat"), "");
+}
+
+TEST_F(Played, ClosingTheWindowDuringPlayKeepsTheLevelsScore)
+{
+    ASSERT_TRUE(StartFirstLevel()) << game->Stderr();
+    FlyAFewSeconds();
+    ASSERT_TRUE(display.CloseWindow(window));
+    const auto status = game->Wait(20s);
+    ASSERT_TRUE(status.has_value()) << game->Stderr();
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(SaveFile("save.dat"), std::string("\x01\x00\x00\x00player", 10));
+    // The running level's score: 500 per spare life, 10 per unit of fuel, 100 / seconds.
+    // Stored only when positive, which it is while lives and fuel are left.
+    const std::string scores = SaveFile("highscore.dat");
+    const std::string key = "Data/Levels/taxi/taxi1.txt ";
+    ASSERT_EQ(scores.rfind(key, 0), 0u) << scores;
+    ASSERT_EQ(scores.back(), '\n') << scores;
+    const std::string number = scores.substr(key.size(), scores.size() - key.size() - 1);
+    ASSERT_FALSE(number.empty());
+    ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << scores;
+    const int score = std::stoi(number);
+    EXPECT_GE(score, 1);
+    EXPECT_LE(score, 3 * 500 + 100 * 10 + 100);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Needs a display (run under xvfb-run): the real window, its events and the main loop.
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -118,6 +119,20 @@ protected:
     {
         Window::SetUp();
         std::filesystem::create_directories(dir.Path() / "Data/Save");
+        // The menu and the game world draw these models; any shape will do.
+        const char* cube = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                           "f 5 6 7 8\nf 1 4 3 2\nf 2 3 7 6\nf 1 5 8 4\nf 4 8 7 3\nf 1 2 6 5\n";
+        for (const char* model : {"taxi", "engine", "platform", "fuel", "star"}) {
+            dir.Write(std::string("Data/") + model + ".obj", cube);
+        }
+        // The program initialises GLUT after the window; its shapes and fonts need it.
+        // Once per process, whichever fixture comes first.
+        if (glutGet(GLUT_INIT_STATE) == 0) {
+            int argc = 1;
+            char name[] = "qublo-test";
+            char* argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+        }
     }
     TempDir dir;
 };

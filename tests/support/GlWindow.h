@@ -30,13 +30,12 @@ protected:
             GTEST_SKIP() << "no display";
         }
         ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
-        static bool glutReady = false;
-        if (!glutReady) {
+        // Once per process, whichever fixture comes first.
+        if (glutGet(GLUT_INIT_STATE) == 0) {
             int argc = 1;
             char name[] = "qublo-test";
             char* argv[] = {name, nullptr};
             glutInit(&argc, argv);
-            glutReady = true;
         }
     }
     void TearDown() override

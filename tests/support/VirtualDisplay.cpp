@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "support/Process.h"
@@ -79,4 +82,27 @@ std::string VirtualDisplay::WaitForWindow(pid_t owner, const std::string& title)
     }
     std::remove(file.c_str());
     return "";
+}
+
+bool VirtualDisplay::CloseWindow(const std::string& window) const
+{
+    const unsigned long id = std::strtoul(window.c_str(), nullptr, 0);
+    if (id == 0) {
+        return false;
+    }
+    Display* x = XOpenDisplay(name.c_str());
+    if (x == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x, id, False, NoEventMask, &event) != 0;
+    XSync(x, False);
+    XCloseDisplay(x);
+    return sent;
 }

@@ -20,6 +20,9 @@ public:
     int Run(const std::string& command) const;
     // The id of the first visible window of pid whose title matches, or "" after the time-out.
     std::string WaitForWindow(pid_t pid, const std::string& title) const;
+    // Asks the window to close the way a window manager's close button does
+    // (WM_DELETE_WINDOW). False when the display or the window cannot be reached.
+    bool CloseWindow(const std::string& window) const;
 
 private:
     pid_t pid = -1;

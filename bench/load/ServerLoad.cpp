@@ -1,0 +1,466 @@
+// qublo-server-load: simulated racers against a dedicated server in multi-game mode.
+//
+//   qublo-server-load --server PATH [--racers N] [--seconds S] [--game-size G]
+//   qublo-server-load --port P [--pid PID] [--racers N] [--seconds S] [--game-size G]
+//
+// With --server it starts PATH itself (multi-game, a free port, one generated level) and
+// stops it afterwards; with --port it uses a server already running on this machine
+// (loopback only) and, given --pid, reports that process's figures.
+//
+// Every racer logs in, the first of each group creates a game of up to G (8) racers and
+// the rest join it; all get ready, so the race runs. Then each racer sends a batch with
+// Time and StateUpdate every 100 ms (spread evenly over the 100 ms) and measures the time
+// to the whole answer batch. Reported: answers per second, p50/p99/max answer latency,
+// the server's CPU time over the measured window and its peak resident memory.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/ClientRequests.h"
+#include "net/Protocol.h"
+#include "net/ServerAnswers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Options {
+    std::string serverPath;
+    uint16_t port = 0;
+    pid_t pid = 0;
+    int racers = 64;
+    int seconds = 10;
+    int gameSize = 8;
+};
+
+struct Racer {
+    int fd = -1;
+    uint32_t token = 0;
+    uint16_t id = 0;
+    std::vector<uint8_t> in;
+    bool waiting = false;
+    Clock::time_point sentAt;
+    Clock::time_point nextSend;
+    float phase = 0;
+};
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "qublo-server-load: %s\n", what);
+    std::exit(1);
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        const char* value = argv[i + 1];
+        if (arg == "--server") options.serverPath = value;
+        else if (arg == "--port") options.port = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--pid") options.pid = static_cast<pid_t>(std::atoi(value));
+        else if (arg == "--racers") options.racers = std::atoi(value);
+        else if (arg == "--seconds") options.seconds = std::atoi(value);
+        else if (arg == "--game-size") options.gameSize = std::atoi(value);
+        else return false;
+    }
+    return (argc % 2 == 1) && (!options.serverPath.empty() || options.port != 0) && options.racers > 0 &&
+           options.racers <= 500 && options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255;
+}
+
+std::vector<uint8_t> Batch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages)
+{
+    std::vector<uint8_t> bytes(kBatchHeaderSize);
+    CWireWriter header(bytes.data(), bytes.size());
+    BatchHeader{token, static_cast<uint32_t>(messages.size())}.Write(header);
+    for (const auto& message : messages) {
+        bytes.insert(bytes.end(), message->GetData(), message->GetData() + message->size);
+    }
+    return bytes;
+}
+
+bool SendAll(int fd, const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd out = {fd, POLLOUT, 0};
+            poll(&out, 1, 1000);
+            continue;
+        }
+        if (sent <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Takes one whole answer batch off the front of the racer's input, if there is one.
+bool TakeBatch(Racer& racer, std::vector<std::unique_ptr<CMessage>>& out)
+{
+    const std::vector<uint8_t>& in = racer.in;
+    if (in.size() < kBatchHeaderSize) {
+        return false;
+    }
+    CWireReader header(in.data(), kBatchHeaderSize);
+    const uint32_t count = header.U32BE(4);
+    size_t at = kBatchHeaderSize;
+    std::vector<std::unique_ptr<CMessage>> messages;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (in.size() - at < 4) {
+            return false;
+        }
+        const size_t length = (size_t{in[at]} << 8) | in[at + 1];
+        if (length < 4) {
+            Fail("malformed answer");
+        }
+        if (in.size() - at < length) {
+            return false;
+        }
+        messages.push_back(std::make_unique<CMessage>(static_cast<uint16_t>(length), in.data() + at));
+        at += length;
+    }
+    racer.in.erase(racer.in.begin(), racer.in.begin() + static_cast<long>(at));
+    out = std::move(messages);
+    return true;
+}
+
+// Blocking exchange used while setting up.
+std::vector<std::unique_ptr<CMessage>> Exchange(Racer& racer, std::vector<std::unique_ptr<CMessage>> requests)
+{
+    if (!SendAll(racer.fd, Batch(racer.token, requests))) {
+        Fail("send failed during set-up");
+    }
+    std::vector<std::unique_ptr<CMessage>> answers;
+    const auto end = Clock::now() + 10s;
+    while (!TakeBatch(racer, answers)) {
+        pollfd in = {racer.fd, POLLIN, 0};
+        if (Clock::now() > end || poll(&in, 1, 1000) < 0) {
+            Fail("no answer during set-up");
+        }
+        uint8_t buffer[65536];
+        const ssize_t got = recv(racer.fd, buffer, sizeof buffer, 0);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+            Fail("server closed a connection during set-up");
+        }
+        if (got > 0) {
+            racer.in.insert(racer.in.end(), buffer, buffer + got);
+        }
+    }
+    return answers;
+}
+
+int Connect(uint16_t port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        Fail("cannot connect to the server on loopback");
+    }
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    return fd;
+}
+
+// Starts the server on a free port with one generated level; its log goes to a file.
+pid_t SpawnServer(const std::string& path, const std::string& work, uint16_t& port)
+{
+    std::filesystem::create_directories(work + "/levels");
+    std::ofstream(work + "/levels/1_load.txt") << "load test level\n";
+    const std::string logPath = work + "/server.log";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        const std::string levels = work + "/levels";
+        execl(path.c_str(), path.c_str(), "--multi-game", "--port", "0", "--levels", levels.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+        std::ifstream in(logPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::smatch match;
+        const std::string log = text.str();
+        if (std::regex_search(log, match, std::regex("Server lauscht auf Port ([0-9]+)"))) {
+            port = static_cast<uint16_t>(std::stoi(match[1]));
+            return pid;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    kill(pid, SIGKILL);
+    Fail("the server did not start listening");
+}
+
+// Seconds of CPU (user + system) the process has used so far.
+double CpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0;
+    unsigned long long stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) {
+            stime = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A /proc/PID/status value in kB ("VmHWM", "VmRSS", "Threads" as a count).
+long StatusValue(pid_t pid, const std::string& key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::atol(line.c_str() + key.size() + 1);
+        }
+    }
+    return -1;
+}
+
+void SetUpRaces(std::vector<Racer>& racers, int gameSize)
+{
+    for (size_t i = 0; i < racers.size(); ++i) {
+        Racer& racer = racers[i];
+        char name[16];
+        std::snprintf(name, sizeof name, "LOAD%d", static_cast<int>(i));
+        std::vector<std::unique_ptr<CMessage>> hello;
+        hello.push_back(EncodeRequest(HelloRequest{PlayerName::FromString(name)}));
+        const auto answers = Exchange(racer, std::move(hello));
+        HelloAnswer login;
+        if (answers.empty() || !DecodeAnswer(*answers[0], login)) {
+            Fail("log-in refused");
+        }
+        racer.token = login.token;
+        racer.id = login.playerId;
+    }
+    for (size_t first = 0; first < racers.size(); first += static_cast<size_t>(gameSize)) {
+        const size_t last = std::min(racers.size(), first + static_cast<size_t>(gameSize));
+        CreateGameRequest create;
+        create.name = GameName::FromString("LOAD" + std::to_string(first / gameSize));
+        create.maxPlayers = static_cast<uint8_t>(gameSize);
+        create.lateJoin = 1;
+        create.spectatorsAllowed = 1;
+        std::vector<std::unique_ptr<CMessage>> requests;
+        requests.push_back(EncodeRequest(create));
+        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ConfigureLevelsRequest::kAdd, {0}}));
+        const auto created = Exchange(racers[first], std::move(requests));
+        uint16_t gameId = 0;
+        if (created.empty() || created[0]->GetData()[3] != 1 || !DecodeU16Answer(*created[0], gameId)) {
+            Fail("game creation refused");
+        }
+        for (size_t i = first + 1; i < last; ++i) {
+            std::vector<std::unique_ptr<CMessage>> join;
+            join.push_back(EncodeRequest(JoinGameRequest{gameId, {}}));
+            const auto joined = Exchange(racers[i], std::move(join));
+            if (joined.empty() || joined[0]->GetData()[3] != 1) {
+                Fail("join refused");
+            }
+        }
+        for (size_t i = first; i < last; ++i) {
+            std::vector<std::unique_ptr<CMessage>> ready;
+            ready.push_back(EncodeRequest(MessageType::Ready));
+            Exchange(racers[i], std::move(ready));
+        }
+    }
+}
+
+std::vector<uint8_t> RaceBatch(Racer& racer)
+{
+    racer.phase += 0.1f;
+    StateUpdateRequest update;
+    update.block.fuel = 80.0f;
+    update.block.heading = std::fmod(racer.phase * 30.0f, 360.0f);
+    update.block.positionX = 5.0f + std::sin(racer.phase);
+    update.block.positionY = 0.5f;
+    update.block.positionZ = 5.0f + std::cos(racer.phase);
+    std::vector<std::unique_ptr<CMessage>> messages;
+    messages.push_back(EncodeRequest(MessageType::Time));
+    messages.push_back(EncodeRequest(update));
+    return Batch(racer.token, messages);
+}
+
+double Percentile(std::vector<double>& values, double p)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(index), values.end());
+    return values[index];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "Aufruf: qublo-server-load (--server PFAD | --port P [--pid PID]) [--racers N] "
+                             "[--seconds S] [--game-size G]\n");
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    std::string work;
+    pid_t spawned = 0;
+    if (!options.serverPath.empty()) {
+        char pattern[] = "/tmp/qublo-load-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) Fail("no temporary folder");
+        work = made;
+        spawned = SpawnServer(options.serverPath, work, options.port);
+        options.pid = spawned;
+    }
+
+    std::vector<Racer> racers(static_cast<size_t>(options.racers));
+    for (Racer& racer : racers) {
+        racer.fd = Connect(options.port);
+    }
+    SetUpRaces(racers, options.gameSize);
+    for (Racer& racer : racers) {
+        fcntl(racer.fd, F_SETFL, fcntl(racer.fd, F_GETFL) | O_NONBLOCK);
+    }
+
+    const auto interval = 100ms;
+    const auto start = Clock::now();
+    const auto warmEnd = start + 1s;
+    const auto end = warmEnd + std::chrono::seconds(options.seconds);
+    for (size_t i = 0; i < racers.size(); ++i) {
+        racers[i].nextSend = start + interval * static_cast<long>(i) / static_cast<long>(racers.size());
+    }
+    std::vector<double> latencies;
+    latencies.reserve(static_cast<size_t>(options.racers) * 10 * static_cast<size_t>(options.seconds + 1));
+    size_t answers = 0;
+    size_t skipped = 0;
+    size_t positionsSeen = 0;
+    double cpuAtWarmEnd = -1;
+    std::vector<pollfd> fds(racers.size());
+    while (Clock::now() < end) {
+        const auto now = Clock::now();
+        if (cpuAtWarmEnd < 0 && now >= warmEnd && options.pid != 0) {
+            cpuAtWarmEnd = CpuSeconds(options.pid);
+        }
+        auto nextWake = end;
+        for (Racer& racer : racers) {
+            if (now >= racer.nextSend) {
+                if (racer.waiting) {
+                    ++skipped; // the answer to the last batch is still out: the client would wait too
+                } else {
+                    racer.sentAt = Clock::now();
+                    if (!SendAll(racer.fd, RaceBatch(racer))) Fail("send failed");
+                    racer.waiting = true;
+                }
+                racer.nextSend += interval;
+            }
+            nextWake = std::min(nextWake, racer.nextSend);
+        }
+        for (size_t i = 0; i < racers.size(); ++i) {
+            fds[i] = pollfd{racers[i].fd, POLLIN, 0};
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextWake - Clock::now()).count();
+        if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait))) < 0 && errno != EINTR) {
+            Fail("poll failed");
+        }
+        const auto received = Clock::now();
+        for (size_t i = 0; i < racers.size(); ++i) {
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            Racer& racer = racers[i];
+            uint8_t buffer[65536];
+            while (true) {
+                const ssize_t got = recv(racer.fd, buffer, sizeof buffer, 0);
+                if (got > 0) {
+                    racer.in.insert(racer.in.end(), buffer, buffer + got);
+                    continue;
+                }
+                if (got == 0) Fail("the server closed a racer's connection");
+                break;
+            }
+            std::vector<std::unique_ptr<CMessage>> batch;
+            while (TakeBatch(racer, batch)) {
+                if (!racer.waiting) continue;
+                racer.waiting = false;
+                if (racer.sentAt >= warmEnd) {
+                    ++answers;
+                    latencies.push_back(std::chrono::duration<double, std::milli>(received - racer.sentAt).count());
+                }
+                for (const auto& message : batch) {
+                    positionsSeen += message->GetData()[2] == static_cast<uint8_t>(MessageType::Positions) ? 1 : 0;
+                }
+            }
+        }
+    }
+    const double window = std::chrono::duration<double>(Clock::now() - warmEnd).count();
+    const double cpu = options.pid != 0 && cpuAtWarmEnd >= 0 ? CpuSeconds(options.pid) - cpuAtWarmEnd : -1;
+    const long peakKb = options.pid != 0 ? StatusValue(options.pid, "VmHWM") : -1;
+    const long threads = options.pid != 0 ? StatusValue(options.pid, "Threads") : -1;
+
+    for (Racer& racer : racers) {
+        close(racer.fd);
+    }
+    double stopMs = -1;
+    if (spawned != 0) {
+        const auto stopStart = Clock::now();
+        kill(spawned, SIGTERM);
+        int status = 0;
+        waitpid(spawned, &status, 0);
+        stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
+        std::filesystem::remove_all(work);
+    }
+
+    std::vector<double> sorted = latencies;
+    const double p50 = Percentile(sorted, 0.50);
+    const double p99 = Percentile(sorted, 0.99);
+    const double worst = sorted.empty() ? 0 : *std::max_element(sorted.begin(), sorted.end());
+    std::printf("racers %d in games of up to %d, measured %.1f s\n", options.racers, options.gameSize, window);
+    std::printf("answers/s %.0f (expected %.0f), skipped ticks %zu, batches with positions %zu\n",
+                static_cast<double>(answers) / window, options.racers * 10.0, skipped, positionsSeen);
+    std::printf("latency ms: p50 %.3f  p99 %.3f  max %.3f\n", p50, p99, worst);
+    if (options.pid != 0) {
+        std::printf("server: cpu %.2f s over %.1f s = %.1f%% of one core, peak rss %.1f MiB, threads %ld\n", cpu,
+                    window, 100.0 * cpu / window, static_cast<double>(peakKb) / 1024.0, threads);
+    }
+    if (stopMs >= 0) {
+        std::printf("server stopped %.0f ms after SIGTERM\n", stopMs);
+    }
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "menu/MenuScreens.h"
+
+#include <array>
+
+#include "game/GameState.h"
+
+namespace {
+
+constexpr int kStateCount = STATE_QUIT + 1;
+
+// Text frames put their entries side by side on this line.
+constexpr int kRowX = 100;
+constexpr int kRowY = 120;
+
+
+} // namespace
+
+const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
+{
+    // Unlisted states (the race screens still to come, 15, play, quit) draw nothing and take no key.
+    static const std::array<Screen, kStateCount> screens = [] {
+        std::array<Screen, kStateCount> table{};
+        table[STATE_MAIN_MENU] = {EMenuFrame::MENU, "QUBLO 2.0", 200, 350, EMenuBackdrop::TAXI,
+                                  &CGameMenu::DrawMainMenu, &CGameMenu::ActivateMainMenu};
+        table[STATE_PAUSE] = {EMenuFrame::MENU, "QUBLO 2.0 | PAUSE", 200, 350, EMenuBackdrop::GAME,
+                              &CGameMenu::DrawPause, &CGameMenu::ActivatePause};
+        table[STATE_HELP] = {EMenuFrame::TEXT, "Hilfe", kRowX, kRowY, EMenuBackdrop::BY_MODE,
+                             &CGameMenu::DrawHelp, &CGameMenu::ActivateHelp};
+        table[STATE_LEVEL_SELECT] = {EMenuFrame::MENU, "QUBLO 2.0 | LEVELAUSWAHL", 200, 310, EMenuBackdrop::TAXI,
+                                     &CGameMenu::DrawLevelSelect, &CGameMenu::ActivateLevelSelect};
+        table[STATE_MULTIPLAYER] = {EMenuFrame::MENU, "QUBLO 2.0 | MULTIPLAYER", 200, 350, EMenuBackdrop::TAXI,
+                                    &CGameMenu::DrawMultiplayer, &CGameMenu::ActivateMultiplayer};
+        table[STATE_GAME_OVER] = {EMenuFrame::TEXT, "Game Over :(", kRowX, kRowY, EMenuBackdrop::TAXI,
+                                  &CGameMenu::DrawGameOver, &CGameMenu::ActivateGameOver};
+        table[STATE_LEVEL_COMPLETE] = {EMenuFrame::TEXT, "Mission erfolgreich!", kRowX, kRowY, EMenuBackdrop::GAME,
+                                       &CGameMenu::DrawLevelComplete, &CGameMenu::ActivateLevelComplete};
+        table[STATE_ALL_LEVELS_DONE] = {EMenuFrame::TEXT, "GESCHAFFT!", kRowX, kRowY, EMenuBackdrop::TAXI,
+                                        &CGameMenu::DrawAllLevelsDone, &CGameMenu::ActivateAllLevelsDone};
+        table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
+                                &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
+        return table;
+    }();
+    if (screenState < 0 || screenState >= kStateCount || screens[screenState].draw == nullptr) {
+        return nullptr;
+    }
+    return &screens[screenState];
+}
+
+const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(int screenState, int screenMode)
+{
+    // The first rule that matches applies; a state without a rule ignores Escape.
+    static constexpr EscapeRule rules[] = {
+        {STATE_MAIN_MENU, EModeTest::ANY, STATE_QUIT, kKeepMode, false},
+        {STATE_PAUSE, EModeTest::ANY, STATE_IN_GAME, MODE_PLAYING, true},
+        {STATE_HELP, EModeTest::INTERRUPTED, STATE_IN_GAME, MODE_PLAYING, true},
+        {STATE_HELP, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, kKeepMode, false},
+        {STATE_LEVEL_SELECT, EModeTest::ANY, STATE_MAIN_MENU, kKeepMode, false},
+        {STATE_CREDITS, EModeTest::ANY, STATE_MAIN_MENU, kKeepMode, false},
+    };
+    for (const EscapeRule& rule : rules) {
+        const bool interrupted = screenMode == MODE_INTERRUPTED;
+        const bool modeMatches = rule.modeTest == EModeTest::ANY ||
+                                 (rule.modeTest == EModeTest::INTERRUPTED) == interrupted;
+        if (rule.state == screenState && modeMatches) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,60 @@
+// The menu's two tables, local to src/menu: what each screen state shows and does, and
+// where Escape leads from it.
+#pragma once
+
+#include <cstddef>
+
+#include "menu/GameMenu.h"
+#include "render/Text.h"
+
+enum class EMenuFrame {
+    MENU, // title, content, entries one below the other from (x, y)
+    TEXT, // title, a white text block, entries side by side on the line y
+};
+
+enum class EMenuBackdrop {
+    TAXI,    // screen cleared, the taxi spinning behind
+    GAME,    // the frozen game behind a dim box
+    BY_MODE, // GAME when opened from a game (mode not MODE_NONE), TAXI otherwise
+};
+
+struct CGameMenu::Screen {
+    EMenuFrame frame;
+    const char* title;
+    int x; // first entry
+    int y;
+    EMenuBackdrop backdrop;
+    void (CGameMenu::*draw)();
+    void (CGameMenu::*activate)(int entry);
+};
+
+enum class EModeTest {
+    ANY,
+    INTERRUPTED,
+    NOT_INTERRUPTED,
+};
+
+struct CGameMenu::EscapeRule {
+    int state;
+    EModeTest modeTest;
+    int newState;
+    int newMode; // kKeepMode: unchanged
+    bool resetDim;
+};
+
+constexpr int kKeepMode = -1;
+
+// A line of a screen's text block, printed in the current text style.
+struct TextLine {
+    int x;
+    int y;
+    const char* text;
+};
+
+template <size_t N>
+void PrintLines(const TextLine (&lines)[N])
+{
+    for (const TextLine& line : lines) {
+        CText::Get()->Print(line.x, line.y, "%s", line.text);
+    }
+}

@@ -1,0 +1,186 @@
+#include "net/server/GameRegistry.h"
+
+#include <algorithm>
+
+#include "net/server/ServerClient.h"
+
+CGameRegistry::CGameRegistry(bool multiGame, const std::string& levelDir, ServerEnvironment env)
+    : multiGame(multiGame), context(std::make_shared<const CServerContext>(levelDir, std::move(env)))
+{
+    const CLevelTable& levels = context->Levels();
+    if (levels.LeftOut() > 0) {
+        context->Log("%zu Level in %s nicht angeboten: hoechstens %zu pro Server", levels.LeftOut(),
+                     PrintableText(levels.Directory()).c_str(), CLevelTable::kMaxLevels);
+    }
+}
+
+std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& settings, CServerClient& creator)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!multiGame && !games.empty()) {
+            return nullptr;
+        }
+    }
+    auto game = std::make_shared<CGameSession>(settings, context);
+    if (!game->HasId() || !game->AddPlayer(creator, settings.password)) {
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        // Checked again: another connection may have created its game meanwhile.
+        if (!multiGame && !games.empty()) {
+            return nullptr;
+        }
+        games.emplace(game->GetId(), game);
+    }
+    context->Log("Spiel %u \"%s\" erstellt von Spieler %u", static_cast<unsigned>(game->GetId()),
+                 PrintableText(settings.name.ToString()).c_str(), static_cast<unsigned>(creator.GetPlayerId()));
+    return game;
+}
+
+std::shared_ptr<CGameSession> CGameRegistry::FindGame(uint16_t id) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = games.find(id);
+    return found == games.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<CGameSession> CGameRegistry::JoinGame(uint16_t id, CServerClient& handler, const Password& password)
+{
+    std::shared_ptr<CGameSession> game = FindGame(id);
+    if (game == nullptr || !game->AddPlayer(handler, password)) {
+        return nullptr;
+    }
+    return game;
+}
+
+void CGameRegistry::LeaveGame(const std::shared_ptr<CGameSession>& game, uint16_t playerId)
+{
+    if (game == nullptr || !game->RemovePlayer(playerId)) {
+        return;
+    }
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = games.find(game->GetId());
+        if (found != games.end() && found->second == game) {
+            games.erase(found);
+            removed = true;
+        }
+    }
+    if (removed) {
+        context->Log("Spiel %u geschlossen: kein Spieler mehr", static_cast<unsigned>(game->GetId()));
+    }
+}
+
+bool CGameRegistry::RemoveGame(uint16_t id)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return games.erase(id) > 0;
+}
+
+size_t CGameRegistry::GetGameCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return games.size();
+}
+
+bool CGameRegistry::IsJoinable(const GameInfo& info)
+{
+    return info.playerCount < info.maxPlayers &&
+           (info.lateJoin == 1 || info.state == static_cast<uint8_t>(GameState::Waiting));
+}
+
+std::vector<GameInfo> CGameRegistry::SnapshotGames() const
+{
+    std::vector<std::shared_ptr<CGameSession>> listed;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        listed.reserve(games.size());
+        for (const auto& [id, game] : games) {
+            listed.push_back(game);
+        }
+    }
+    std::vector<GameInfo> infos;
+    infos.reserve(listed.size());
+    for (const auto& game : listed) {
+        infos.push_back(game->GetInfo());
+    }
+    return infos;
+}
+
+uint16_t CGameRegistry::CountGames(uint8_t filter) const
+{
+    const std::vector<GameInfo> infos = SnapshotGames();
+    size_t count = infos.size();
+    if (filter == 1) {
+        count = static_cast<size_t>(std::count_if(infos.begin(), infos.end(), &CGameRegistry::IsJoinable));
+    }
+    return static_cast<uint16_t>(std::min<size_t>(count, 0xFFFF));
+}
+
+void CGameRegistry::ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const
+{
+    out.clear();
+    if (count == 0) {
+        return;
+    }
+    size_t toSkip = first > 0 ? first - 1 : 0;
+    for (const GameInfo& info : SnapshotGames()) {
+        if (filter == 1 && !IsJoinable(info)) {
+            continue;
+        }
+        if (toSkip > 0) {
+            --toSkip;
+            continue;
+        }
+        out.push_back(info);
+        if (out.size() == count) {
+            return;
+        }
+    }
+}
+
+void CGameRegistry::AddToLobby(CServerClient* handler)
+{
+    if (!multiGame) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::find(lobby.begin(), lobby.end(), handler) == lobby.end()) {
+        lobby.push_back(handler);
+    }
+}
+
+void CGameRegistry::RemoveFromLobby(CServerClient* handler)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = std::find(lobby.begin(), lobby.end(), handler);
+    if (found != lobby.end()) {
+        lobby.erase(found);
+    }
+}
+
+size_t CGameRegistry::GetLobbySize() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return lobby.size();
+}
+
+void CGameRegistry::GetLobbyIdents(std::vector<PlayerIdent>& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    out.clear();
+    for (const CServerClient* handler : lobby) {
+        out.push_back(handler->GetIdent());
+    }
+}
+
+void CGameRegistry::BroadcastToLobby(uint16_t senderId, const ChatText& text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (CServerClient* handler : lobby) {
+        handler->QueueChatLine(senderId, text);
+    }
+}

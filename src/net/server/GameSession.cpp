@@ -1,0 +1,324 @@
+#include "net/server/GameSession.h"
+
+#include <cstring>
+
+#include "net/server/ServerClient.h"
+#include "net/server/ServerContext.h"
+
+namespace {
+
+bool PasswordsMatch(const Password& given, const Password& stored)
+{
+    return std::strncmp(reinterpret_cast<const char*>(given.bytes.data()),
+                        reinterpret_cast<const char*>(stored.bytes.data()), stored.bytes.size()) == 0;
+}
+
+} // namespace
+
+CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context)
+    : idLease(context->GameIds()), context(std::move(context))
+{
+    info.id = idLease.Get();
+    info.name = settings.name;
+    info.maxPlayers = settings.maxPlayers;
+    info.lateJoin = settings.lateJoin;
+    info.spectatorsAllowed = settings.spectatorsAllowed;
+    if (!settings.password.IsEmpty()) {
+        info.hasPassword = 1;
+        password = settings.password;
+    }
+}
+
+bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (closed || info.playerCount >= info.maxPlayers ||
+        (info.state != static_cast<uint8_t>(GameState::Waiting) && info.lateJoin == 0) ||
+        (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
+        return false;
+    }
+    const uint16_t id = connection.GetPlayerId();
+    if (members.count(id) != 0) {
+        return false;
+    }
+    SessionMember member;
+    member.connection = &connection;
+    member.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
+    members.emplace(id, member);
+    ++info.memberCount;
+    ++info.playerCount;
+    return true;
+}
+
+bool CGameSession::RemovePlayer(uint16_t playerId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end()) {
+        return false;
+    }
+    const bool spectator = found->second.role == PlayerRole::Spectator;
+    members.erase(found);
+    --info.memberCount;
+    if (!spectator) {
+        --info.playerCount;
+    }
+    if (info.playerCount == 0) {
+        closed = true;
+        return true;
+    }
+    return false;
+}
+
+bool CGameSession::IsClosed() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return closed;
+}
+
+bool CGameSession::IsMember(uint16_t playerId) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return members.count(playerId) != 0;
+}
+
+GameInfo CGameSession::GetInfo() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return info;
+}
+
+bool CGameSession::IsRunningLocked() const
+{
+    return info.state == static_cast<uint8_t>(GameState::Running);
+}
+
+bool CGameSession::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return IsRunningLocked();
+}
+
+bool CGameSession::AddLevel(uint16_t playerId, uint8_t key)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end() || found->second.role != PlayerRole::Creator || levelKeys.size() >= kMaxLevels) {
+        return false;
+    }
+    levelKeys.push_back(key);
+    info.roundCount = static_cast<uint8_t>(levelKeys.size());
+    return true;
+}
+
+bool CGameSession::RemoveLevel(uint16_t playerId, uint8_t position)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end() || found->second.role != PlayerRole::Creator || position >= levelKeys.size()) {
+        return false;
+    }
+    levelKeys.erase(levelKeys.begin() + position);
+    info.roundCount = static_cast<uint8_t>(levelKeys.size());
+    return true;
+}
+
+bool CGameSession::GetRoundLevel(uint8_t index, uint8_t& key) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= levelKeys.size()) {
+        return false;
+    }
+    key = levelKeys[index];
+    return true;
+}
+
+bool CGameSession::SetReady(uint16_t playerId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end() || levelKeys.empty()) {
+        return false;
+    }
+    if (IsRunningLocked()) {
+        // A late joiner races from the next round on; a racer's repeated Ready changes nothing.
+        if (found->second.status == PlayerStatus::Joined) {
+            found->second.status = PlayerStatus::Ready;
+        }
+        return true;
+    }
+    found->second.status = PlayerStatus::Ready;
+    for (const auto& [id, member] : members) {
+        if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Ready) {
+            info.state = static_cast<uint8_t>(GameState::Waiting);
+            return true;
+        }
+    }
+    info.state = static_cast<uint8_t>(GameState::Running);
+    info.currentRound = 255; // the advance below makes it round 0
+    AdvanceRound();
+    return true;
+}
+
+bool CGameSession::RoundHasBegunFor(const SessionMember& member) const
+{
+    return IsRunningLocked() && member.status == PlayerStatus::Racing && context->Now() >= roundStartTime;
+}
+
+bool CGameSession::PlayerOut(uint16_t playerId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end() || levelKeys.empty()) {
+        return false;
+    }
+    if (!RoundHasBegunFor(found->second)) {
+        return true; // a report from an earlier round, or from outside a race
+    }
+    found->second.status = PlayerStatus::Out;
+    for (const auto& [id, member] : members) {
+        if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Out) {
+            return true;
+        }
+    }
+    AdvanceRound();
+    return true;
+}
+
+bool CGameSession::RoundWon(uint16_t playerId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found == members.end() || !RoundHasBegunFor(found->second)) {
+        return false;
+    }
+    ++found->second.wins;
+    AdvanceRound();
+    return true;
+}
+
+void CGameSession::SetStateBlock(uint16_t playerId, const PlayerStateBlock& block)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found != members.end()) {
+        found->second.stateBlock = block;
+    }
+}
+
+void CGameSession::AdvanceRound()
+{
+    if (!IsRunningLocked()) {
+        return;
+    }
+    ++info.currentRound;
+    if (info.currentRound >= info.roundCount) {
+        info.state = static_cast<uint8_t>(GameState::Finished);
+    }
+    if (IsRunningLocked()) {
+        for (auto& [id, member] : members) {
+            member.status = PlayerStatus::Racing;
+        }
+        QueueRoundMaps();
+    }
+    roundStartTime = context->Now() + kStartDelay;
+    QueueRoundStarts();
+    if (IsRunningLocked()) {
+        context->Log("Spiel %u: Runde %u von %u startet", static_cast<unsigned>(info.id),
+                     static_cast<unsigned>(info.currentRound) + 1, static_cast<unsigned>(info.roundCount));
+    } else {
+        context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(info.id),
+                     static_cast<unsigned>(info.roundCount));
+    }
+}
+
+// The level file is read once per round and copied to every member.
+void CGameSession::QueueRoundMaps()
+{
+    const uint8_t key = levelKeys[info.currentRound];
+    std::vector<uint8_t> bytes;
+    const CLevelTable::EReadResult result = context->Levels().ReadFile(key, bytes);
+    if (result != CLevelTable::EReadResult::Ok) {
+        context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(info.id),
+                     static_cast<unsigned>(key),
+                     result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht"
+                                                                 : "nicht lesbar");
+        return;
+    }
+    for (auto& [id, member] : members) {
+        member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+    }
+}
+
+void CGameSession::QueueRoundStarts()
+{
+    uint8_t slot = 0;
+    for (auto& [id, member] : members) {
+        member.connection->QueueRoundStart(info, slot, roundStartTime);
+        ++slot;
+    }
+}
+
+void CGameSession::GetPlayerIdents(std::vector<PlayerIdent>& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    out.clear();
+    for (const auto& [id, member] : members) {
+        if (member.role != PlayerRole::Spectator) {
+            out.push_back(member.connection->GetIdent());
+        }
+    }
+}
+
+void CGameSession::GetScores(ScoresAnswer& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    out.ids.clear();
+    out.records.clear();
+    for (const auto& [id, member] : members) {
+        if (member.role != PlayerRole::Spectator) {
+            out.ids.push_back(id);
+            out.records.push_back(ScoreRecord{member.wins, static_cast<uint8_t>(member.status),
+                                              static_cast<uint8_t>(member.role)});
+        }
+    }
+}
+
+void CGameSession::GetPositions(PositionsAnswer& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    GetPositionsLocked(out);
+}
+
+void CGameSession::GetPositionsLocked(PositionsAnswer& out) const
+{
+    out.ids.clear();
+    out.blocks.clear();
+    for (const auto& [id, member] : members) {
+        if (member.role != PlayerRole::Spectator) {
+            out.ids.push_back(id);
+            out.blocks.push_back(member.stateBlock);
+        }
+    }
+}
+
+std::unique_ptr<CMessage> CGameSession::ComposePositionsIfRunning() const
+{
+    PositionsAnswer positions;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!IsRunningLocked()) {
+            return nullptr;
+        }
+        GetPositionsLocked(positions);
+    }
+    return EncodePositionsAnswer(positions);
+}
+
+void CGameSession::BroadcastChat(uint16_t senderId, const ChatText& text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& [id, member] : members) {
+        member.connection->QueueChatLine(senderId, text);
+    }
+}

@@ -1,0 +1,119 @@
+// One race game on the server: its public GameInfo record, its password, the levels its
+// creator chose, and its members with their last state block, wins and status. It
+// decides when the game starts (every player ready), when a round ends (the first win,
+// or every player out), which level comes next and when the game is over, and queues
+// the map files and round starts on its members' connections.
+//
+// Ownership: shared. The registry holds a game while it is listed; a connection holds
+// its own game while it is a member, so a game taken off the list lives until the last
+// request that holds it has finished. Members are not owned: a connection leaves its
+// game before it goes away.
+//
+// Threading: members' connection threads call everything; each operation holds the
+// game's mutex, and while holding it may take a member's queue lock, never the reverse
+// and never the registry's lock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "net/Message.h"
+#include "net/ServerAnswers.h"
+#include "net/WireRecords.h"
+#include "net/server/IdPool.h"
+
+class CServerClient;
+class CServerContext;
+
+struct GameSettings {
+    GameName name;
+    uint8_t maxPlayers = 0;
+    uint8_t lateJoin = 0;
+    uint8_t spectatorsAllowed = 0;
+    Password password;
+};
+
+class CGameSession {
+public:
+    // A round starts this many seconds after it is announced.
+    static constexpr uint32_t kStartDelay = 3;
+    // roundCount and currentRound are bytes; 255 also means "before the first round".
+    static constexpr size_t kMaxLevels = 255;
+
+    CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context);
+    CGameSession(const CGameSession&) = delete;
+    CGameSession& operator=(const CGameSession&) = delete;
+
+    // False when every game id is in use; such a game must not be used.
+    bool HasId() const { return idLease.IsValid(); }
+    uint16_t GetId() const { return idLease.Get(); }
+
+    // Refused when the game is full, running without late join, closed, or when it has a
+    // password and the given one differs in its first 10 characters. The first member
+    // becomes the creator.
+    bool AddPlayer(CServerClient& connection, const Password& password);
+    // True when this removed the last player: the game is then closed for good, so no one
+    // can join it between its emptying and its removal from the registry.
+    bool RemovePlayer(uint16_t playerId);
+    bool IsClosed() const;
+    bool IsMember(uint16_t playerId) const;
+
+    GameInfo GetInfo() const;
+    bool IsRunning() const;
+
+    // Only the creator may change the level list.
+    bool AddLevel(uint16_t playerId, uint8_t key);
+    bool RemoveLevel(uint16_t playerId, uint8_t position);
+    bool GetRoundLevel(uint8_t index, uint8_t& key) const;
+
+    // Refused for a non-member or an empty level list. The last player to be ready starts
+    // round 0. A Ready during a running round (a late joiner) leaves the race running.
+    bool SetReady(uint16_t playerId);
+    // The sender's taxi is out of the round; when every player is out the next round
+    // starts. Counts only for a racer of the running round once it has begun.
+    bool PlayerOut(uint16_t playerId);
+    // The sender landed on the goal: one win, then the next round. Counts only for a racer
+    // of the running round once it has begun, so a second landing reported a moment later
+    // can neither win the next round nor skip it.
+    bool RoundWon(uint16_t playerId);
+    void SetStateBlock(uint16_t playerId, const PlayerStateBlock& block);
+
+    // Non-spectator members in id order.
+    void GetPlayerIdents(std::vector<PlayerIdent>& out) const;
+    void GetScores(ScoresAnswer& out) const;
+    void GetPositions(PositionsAnswer& out) const;
+    // The Positions message for an answer batch while the game runs, else null.
+    std::unique_ptr<CMessage> ComposePositionsIfRunning() const;
+    // Every member's connection gets the chat line, the sender's included.
+    void BroadcastChat(uint16_t senderId, const ChatText& text);
+
+private:
+    struct SessionMember {
+        CServerClient* connection = nullptr;
+        PlayerStateBlock stateBlock;
+        uint8_t wins = 0;
+        PlayerStatus status = PlayerStatus::Joined;
+        PlayerRole role = PlayerRole::Player;
+    };
+
+    // The caller holds mutex.
+    bool IsRunningLocked() const;
+    bool RoundHasBegunFor(const SessionMember& member) const;
+    void GetPositionsLocked(PositionsAnswer& out) const;
+    void AdvanceRound();
+    void QueueRoundMaps();
+    void QueueRoundStarts();
+
+    CIdLease idLease;
+    std::shared_ptr<const CServerContext> context;
+    mutable std::mutex mutex;
+    std::vector<uint8_t> levelKeys;
+    GameInfo info;
+    std::map<uint16_t, SessionMember> members;
+    Password password;
+    uint32_t roundStartTime = 0;
+    bool closed = false;
+};

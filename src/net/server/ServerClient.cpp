@@ -1,0 +1,509 @@
+#include "net/server/ServerClient.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "net/ClientRequests.h"
+#include "net/Protocol.h"
+#include "net/ServerAnswers.h"
+#include "net/server/GameRegistry.h"
+#include "net/server/GameSession.h"
+#include "net/server/ServerContext.h"
+
+namespace {
+
+using Clock = CByteStream::Clock;
+
+const char* StreamFailure(EStreamResult result, bool begun)
+{
+    switch (result) {
+    case EStreamResult::TimedOut:
+        return begun ? "Nachricht nicht rechtzeitig vollstaendig" : "zu lange ohne vollstaendigen Stapel";
+    case EStreamResult::Stopped: return "Server stoppt";
+    default: return nullptr; // closed by the peer: an ordinary end
+    }
+}
+
+} // namespace
+
+// Indexed by message type: what a client may send and who handles it. Type 2 is
+// reserved and skipped; 20 (Positions) and anything above 21 end the connection.
+const CServerClient::RequestKind CServerClient::kRequests[23] = {
+    {&CServerClient::OnHello, true},
+    {&CServerClient::OnQuitGame, true},
+    {nullptr, true},
+    {&CServerClient::OnChat, true},
+    {&CServerClient::OnTime, true},
+    {&CServerClient::OnCreateGame, true},
+    {&CServerClient::OnGameCount, true},
+    {&CServerClient::OnGameList, true},
+    {&CServerClient::OnGameDetails, true},
+    {&CServerClient::OnLobbyPlayers, true},
+    {&CServerClient::OnLevelList, true},
+    {&CServerClient::OnMapFile, true},
+    {&CServerClient::OnConfigureLevels, true},
+    {&CServerClient::OnReady, true},
+    {&CServerClient::OnJoinGame, true},
+    {&CServerClient::OnLeaveGame, true},
+    {&CServerClient::OnDied, true},
+    {&CServerClient::OnStateUpdate, true},
+    {&CServerClient::OnGamePlayers, true},
+    {&CServerClient::OnScores, true},
+    {nullptr, false},
+    {&CServerClient::OnRoundWon, true},
+    {nullptr, false},
+};
+
+CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry)
+    : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
+      lastBatchDone(Clock::now())
+{
+}
+
+CServerClient::~CServerClient()
+{
+    Stop();
+    Finish();
+}
+
+PlayerIdent CServerClient::GetIdent() const
+{
+    std::lock_guard<std::mutex> lock(identMutex);
+    return PlayerIdent{GetPlayerId(), name};
+}
+
+void CServerClient::QueueMessage(std::unique_ptr<CMessage> message)
+{
+    if (message == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (queuedBytes + message->size > kMaxQueuedBytes) {
+        overflowed = true;
+        return;
+    }
+    queuedBytes += message->size;
+    outQueue.push_back(std::move(message));
+}
+
+void CServerClient::QueueChatLine(uint16_t senderId, const ChatText& text)
+{
+    QueueMessage(EncodeChatLine(ChatLineAnswer{senderId, text}));
+}
+
+void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime)
+{
+    QueueMessage(EncodeRoundStartAnswer(RoundStartAnswer{info, slot, startTime}));
+}
+
+bool CServerClient::SendMapFile(uint8_t levelKey)
+{
+    std::vector<uint8_t> bytes;
+    const CLevelTable::EReadResult result = context.Levels().ReadFile(levelKey, bytes);
+    if (result == CLevelTable::EReadResult::TooLong) {
+        std::string file;
+        context.Levels().GetFileName(levelKey, file);
+        context.Log("Level %s ist zu lang fuer eine Nachricht", PrintableText(file).c_str());
+    }
+    if (result != CLevelTable::EReadResult::Ok) {
+        return false;
+    }
+    QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+    return true;
+}
+
+std::vector<std::unique_ptr<CMessage>> CServerClient::TakeQueue()
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    std::vector<std::unique_ptr<CMessage>> taken;
+    taken.reserve(outQueue.size());
+    for (auto& message : outQueue) {
+        taken.push_back(std::move(message));
+    }
+    outQueue.clear();
+    queuedBytes = 0;
+    return taken;
+}
+
+int CServerClient::Run()
+{
+    lastBatchDone = Clock::now();
+    while (!IsStopRequested() && ServeBatch()) {
+    }
+    Finish();
+    return 0;
+}
+
+void CServerClient::OnStopRequested()
+{
+    stream->Interrupt();
+}
+
+bool CServerClient::GiveUp(const char* reason)
+{
+    if (endReason.empty() && reason != nullptr) {
+        endReason = reason;
+    }
+    Stop(); // from the own thread this only raises the flag
+    return false;
+}
+
+// Waits for the first byte of a unit (a batch header or a message) until the idle
+// deadline; from that byte on the unit must be complete within the message limit.
+bool CServerClient::ReadUnit(uint8_t* out, size_t count, Clock::time_point idleDeadline,
+                             Clock::time_point& unitDeadline)
+{
+    EStreamResult result = stream->WaitReadable(idleDeadline);
+    if (result != EStreamResult::Ok) {
+        return GiveUp(StreamFailure(result, false));
+    }
+    unitDeadline = std::min(idleDeadline, Clock::now() + context.Env().messageLimit);
+    result = stream->Read(out, count, unitDeadline);
+    if (result != EStreamResult::Ok) {
+        return GiveUp(StreamFailure(result, true));
+    }
+    return true;
+}
+
+bool CServerClient::ReadRequest(CMessage& message, bool logInRule, Clock::time_point idleDeadline)
+{
+    message.Resize(static_cast<uint16_t>(kClientHeaderSize));
+    Clock::time_point deadline;
+    if (!ReadUnit(message.GetData(), kClientHeaderSize, idleDeadline, deadline)) {
+        return false;
+    }
+    CWireReader header(message.GetData(), message.size);
+    const uint16_t length = header.U16BE(0);
+    const uint8_t type = header.U8(2);
+    char reason[64];
+    if (logInRule && type != static_cast<uint8_t>(MessageType::Hello)) {
+        return GiveUp("erste Nachricht ohne Anmeldung ist kein Hello");
+    }
+    if (length < kClientHeaderSize) {
+        std::snprintf(reason, sizeof reason, "Nachrichtenlaenge %u unter 3", static_cast<unsigned>(length));
+        return GiveUp(reason);
+    }
+    if (type >= std::size(kRequests) || !kRequests[type].accepted) {
+        std::snprintf(reason, sizeof reason, "unzulaessiger Nachrichtentyp %u", static_cast<unsigned>(type));
+        return GiveUp(reason);
+    }
+    message.Resize(length);
+    const EStreamResult result = stream->Read(message.GetData() + kClientHeaderSize, length - kClientHeaderSize, deadline);
+    if (result != EStreamResult::Ok) {
+        return GiveUp(StreamFailure(result, true));
+    }
+    return true;
+}
+
+bool CServerClient::ServeBatch()
+{
+    const Clock::time_point idleDeadline = lastBatchDone + context.Env().idleLimit;
+    uint8_t headerBytes[kBatchHeaderSize];
+    Clock::time_point unused;
+    if (!ReadUnit(headerBytes, sizeof headerBytes, idleDeadline, unused)) {
+        return false;
+    }
+    CWireReader headerReader(headerBytes, sizeof headerBytes);
+    BatchHeader header;
+    header.Read(headerReader);
+    if (header.token != token) {
+        return GiveUp("falsches Sitzungstoken");
+    }
+    bool logInRule = header.token == 0;
+    const uint8_t count = static_cast<uint8_t>(header.count & 0xFF);
+    CMessage message(0);
+    for (uint8_t i = 0; i < count; ++i) {
+        if (!ReadRequest(message, logInRule, idleDeadline)) {
+            return false;
+        }
+        const uint8_t type = message.GetData()[2];
+        if (kRequests[type].handler != nullptr) {
+            (this->*kRequests[type].handler)(message);
+        }
+        if (type == static_cast<uint8_t>(MessageType::Hello)) {
+            logInRule = false;
+        }
+    }
+    lastBatchDone = Clock::now();
+    return SendAnswerBatch();
+}
+
+bool CServerClient::SendAnswerBatch()
+{
+    std::vector<std::unique_ptr<CMessage>> answers = TakeQueue();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (overflowed) {
+            return GiveUp("zu viele unverschickte Antworten");
+        }
+    }
+    if (game != nullptr) {
+        if (auto positions = game->ComposePositionsIfRunning()) {
+            answers.push_back(std::move(positions));
+        }
+    }
+    size_t total = kBatchHeaderSize;
+    for (const auto& answer : answers) {
+        total += answer->size;
+    }
+    // One write per batch: the client reads the same bytes, and no reply waits on the
+    // acknowledgement of its own first part.
+    sendBuffer.resize(total);
+    CWireWriter header(sendBuffer.data(), kBatchHeaderSize);
+    BatchHeader{token, static_cast<uint32_t>(answers.size())}.Write(header);
+    size_t offset = kBatchHeaderSize;
+    for (const auto& answer : answers) {
+        std::copy(answer->GetData(), answer->GetData() + answer->size, sendBuffer.begin() + offset);
+        offset += answer->size;
+    }
+    if (!stream->Write(sendBuffer.data(), sendBuffer.size())) {
+        return GiveUp(IsStopRequested() ? "Server stoppt" : "Senden fehlgeschlagen");
+    }
+    if (sendBuffer.capacity() > 64 * 1024) {
+        sendBuffer = std::vector<uint8_t>(); // a rare large batch need not stay allocated
+    }
+    return true;
+}
+
+void CServerClient::Finish()
+{
+    if (finished) {
+        return;
+    }
+    finished = true;
+    LeaveCurrentGame();
+    registry.RemoveFromLobby(this);
+    const std::string peer = stream->PeerName();
+    stream->Close();
+    if (endReason.empty()) {
+        context.Log("Verbindung %u (%s) beendet", static_cast<unsigned>(GetPlayerId()), peer.c_str());
+    } else {
+        context.Log("Verbindung %u (%s) getrennt: %s", static_cast<unsigned>(GetPlayerId()), peer.c_str(),
+                    endReason.c_str());
+    }
+}
+
+void CServerClient::LeaveCurrentGame()
+{
+    if (game == nullptr) {
+        return;
+    }
+    registry.LeaveGame(game, GetPlayerId());
+    game.reset();
+}
+
+void CServerClient::OnHello(const CMessage& message)
+{
+    HelloRequest request;
+    DecodeRequest(message, request);
+    {
+        std::lock_guard<std::mutex> lock(identMutex);
+        name = request.name;
+    }
+    token = context.NewToken();
+    Answer(EncodeHelloAnswer(token, GetPlayerId()));
+    if (game == nullptr) {
+        registry.AddToLobby(this);
+    }
+}
+
+void CServerClient::OnQuitGame(const CMessage&)
+{
+    if (game != nullptr) {
+        LeaveCurrentGame();
+        registry.AddToLobby(this);
+    }
+    Answer(EncodeStatusOnly(MessageType::QuitGame, ReplyStatus::Ok));
+}
+
+void CServerClient::OnChat(const CMessage& message)
+{
+    ChatRequest request;
+    DecodeRequest(message, request);
+    if (game != nullptr) {
+        game->BroadcastChat(GetPlayerId(), request.text);
+    } else {
+        registry.BroadcastToLobby(GetPlayerId(), request.text);
+    }
+}
+
+void CServerClient::OnTime(const CMessage&)
+{
+    Answer(EncodeTimeAnswer(context.Now()));
+}
+
+void CServerClient::OnCreateGame(const CMessage& message)
+{
+    if (game != nullptr) {
+        Answer(EncodeCreateGameAnswer(ReplyStatus::AlreadyInGame, 0));
+        return;
+    }
+    CreateGameRequest request;
+    DecodeRequest(message, request);
+    const GameSettings settings{request.name, request.maxPlayers, request.lateJoin, request.spectatorsAllowed,
+                                request.password};
+    game = registry.CreateGame(settings, *this);
+    if (game == nullptr) {
+        Answer(EncodeCreateGameAnswer(ReplyStatus::Refused, 0));
+        return;
+    }
+    registry.RemoveFromLobby(this);
+    Answer(EncodeCreateGameAnswer(ReplyStatus::Ok, game->GetId()));
+}
+
+void CServerClient::OnGameCount(const CMessage& message)
+{
+    GameCountRequest request;
+    DecodeRequest(message, request);
+    Answer(EncodeGameCountAnswer(registry.CountGames(request.filter)));
+}
+
+void CServerClient::OnGameList(const CMessage& message)
+{
+    GameListRequest request;
+    DecodeRequest(message, request);
+    const size_t wanted = request.hasCount == 1 ? request.count : registry.CountGames(request.filter);
+    const size_t records = std::min(wanted, kMaxGameListRecords);
+    std::vector<GameInfo> games;
+    registry.ListGames(request.filter, records, request.first, games);
+    Answer(EncodeGameListAnswer(records, games));
+}
+
+void CServerClient::OnGameDetails(const CMessage& message)
+{
+    GameDetailsRequest request;
+    DecodeRequest(message, request);
+    const std::shared_ptr<CGameSession> found = registry.FindGame(request.id);
+    if (found == nullptr) {
+        Answer(EncodeGameDetailsAnswer(ReplyStatus::Refused, GameInfo{}));
+        return;
+    }
+    Answer(EncodeGameDetailsAnswer(ReplyStatus::Ok, found->GetInfo()));
+}
+
+void CServerClient::OnLobbyPlayers(const CMessage&)
+{
+    std::vector<PlayerIdent> players;
+    registry.GetLobbyIdents(players);
+    Answer(EncodeLobbyPlayersAnswer(players));
+}
+
+void CServerClient::OnLevelList(const CMessage&)
+{
+    Answer(EncodeLevelListAnswer(context.Levels().Entries()));
+}
+
+void CServerClient::OnMapFile(const CMessage& message)
+{
+    MapFileRequest request;
+    DecodeRequest(message, request);
+    uint8_t key = 0;
+    if (game != nullptr && game->GetRoundLevel(request.round, key) && SendMapFile(key)) {
+        return;
+    }
+    Answer(EncodeMapFileRefusal(game != nullptr ? ReplyStatus::Refused : ReplyStatus::NotInGame));
+}
+
+void CServerClient::OnConfigureLevels(const CMessage& message)
+{
+    if (game == nullptr) {
+        Answer(EncodeStatusOnly(MessageType::ConfigureLevels, ReplyStatus::NotInGame));
+        return;
+    }
+    ConfigureLevelsRequest request;
+    DecodeRequest(message, request);
+    bool done = true;
+    if (request.mode == ConfigureLevelsRequest::kAdd) {
+        for (const uint8_t key : request.keys) {
+            if (!game->AddLevel(GetPlayerId(), key)) {
+                done = false;
+                break;
+            }
+        }
+    } else if (request.mode == ConfigureLevelsRequest::kRemove && !request.keys.empty()) {
+        done = game->RemoveLevel(GetPlayerId(), request.keys[0]);
+    }
+    Answer(EncodeStatusOnly(MessageType::ConfigureLevels, done ? ReplyStatus::Ok : ReplyStatus::Refused));
+}
+
+void CServerClient::OnReady(const CMessage&)
+{
+    if (game == nullptr) {
+        Answer(EncodeStatusOnly(MessageType::Ready, ReplyStatus::NotInGame));
+        return;
+    }
+    const bool accepted = game->SetReady(GetPlayerId());
+    Answer(EncodeStatusOnly(MessageType::Ready, accepted ? ReplyStatus::Ok : ReplyStatus::Refused));
+}
+
+void CServerClient::OnJoinGame(const CMessage& message)
+{
+    if (game != nullptr) {
+        Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::AlreadyInGame));
+        return;
+    }
+    JoinGameRequest request;
+    DecodeRequest(message, request);
+    game = registry.JoinGame(request.id, *this, request.password);
+    if (game == nullptr) {
+        Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::Refused));
+        return;
+    }
+    registry.RemoveFromLobby(this);
+    Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::Ok));
+}
+
+void CServerClient::OnLeaveGame(const CMessage&)
+{
+    if (game != nullptr) {
+        LeaveCurrentGame();
+        registry.AddToLobby(this);
+    }
+}
+
+void CServerClient::OnDied(const CMessage&)
+{
+    if (game != nullptr) {
+        game->PlayerOut(GetPlayerId());
+    }
+}
+
+void CServerClient::OnStateUpdate(const CMessage& message)
+{
+    if (game == nullptr) {
+        return;
+    }
+    StateUpdateRequest request;
+    DecodeRequest(message, request);
+    game->SetStateBlock(GetPlayerId(), request.block);
+}
+
+void CServerClient::OnGamePlayers(const CMessage&)
+{
+    if (game == nullptr) {
+        Answer(EncodeGamePlayersAnswer(ReplyStatus::NotInGame, {}));
+        return;
+    }
+    std::vector<PlayerIdent> players;
+    game->GetPlayerIdents(players);
+    Answer(EncodeGamePlayersAnswer(ReplyStatus::Ok, players));
+}
+
+void CServerClient::OnScores(const CMessage&)
+{
+    if (game == nullptr) {
+        Answer(EncodeScoresAnswer(ReplyStatus::NotInGame, {}));
+        return;
+    }
+    ScoresAnswer scores;
+    game->GetScores(scores);
+    Answer(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+}
+
+void CServerClient::OnRoundWon(const CMessage&)
+{
+    if (game != nullptr) {
+        game->RoundWon(GetPlayerId());
+    }
+}

@@ -1,0 +1,133 @@
+// One client connection on the server: reads the client's batches, handles every
+// request against the registry and the client's game, and answers each batch with one
+// batch made of everything queued for this connection (its own answers, map files and
+// round starts from its game, chat lines), ending with the racers' positions while its
+// game runs.
+//
+// Reads wait at most 100 ms at a time, so a stop request is seen promptly. A client
+// that sends no complete batch for 10 seconds, or takes more than 2 seconds to finish a
+// message it has begun, is dropped, and so is one whose unsent answers pile up past
+// kMaxQueuedBytes. Every message is checked against the length its type needs; missing
+// payload bytes read as zero. The two limits come from the server's environment.
+//
+// Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
+// the game membership. Any thread may queue messages and read the ident (under their own
+// leaf locks: a game's or the registry's lock may be held while taking them, never the
+// reverse). The listener calls Stop() and deletes the handler.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/BaseThread.h"
+#include "net/ByteStream.h"
+#include "net/Message.h"
+#include "net/WireRecords.h"
+#include "net/server/IdPool.h"
+
+class CGameRegistry;
+class CGameSession;
+class CServerContext;
+
+class CServerClient : public BaseThread {
+public:
+    static constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+
+    CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry);
+    ~CServerClient() override;
+
+    // False when no player id was free; such a connection is closed at once.
+    bool HasPlayerId() const { return idLease.IsValid(); }
+    uint16_t GetPlayerId() const { return idLease.Get(); }
+    PlayerIdent GetIdent() const;
+
+    // The queue owns the message from here on. A message that would let the queue grow
+    // past kMaxQueuedBytes is dropped, and the connection ends after its current batch.
+    void QueueMessage(std::unique_ptr<CMessage> message);
+    void QueueChatLine(uint16_t senderId, const ChatText& text);
+    void QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime);
+    // Queues the whole level file; false for an unknown key or a file that cannot be
+    // read or does not fit in one message.
+    bool SendMapFile(uint8_t levelKey);
+    // Everything queued so far, oldest first; the queue is empty afterwards.
+    std::vector<std::unique_ptr<CMessage>> TakeQueue();
+
+    // One pass of the connection loop: one batch read, handled and answered. False when
+    // the connection is to end.
+    bool ServeBatch();
+    // After the loop: leaves the game and the lobby, closes the connection, logs its end.
+    void Finish();
+
+    // The connection thread's view of its membership.
+    bool IsInGame() const { return game != nullptr; }
+    const std::shared_ptr<CGameSession>& GetGame() const { return game; }
+    uint32_t GetToken() const { return token; }
+
+protected:
+    int Run() override;
+    void OnStopRequested() override;
+
+private:
+    using Handler = void (CServerClient::*)(const CMessage&);
+    struct RequestKind {
+        Handler handler;
+        bool accepted; // false: a type no client may send; the connection ends
+    };
+    static const RequestKind kRequests[23];
+
+    bool GiveUp(const char* reason);
+    bool ReadUnit(uint8_t* out, size_t count, CByteStream::Clock::time_point idleDeadline,
+                  CByteStream::Clock::time_point& unitDeadline);
+    bool ReadRequest(CMessage& message, bool logInRule, CByteStream::Clock::time_point idleDeadline);
+    bool SendAnswerBatch();
+    void Answer(std::unique_ptr<CMessage> message) { QueueMessage(std::move(message)); }
+    void LeaveCurrentGame();
+
+    void OnHello(const CMessage& message);
+    void OnQuitGame(const CMessage& message);
+    void OnChat(const CMessage& message);
+    void OnTime(const CMessage& message);
+    void OnCreateGame(const CMessage& message);
+    void OnGameCount(const CMessage& message);
+    void OnGameList(const CMessage& message);
+    void OnGameDetails(const CMessage& message);
+    void OnLobbyPlayers(const CMessage& message);
+    void OnLevelList(const CMessage& message);
+    void OnMapFile(const CMessage& message);
+    void OnConfigureLevels(const CMessage& message);
+    void OnReady(const CMessage& message);
+    void OnJoinGame(const CMessage& message);
+    void OnLeaveGame(const CMessage& message);
+    void OnDied(const CMessage& message);
+    void OnStateUpdate(const CMessage& message);
+    void OnGamePlayers(const CMessage& message);
+    void OnScores(const CMessage& message);
+    void OnRoundWon(const CMessage& message);
+
+    std::unique_ptr<CByteStream> stream;
+    CGameRegistry& registry;
+    const CServerContext& context;
+    CIdLease idLease;
+
+    mutable std::mutex identMutex; // guards the name
+    PlayerName name;
+
+    std::mutex queueMutex; // guards outQueue, queuedBytes, overflowed
+    std::deque<std::unique_ptr<CMessage>> outQueue;
+    size_t queuedBytes = 0;
+    bool overflowed = false;
+
+    // Used by the connection's own thread only.
+    uint32_t token = 0;
+    std::shared_ptr<CGameSession> game;
+    CByteStream::Clock::time_point lastBatchDone;
+    std::vector<uint8_t> sendBuffer;
+    std::string endReason;
+    bool finished = false;
+};

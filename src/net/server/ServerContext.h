@@ -1,0 +1,60 @@
+// What every part of one server shares and never changes once the server exists: the
+// race levels, the clock, the source of session tokens and where log lines go.
+// Tests and the fuzzer put their own clock and tokens here.
+//
+// Threading: immutable after construction; the functions it holds must be callable from
+// any thread.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "net/server/IdPool.h"
+#include "net/server/LevelTable.h"
+
+struct ServerEnvironment {
+    std::function<uint32_t()> clock;                      // server clock in whole seconds
+    std::function<uint32_t()> newToken;                   // session tokens, never 0
+    std::function<void(const std::string& line)> log;     // one line, no line end; null: silent
+    // A connection that sends no complete batch for idleLimit, or takes longer than
+    // messageLimit to finish a message it has begun, is dropped.
+    std::chrono::milliseconds idleLimit{10000};
+    std::chrono::milliseconds messageLimit{2000};
+    size_t maxConnections = 512;
+    // Where player and game ids come from: the process-wide pools unless a fuzzer or a
+    // test wants ids that start afresh.
+    CIdPool* playerIds = nullptr;
+    CIdPool* gameIds = nullptr;
+};
+
+// The C runtime's time, tokens from the operating system's random source, lines to stdout.
+ServerEnvironment DefaultServerEnvironment();
+
+uint32_t SystemClockSeconds();
+// Drawn from the operating system's random source; never 0.
+uint32_t RandomSessionToken();
+
+// A name or other received text made safe for a log line: bytes outside printable ASCII
+// become '?', so a name can neither break a line nor inject terminal controls.
+std::string PrintableText(const std::string& text);
+
+class CServerContext {
+public:
+    CServerContext(const std::string& levelDir, ServerEnvironment env);
+
+    const CLevelTable& Levels() const { return levels; }
+    uint32_t Now() const { return env.clock(); }
+    const ServerEnvironment& Env() const { return env; }
+    CIdPool& PlayerIds() const { return *env.playerIds; }
+    CIdPool& GameIds() const { return *env.gameIds; }
+    uint32_t NewToken() const;
+    // printf-style with this program's own formats only; received texts go in as "%s" arguments.
+    void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+private:
+    CLevelTable levels;
+    ServerEnvironment env;
+};

@@ -1,0 +1,166 @@
+// qublo-server: a race server that outlives any game window. No window, no OpenGL.
+//
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--help]
+//
+// Logs one line per connection, game creation, round start and game end, and stops
+// cleanly within a second on SIGINT or SIGTERM, with clients connected or not.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "net/NetSystem.h"
+#include "net/server/Server.h"
+
+namespace {
+
+constexpr uint16_t kDefaultPort = 12345;
+
+struct Options {
+    uint16_t port = kDefaultPort;
+    std::string levelDir;
+    bool multiGame = false;
+    bool help = false;
+};
+
+void PrintUsage(std::FILE* out)
+{
+    std::fputs("Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help]\n"
+               "  --port N          TCP-Port, Vorgabe 12345 (0: ein freier Port)\n"
+               "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+               "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+               "  --help            diese Hilfe\n",
+               out);
+}
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > 65535) {
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--multi-game") {
+            options.multiGame = true;
+        } else if (arg == "--port" && i + 1 < argc) {
+            if (!ParsePort(argv[++i], options.port)) {
+                std::fprintf(stderr, "Ungueltiger Port: %s\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--levels" && i + 1 < argc) {
+            options.levelDir = argv[++i];
+        } else {
+            std::fprintf(stderr, "Unbekannte Option: %s\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The race levels that ship next to the executable.
+std::string DefaultLevelDir()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "Data/Levels/race/";
+    }
+    return (exe.parent_path() / "Data/Levels/race/").string();
+}
+
+std::mutex logMutex;
+
+void LogLine(const std::string& line)
+{
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::printf("[%s] %s\n", stamp, line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (options.levelDir.empty()) {
+        options.levelDir = DefaultLevelDir();
+    }
+
+    IgnoreSigpipe();
+    // The signals are taken by this thread alone (sigtimedwait below); every server thread
+    // inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    ServerEnvironment env = DefaultServerEnvironment();
+    env.log = &LogLine;
+    auto server = std::make_unique<CServer>(options.port, options.multiGame, options.levelDir, env);
+    const CGameRegistry& registry = *server->GetRegistry();
+    LogLine("Rennlevel aus " + PrintableText(registry.Context().Levels().Directory()) + ": " +
+            std::to_string(registry.GetLevelCount()) + (options.multiGame ? ", mehrere Spiele" : ", ein Spiel"));
+    if (!server->Start()) {
+        std::fprintf(stderr, "Server-Thread konnte nicht gestartet werden\n");
+        return 1;
+    }
+
+    const timespec slice = {0, 100 * 1000 * 1000};
+    bool wasListening = false;
+    while (true) {
+        siginfo_t info = {};
+        const int signal = sigtimedwait(&stopSignals, &info, &slice);
+        wasListening = wasListening || server->IsListening();
+        if (signal == SIGINT || signal == SIGTERM) {
+            LogLine(std::string("Signal ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": Server wird beendet");
+            break;
+        }
+        if (server->HasFinished()) {
+            break; // the port could not be opened
+        }
+    }
+    const int status = server->Stop();
+    server.reset();
+    if (!wasListening || status < 0) {
+        return 1;
+    }
+    LogLine("Server beendet");
+    return 0;
+}

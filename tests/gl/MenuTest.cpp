@@ -1,0 +1,434 @@
+// The menus as the player meets them: keys in, screens and game operations out.
+// Each test runs the real game controller in a private folder with small data files.
+// QUBLO_SCREENSHOT_DIR=dir saves a picture of every screen as BMP.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "menu/GameMenu.h"
+#include "support/GlWindow.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCubeObj = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\n"
+                             "v -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                             "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                             "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\n"
+                             "f 4/1 8/2 7/3 3/4\nf 1/1 2/2 6/3 5/4\n";
+
+// Start, a floor cell, the goal: enough for a level to load.
+const char* const kLevel = "{\n(0, 1, 0, 1);\n(0, 1, 0, 0);\n(0, 1, 0, 2);\n}\n";
+
+SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+class Menu : public GlWindow {
+protected:
+    void SetUp() override
+    {
+        GlWindow::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        for (const char* model : {"taxi", "engine", "platform", "fuel", "star"}) {
+            dir.Write(std::string("Data/") + model + ".obj", kCubeObj);
+        }
+        fs::create_directories(dir.Path() / "Data/Save");
+        fs::create_directories(dir.Path() / "Data/Levels/taxi");
+        for (int n = 1; n <= 6; ++n) {
+            dir.Write("Data/Levels/taxi/taxi" + std::to_string(n) + ".txt", kLevel);
+        }
+        inTemp = std::make_unique<ScopedChdir>(dir.Path());
+        CTimer::Get()->frameTime = 0.0f;
+        game = std::make_unique<CGame>();
+        menu = CGameMenu::Get();
+    }
+    void TearDown() override
+    {
+        CGameMenu::Release();
+        game.reset();
+        inTemp.reset();
+        GlWindow::TearDown();
+    }
+
+    // One menu frame of the main loop with this key pressed (or none).
+    void Frame(const SDL_Event* event)
+    {
+        menu->Draw();
+        CFramework::Get()->SetEvent(event);
+        menu->Update();
+        CFramework::Get()->SetEvent(nullptr);
+    }
+    void Press(SDLKey key, SDLMod mod = KMOD_NONE)
+    {
+        const SDL_Event event = KeyDown(key, mod);
+        Frame(&event);
+    }
+    // The entry texts the current screen shows.
+    std::vector<std::string> Entries()
+    {
+        menu->Draw();
+        std::vector<std::string> shown = menu->entries;
+        Frame(nullptr);
+        return shown;
+    }
+    // A one-pixel line drawn on a pixel border may land on either side of it.
+    static bool LineNear(int x, int y, bool horizontal, const Rgb& colour)
+    {
+        for (int d = -1; d <= 1; ++d) {
+            if (Near(horizontal ? Pixel(x, y + d) : Pixel(x + d, y), colour)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Show(int state, int mode)
+    {
+        game->screenState = state;
+        game->screenMode = mode;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ScopedChdir> inTemp;
+    std::unique_ptr<CGame> game;
+    CGameMenu* menu = nullptr;
+};
+
+TEST_F(Menu, UpAndDownWrapAroundTheList)
+{
+    ASSERT_EQ(Entries().size(), 6u); // main menu
+    Press(SDLK_UP);
+    EXPECT_EQ(menu->selected, 5);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(menu->selected, 0);
+
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    ASSERT_EQ(Entries().size(), 3u);
+    menu->selected = 2;
+    Press(SDLK_DOWN);
+    EXPECT_EQ(menu->selected, 0);
+    Press(SDLK_UP);
+    EXPECT_EQ(menu->selected, 2);
+}
+
+TEST_F(Menu, AHighlightOutsideTheListChoosesNothingAndComesBackWithTheKeys)
+{
+    // Escape from a longer list keeps the highlight: here past the pause menu's three entries.
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    menu->selected = 7;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_PAUSE);
+    Press(SDLK_UP);
+    EXPECT_EQ(menu->selected, 2);
+    menu->selected = 7;
+    Press(SDLK_DOWN);
+    EXPECT_EQ(menu->selected, 0);
+}
+
+TEST(MenuWindow, ShowsSixEntriesEndingAtTheHighlight)
+{
+    struct Case {
+        int selected;
+        int count;
+        int first;
+        int end;
+    };
+    const Case cases[] = {
+        {0, 10, 0, 6}, {5, 10, 0, 6}, {6, 10, 1, 7}, {7, 10, 2, 8}, {9, 10, 4, 10},
+        {0, 3, 0, 3},  {2, 3, 0, 3},  {0, 0, 0, 0},
+        {12, 10, 4, 10}, // outside the list: the window of the nearest entry, not an empty one
+        {-1, 10, 0, 6},
+    };
+    for (const Case& c : cases) {
+        const CGameMenu::Window window = CGameMenu::VisibleWindow(c.selected, c.count);
+        EXPECT_EQ(window.first, c.first) << c.selected << " of " << c.count;
+        EXPECT_EQ(window.end, c.end) << c.selected << " of " << c.count;
+    }
+}
+
+TEST_F(Menu, EscapeLeadsWhereTheScreenSays)
+{
+    struct Case {
+        int state;
+        int mode;
+        int newState;
+        int newMode;
+    };
+    const Case cases[] = {
+        {STATE_MAIN_MENU, MODE_NONE, STATE_QUIT, MODE_NONE},
+        {STATE_PAUSE, MODE_INTERRUPTED, STATE_IN_GAME, MODE_PLAYING},
+        {STATE_HELP, MODE_INTERRUPTED, STATE_IN_GAME, MODE_PLAYING},
+        {STATE_HELP, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
+        {STATE_LEVEL_SELECT, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
+        {STATE_CREDITS, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
+        {STATE_MULTIPLAYER, MODE_NONE, STATE_MULTIPLAYER, MODE_NONE},
+        {STATE_GAME_OVER, MODE_NONE, STATE_GAME_OVER, MODE_NONE},
+        {STATE_LEVEL_COMPLETE, MODE_NONE, STATE_LEVEL_COMPLETE, MODE_NONE},
+        {STATE_ALL_LEVELS_DONE, MODE_NONE, STATE_ALL_LEVELS_DONE, MODE_NONE},
+        {STATE_UNUSED, MODE_NONE, STATE_UNUSED, MODE_NONE},
+    };
+    for (const Case& c : cases) {
+        Show(c.state, c.mode);
+        menu->selected = 3;
+        Press(SDLK_ESCAPE);
+        EXPECT_EQ(game->screenState, c.newState) << "from state " << c.state;
+        EXPECT_EQ(game->screenMode, c.newMode) << "from state " << c.state;
+        EXPECT_EQ(menu->selected, 3) << "Escape keeps the highlight, from state " << c.state;
+    }
+}
+
+TEST_F(Menu, HelpOpenedWithF1ReturnsToTheGame)
+{
+    Show(STATE_IN_GAME, MODE_PLAYING);
+    const SDL_Event f1 = KeyDown(SDLK_F1);
+    CFramework::Get()->SetEvent(&f1);
+    game->HandleGameKeys();
+    CFramework::Get()->SetEvent(nullptr);
+    ASSERT_EQ(game->screenState, STATE_HELP);
+    ASSERT_EQ(game->screenMode, MODE_INTERRUPTED);
+
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Zurueck"});
+    Press(SDLK_RETURN); // "Zurueck" goes back without touching the mode
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
+
+    Show(STATE_HELP, MODE_NONE); // opened from the main menu
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+}
+
+TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
+{
+    menu->textValues = {""};
+    menu->BeginTextField(nullptr, 10, 0);
+    Press(SDLK_a, KMOD_LSHIFT);
+    Press(SDLK_b);
+    Press(SDLK_c, KMOD_RSHIFT);
+    Press(SDLK_1);
+    Press(SDLK_SPACE);
+    Press(SDLK_PERIOD);
+    EXPECT_EQ(menu->textValues[0], "abc1.");
+
+    Press(SDLK_DOWN); // navigation is off while a field is edited
+    EXPECT_EQ(menu->selected, 0);
+    for (SDLKey key : {SDLK_KP1, SDLK_LSHIFT, SDLK_F3, SDLK_x, SDLK_MINUS, SDLK_SLASH, SDLK_z, SDLK_9}) {
+        Press(key);
+    }
+    EXPECT_EQ(menu->textValues[0], "abc1.x-/z9");
+    Press(SDLK_q); // full
+    EXPECT_EQ(menu->textValues[0], "abc1.x-/z9");
+    Press(SDLK_BACKSPACE);
+    EXPECT_EQ(menu->textValues[0], "abc1.x-/z");
+
+    Press(SDLK_ESCAPE); // ends editing like Return, keeping the text
+    EXPECT_EQ(menu->activeField, -1);
+    EXPECT_EQ(menu->textValues[0], "abc1.x-/z");
+    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+
+    menu->textValues = {""};
+    menu->BeginTextField(nullptr, 5, 0);
+    for (int i = 0; i < 3; ++i) {
+        Press(SDLK_BACKSPACE); // nothing to remove
+    }
+    menu->textValues.clear(); // the screen refilled its values: editing ends, nothing breaks
+    Press(SDLK_a);
+    EXPECT_EQ(menu->activeField, -1);
+    menu->BeginTextField(nullptr, 5, 3); // no such value
+    EXPECT_EQ(menu->activeField, -1);
+}
+
+TEST_F(Menu, LevelSelectionOffersLevelsUpToTheHighestReached)
+{
+    game->scores.levelReached = 2;
+    game->scores.bestScores["Data/Levels/taxi/taxi2.txt"] = 350;
+    game->scores.bestScores["Data/Levels/taxi/taxi3.txt"] = 90;
+    // Names the game could not load by their number are not offered.
+    for (const char* odd : {"taxi.txt", "taxi01.txt", "taxi2.old.txt", "taxix.txt", "taxi99999999999.txt"}) {
+        dir.Write(std::string("Data/Levels/taxi/") + odd, kLevel);
+    }
+    Show(STATE_LEVEL_SELECT, MODE_NONE);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Level 1 (0 Punkte)", "Level 2 (350 Punkte)", "Zurueck"}));
+
+    Press(SDLK_DOWN);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->levelNumber, 2);
+    EXPECT_STREQ(game->levelPath, "Data/Levels/taxi/taxi2.txt");
+    EXPECT_TRUE(game->worldCreated);
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+}
+
+TEST_F(Menu, LevelSelectionWithoutLevelFilesOffersOnlyTheWayBack)
+{
+    game->scores.levelReached = 6;
+    fs::remove_all(dir.Path() / "Data/Levels/taxi");
+    fs::create_directories(dir.Path() / "Data/Levels/taxi");
+    Show(STATE_LEVEL_SELECT, MODE_NONE);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Zurueck"});
+    menu->selected = 4; // left over from a longer list
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_LEVEL_SELECT);
+    Press(SDLK_DOWN);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+    EXPECT_FALSE(game->worldCreated);
+}
+
+TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
+{
+    struct Case {
+        int state;
+        int mode;
+        const char* name;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {STATE_MAIN_MENU, MODE_NONE, "main", 6},          {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
+        {STATE_HELP, MODE_NONE, "help", 1},               {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
+        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 1},     {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
+        {STATE_GAME_OVER, MODE_NONE, "game-over", 1},     {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
+        {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1}, {STATE_CREDITS, MODE_NONE, "credits", 1},
+    };
+    for (const Case& c : cases) {
+        Show(c.state, c.mode);
+        menu->dimFrames = 0;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        menu->Draw();
+        EXPECT_EQ(menu->entries.size(), c.entries) << c.name;
+        EXPECT_TRUE(LineNear(600, 400, true, Rgb{0, 150, 0})) << c.name << ": title line";
+        Screenshot(std::string("menu-") + c.name);
+        Frame(nullptr);
+    }
+    Show(STATE_UNUSED, MODE_NONE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    menu->Draw();
+    EXPECT_TRUE(menu->entries.empty());
+    EXPECT_FALSE(LineNear(600, 400, true, Rgb{0, 150, 0})) << "state 15 draws nothing";
+}
+
+TEST_F(Menu, DimBoxLightensTheFrozenGameForSixteenFrames)
+{
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); // the frozen game: black
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(nullptr);
+    }
+    EXPECT_EQ(menu->dimFrames, 16);
+    EXPECT_TRUE(Near(Pixel(90, 110), Rgb{48, 48, 48}, 2)) << "16 passes of 3/255";
+    EXPECT_TRUE(Near(Pixel(60, 110), Rgb{0, 0, 0}, 0)) << "outside the box";
+    EXPECT_TRUE(LineNear(80, 300, false, Rgb{0, 200, 0})) << "outline";
+}
+
+// What each entry of the screens around a level does to the game: which state follows,
+// whether the world and the level number remain, and what reaches the save files.
+TEST_F(Menu, ScreenActionsRunTheGamesOperations)
+{
+    enum ESaved { NOT_SAVED, SAVED_WITHOUT_SCORE, SAVED_WITH_SCORE };
+    struct Case {
+        const char* name;
+        int level; // loaded before the screen shows
+        int state;
+        int mode;
+        int entry;
+        int newState;
+        int newMode;
+        bool world;
+        int newLevel;
+        ESaved saved;
+    };
+    const Case cases[] = {
+        {"pause, Weiter", 1, STATE_PAUSE, MODE_INTERRUPTED, 0, STATE_IN_GAME, MODE_PLAYING, true, 1, NOT_SAVED},
+        {"pause, Zum Hauptmenu", 1, STATE_PAUSE, MODE_INTERRUPTED, 1, STATE_MAIN_MENU, MODE_NONE, false, 0,
+         SAVED_WITHOUT_SCORE},
+        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 2, STATE_QUIT, MODE_INTERRUPTED, false, 0,
+         SAVED_WITHOUT_SCORE},
+        {"level complete", 1, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_IN_GAME, MODE_PLAYING, true, 2,
+         SAVED_WITH_SCORE},
+        {"last level complete", 6, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_ALL_LEVELS_DONE, MODE_NONE, true, 7,
+         SAVED_WITH_SCORE},
+        {"all levels done", 6, STATE_ALL_LEVELS_DONE, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0,
+         SAVED_WITH_SCORE},
+        {"game over", 1, STATE_GAME_OVER, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0, NOT_SAVED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir.Path() / "Data/Save/save.dat");
+        fs::remove(dir.Path() / "Data/Save/highscore.dat");
+        game->EndGame();
+        game->scores.bestScores.clear();
+        game->StartGame(false);
+        game->ResetRound();
+        ASSERT_TRUE(game->LoadLevel(c.level));
+        game->playTime = 10.0f; // a level time, so the level has a score to keep
+        const std::string key = game->levelPath;
+        Show(c.state, c.mode);
+        ASSERT_GT(Entries().size(), static_cast<size_t>(c.entry));
+        menu->selected = c.entry;
+        Press(SDLK_RETURN);
+
+        EXPECT_EQ(game->screenState, c.newState);
+        EXPECT_EQ(game->screenMode, c.newMode);
+        EXPECT_EQ(game->worldCreated, c.world);
+        EXPECT_EQ(game->levelNumber, c.newLevel);
+        if (c.newLevel == 0) {
+            EXPECT_STREQ(game->levelPath, "");
+        }
+        EXPECT_EQ(fs::exists(dir.Path() / "Data/Save/save.dat"), c.saved != NOT_SAVED);
+        const std::string scores = dir.Read("Data/Save/highscore.dat");
+        EXPECT_EQ(scores.rfind(key + " ", 0) == 0, c.saved == SAVED_WITH_SCORE) << scores;
+    }
+}
+
+TEST_F(Menu, StartBeginsWithLevelOneAndStaysOnTheQuitStateWhenItCannotLoad)
+{
+    Press(SDLK_RETURN); // "Start"
+    EXPECT_EQ(game->levelNumber, 1);
+    EXPECT_STREQ(game->levelPath, "Data/Levels/taxi/taxi1.txt");
+    EXPECT_TRUE(game->worldCreated);
+    EXPECT_EQ(game->scores.levelReached, 1);
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+
+    // Back through the pause menu, then the first level file is gone.
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    menu->selected = 1;
+    Press(SDLK_RETURN);
+    ASSERT_EQ(game->screenState, STATE_MAIN_MENU);
+    fs::remove(dir.Path() / "Data/Levels/taxi/taxi1.txt");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_QUIT);
+}
+
+TEST_F(Menu, MultiplayerMenuGoesBackToTheMainMenu)
+{
+    Show(STATE_MULTIPLAYER, MODE_NONE);
+    game->levelNumber = 4;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Spieler Einstellungen", "LAN-Spiel erstellen",
+                                                   "Internet Spiel erstellen", "Spiel beitreten", "Zurueck"}));
+    menu->selected = 4;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->levelNumber, 0);
+}
+
+} // namespace

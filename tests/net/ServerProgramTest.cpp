@@ -1,0 +1,166 @@
+// The dedicated server as a player runs it: options, log lines, serving a race, and a
+// clean stop on SIGINT and SIGTERM with clients connected.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "net/ClientRequests.h"
+#include "net/NetHarness.h"
+#include "net/ServerAnswers.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kServer = std::string(QUBLO_BIN_DIR) + "/qublo-server";
+
+class ServerProgram : public ::testing::Test {
+protected:
+    // Each run writes its output to a folder of its own, so no run reads another's log.
+    std::unique_ptr<Process> Run(std::vector<std::string> args)
+    {
+        Process::Options options;
+        options.args = {kServer};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        outputs.push_back(std::make_unique<TempDir>());
+        options.outputDir = outputs.back()->Path().string();
+        return std::make_unique<Process>(options);
+    }
+    // The port from the "listening" log line.
+    uint16_t WaitForPort(Process& server)
+    {
+        uint16_t port = 0;
+        Eventually(
+            [&] {
+                std::smatch match;
+                const std::string out = server.Stdout();
+                if (std::regex_search(out, match, std::regex("Server lauscht auf Port ([0-9]+)"))) {
+                    port = static_cast<uint16_t>(std::stoi(match[1]));
+                }
+                return port != 0 || !server.Running();
+            },
+            10s);
+        return port;
+    }
+
+    std::vector<std::unique_ptr<TempDir>> outputs;
+    LevelFolder levels{2};
+};
+
+TEST_F(ServerProgram, HelpAndBadOptions)
+{
+    auto help = Run({"--help"});
+    EXPECT_EQ(help->Wait(10s), 0);
+    EXPECT_NE(help->Stdout().find("--multi-game"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "Unbekannte Option: --bogus"},
+        {{"--port", "70000"}, "Ungueltiger Port: 70000"},
+        {{"--port", "12x"}, "Ungueltiger Port: 12x"},
+        {{"--port"}, "Unbekannte Option: --port"},
+    };
+    for (const Case& c : cases) {
+        auto bad = Run(c.args);
+        EXPECT_EQ(bad->Wait(10s), 2) << c.message;
+        EXPECT_NE(bad->Stderr().find(c.message), std::string::npos) << bad->Stderr();
+    }
+}
+
+TEST_F(ServerProgram, ServesARaceAndLogsIt)
+{
+    auto server = Run({"--port", "0", "--levels", levels.Path(), "--multi-game"});
+    const uint16_t port = WaitForPort(*server);
+    ASSERT_NE(port, 0) << server->Stdout();
+
+    SocketClient client(port);
+    Messages answers;
+    ASSERT_TRUE(client.Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString("SOLO")})), answers));
+    HelloAnswer hello;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+    CreateGameRequest create;
+    create.name = GameName::FromString("Nacht\nrennen");
+    create.maxPlayers = 2;
+    ASSERT_TRUE(client.Exchange(hello.token,
+                                List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{0, {1}}),
+                                     EncodeRequest(MessageType::Ready)),
+                                answers));
+    EXPECT_EQ(TypeOf(*answers[0]), static_cast<uint8_t>(MessageType::CreateGame));
+    std::vector<uint8_t> map;
+    ASSERT_NE(Find(answers, MessageType::MapFile), nullptr);
+    ASSERT_TRUE(DecodeMapFileAnswer(*Find(answers, MessageType::MapFile), map));
+    EXPECT_EQ(std::string(map.begin(), map.end()), levels.Content(1));
+    client.Close();
+
+    // The connection's end is logged last, after the game it left was closed.
+    ASSERT_TRUE(Eventually([&] { return server->Stdout().find("Verbindung 1 (127.0.0.1:") != std::string::npos; }));
+    const std::string log = server->Stdout();
+    EXPECT_NE(log.find("Rennlevel aus " + levels.Path() + ": 2, mehrere Spiele"), std::string::npos) << log;
+    EXPECT_NE(log.find("Verbindung 1 von 127.0.0.1:"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"Nacht?rennen\" erstellt von Spieler 1"), std::string::npos) << log; // no line break injected
+    EXPECT_NE(log.find("Runde 1 von 1 startet"), std::string::npos) << log;
+    EXPECT_NE(log.find("Spiel 0 geschlossen"), std::string::npos) << log;
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(10s), 0);
+}
+
+TEST_F(ServerProgram, StopsWithinASecondOnEitherSignalWithClientsConnected)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        auto server = Run({"--port", "0", "--levels", levels.Path()});
+        const uint16_t port = WaitForPort(*server);
+        ASSERT_NE(port, 0) << server->Stdout();
+        SocketClient silent(port);
+        SocketClient talking(port);
+        Messages answers;
+        ASSERT_TRUE(talking.Exchange(0, List(EncodeRequest(HelloRequest{})), answers));
+        ASSERT_TRUE(Eventually([&] { return server->Stdout().find("Verbindung 2 von") != std::string::npos; }));
+
+        // Timed up to the last log line, written once every thread has been joined: a
+        // sanitizer build adds its own checks at the exit that follows.
+        const auto start = Clock::now();
+        server->Signal(signal);
+        ASSERT_TRUE(Eventually([&] { return server->Stdout().find("Server beendet") != std::string::npos; }, 5s));
+        const auto took = Clock::now() - start;
+        EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        ASSERT_EQ(server->Wait(10s), 0) << server->Stdout() << server->Stderr();
+        EXPECT_NE(server->Stdout().find(signal == SIGINT ? "SIGINT" : "SIGTERM"), std::string::npos);
+        EXPECT_TRUE(silent.WaitClosed(1s));
+    }
+}
+
+TEST_F(ServerProgram, APortInUseEndsWithStatusOne)
+{
+    auto first = Run({"--port", "0", "--levels", levels.Path()});
+    const uint16_t port = WaitForPort(*first);
+    ASSERT_NE(port, 0);
+    auto second = Run({"--port", std::to_string(port), "--levels", levels.Path()});
+    EXPECT_EQ(second->Wait(10s), 1);
+    EXPECT_NE(second->Stdout().find("kann nicht geoeffnet werden"), std::string::npos) << second->Stdout();
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(10s), 0);
+}
+
+TEST_F(ServerProgram, DefaultLevelsLieNextToTheProgram)
+{
+    auto server = Run({"--port", "0"});
+    ASSERT_NE(WaitForPort(*server), 0);
+    const std::string expected =
+        (std::filesystem::canonical(kServer).parent_path() / "Data/Levels/race/").string();
+    EXPECT_NE(server->Stdout().find("Rennlevel aus " + expected), std::string::npos) << server->Stdout();
+    server->Signal(SIGINT);
+    EXPECT_EQ(server->Wait(10s), 0);
+}
+
+} // namespace

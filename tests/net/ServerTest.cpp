@@ -1,0 +1,259 @@
+// The listener and its connection handlers on real loopback sockets, each test with a
+// server of its own on a free port.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "net/ClientRequests.h"
+#include "net/NetHarness.h"
+#include "net/ServerAnswers.h"
+#include "net/server/Server.h"
+#include "support/Hex.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class Listener : public ::testing::Test {
+protected:
+    void Launch(bool multiGame = true)
+    {
+        server = std::make_unique<CServer>(0, multiGame, levels.Path(), env);
+        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(Eventually([&] { return server->IsListening(); }));
+        port = server->GetPort();
+        ASSERT_NE(port, 0);
+    }
+    // Logs a new socket client in; its token in the out parameter.
+    std::unique_ptr<SocketClient> LoggedIn(const std::string& name, uint32_t& token)
+    {
+        auto client = std::make_unique<SocketClient>(port);
+        Messages answers;
+        EXPECT_TRUE(client->Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString(name)})), answers));
+        HelloAnswer hello;
+        EXPECT_FALSE(answers.empty());
+        if (!answers.empty()) {
+            EXPECT_TRUE(DecodeAnswer(*answers[0], hello));
+        }
+        token = hello.token;
+        return client;
+    }
+
+    TestWorld world;
+    ServerEnvironment env = world.Environment();
+    LevelFolder levels{2};
+    std::unique_ptr<CServer> server;
+    uint16_t port = 0;
+};
+
+TEST_F(Listener, ATokenZeroBatchMustBeginWithHello)
+{
+    Launch();
+    SocketClient rude(port);
+    ASSERT_TRUE(rude.SendBatch(0, List(EncodeRequest(MessageType::Time))));
+    EXPECT_TRUE(rude.WaitClosed(5s));
+
+    SocketClient polite(port);
+    Messages answers;
+    ASSERT_TRUE(polite.Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}),
+                                        EncodeRequest(GameListRequest{1, 0, 0, 0})),
+                                answers));
+    ASSERT_EQ(answers.size(), 2u);
+    HelloAnswer hello;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+    EXPECT_NE(hello.token, 0u);
+    EXPECT_NE(hello.playerId, 0);
+    EXPECT_EQ(ToHex(answers[1]->GetData(), answers[1]->size), "00 06 07 00 00 00");
+}
+
+TEST_F(Listener, ASecondHelloChangesTheToken)
+{
+    Launch();
+    uint32_t first = 0;
+    auto client = LoggedIn("PILOT", first);
+    Messages answers;
+    ASSERT_TRUE(client->Exchange(first, List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")})), answers));
+    HelloAnswer hello;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+    EXPECT_NE(hello.token, first);
+    ASSERT_TRUE(client->Exchange(hello.token, List(EncodeRequest(MessageType::Time)), answers));
+    ASSERT_TRUE(client->SendBatch(first, List(EncodeRequest(MessageType::Time))));
+    EXPECT_TRUE(client->WaitClosed(5s));
+}
+
+TEST_F(Listener, ReportsOutsideAGameGetNoAnswerAndJoiningTwiceAnswers3)
+{
+    Launch();
+    uint32_t tokenA = 0;
+    uint32_t tokenB = 0;
+    auto a = LoggedIn("ALPHA", tokenA);
+    auto b = LoggedIn("BRAVO", tokenB);
+    Messages answers;
+    ASSERT_TRUE(b->Exchange(tokenB, List(EncodeRequest(MessageType::Died), EncodeRequest(StateUpdateRequest{}),
+                                         EncodeRequest(MessageType::RoundWon)),
+                            answers));
+    EXPECT_TRUE(answers.empty());
+
+    CreateGameRequest create;
+    create.name = GameName::FromString("RACE");
+    create.maxPlayers = 4;
+    ASSERT_TRUE(a->Exchange(tokenA, List(EncodeRequest(create)), answers));
+    uint16_t gameId = 0;
+    ASSERT_TRUE(DecodeU16Answer(*answers[0], gameId));
+    ASSERT_TRUE(b->Exchange(tokenB, List(EncodeRequest(JoinGameRequest{gameId, {}}),
+                                         EncodeRequest(JoinGameRequest{gameId, {}})),
+                            answers));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(ToHex(answers[0]->GetData(), 4), "00 04 0e 01");
+    EXPECT_EQ(ToHex(answers[1]->GetData(), 4), "00 04 0e 03");
+    EXPECT_EQ(server->GetRegistry()->FindGame(gameId)->GetInfo().playerCount, 2);
+}
+
+TEST_F(Listener, ClientsThatDropLeaveTheirGameAndTheLastOneRemovesIt)
+{
+    Launch(false);
+    uint32_t tokenA = 0;
+    uint32_t tokenB = 0;
+    auto a = LoggedIn("ALPHA", tokenA);
+    auto b = LoggedIn("BRAVO", tokenB);
+    CreateGameRequest create;
+    create.name = GameName::FromString("RACE");
+    create.maxPlayers = 4;
+    Messages answers;
+    ASSERT_TRUE(a->Exchange(tokenA, List(EncodeRequest(create)), answers));
+    uint16_t gameId = 0;
+    ASSERT_TRUE(DecodeU16Answer(*answers[0], gameId));
+    ASSERT_TRUE(b->Exchange(tokenB, List(EncodeRequest(JoinGameRequest{gameId, {}})), answers));
+    CGameRegistry& registry = *server->GetRegistry();
+    const auto game = registry.FindGame(gameId);
+    ASSERT_NE(game, nullptr);
+
+    a->Close();
+    ASSERT_TRUE(Eventually([&] { return game->GetInfo().playerCount == 1; }));
+    EXPECT_EQ(registry.GetGameCount(), 1u);
+    b->Close();
+    ASSERT_TRUE(Eventually([&] { return registry.GetGameCount() == 0; }));
+    ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0; })); // handlers reclaimed
+    EXPECT_TRUE(Eventually([&] { return world.Logged("Spiel " + std::to_string(gameId) + " geschlossen"); }));
+
+    uint32_t tokenC = 0;
+    auto c = LoggedIn("CHARLIE", tokenC); // the one game of this server may be made again
+    ASSERT_TRUE(c->Exchange(tokenC, List(EncodeRequest(create)), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 1);
+}
+
+TEST_F(Listener, StoppingWithSilentClientsTakesUnderASecond)
+{
+    Launch();
+    std::vector<std::unique_ptr<SocketClient>> silent;
+    for (int i = 0; i < 8; ++i) {
+        silent.push_back(std::make_unique<SocketClient>(port));
+    }
+    uint32_t token = 0;
+    auto halfway = LoggedIn("HALF", token);
+    ASSERT_TRUE(halfway->SendBytes(FromHex("00 00 00 00"))); // half a batch header, then nothing
+    ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 9; }));
+
+    const auto start = Clock::now();
+    server.reset();
+    const auto took = Clock::now() - start;
+    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    for (auto& client : silent) {
+        EXPECT_TRUE(client->WaitClosed(1s));
+    }
+}
+
+TEST_F(Listener, SilentAndStalledConnectionsAreDropped)
+{
+    env.idleLimit = 300ms;
+    env.messageLimit = 200ms;
+    Launch();
+    SocketClient silent(port);
+    uint32_t token = 0;
+    auto stalled = LoggedIn("STALL", token);
+    ASSERT_TRUE(stalled->SendBytes(ClientBatch(token, {})));
+    std::vector<uint8_t> begun = ClientBatch(token, List(EncodeRequest(MessageType::Time)));
+    begun.resize(begun.size() - 1); // a message begun, never ended
+    ASSERT_TRUE(stalled->SendBytes(begun));
+    EXPECT_TRUE(silent.WaitClosed(3s));
+    EXPECT_TRUE(stalled->WaitClosed(3s));
+    EXPECT_TRUE(Eventually([&] { return world.Logged("zu lange ohne vollstaendigen Stapel"); }));
+    EXPECT_TRUE(Eventually([&] { return world.Logged("Nachricht nicht rechtzeitig vollstaendig"); }));
+}
+
+TEST_F(Listener, ConnectionsBeyondTheLimitAreClosedAtAccept)
+{
+    env.maxConnections = 2;
+    Launch();
+    uint32_t tokenA = 0;
+    uint32_t tokenB = 0;
+    auto a = LoggedIn("ALPHA", tokenA);
+    auto b = LoggedIn("BRAVO", tokenB);
+    SocketClient third(port);
+    EXPECT_TRUE(third.WaitClosed(5s));
+    EXPECT_TRUE(Eventually([&] { return world.Logged("abgewiesen"); }));
+    a->Close();
+    ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 1; }));
+    uint32_t tokenC = 0;
+    auto c = LoggedIn("CHARLIE", tokenC);
+    EXPECT_NE(tokenC, 0u);
+}
+
+TEST_F(Listener, APeerThatClosesBeforeItsAnswerCostsOnlyItsConnection)
+{
+    Launch();
+    for (int i = 0; i < 5; ++i) {
+        SocketClient hasty(port);
+        ASSERT_TRUE(hasty.SendBatch(0, List(EncodeRequest(HelloRequest{}), EncodeRequest(MessageType::LevelList))));
+        hasty.Close();
+    }
+    uint32_t token = 0;
+    auto steady = LoggedIn("STEADY", token);
+    Messages answers;
+    ASSERT_TRUE(steady->Exchange(token, List(EncodeRequest(MessageType::LevelList)), answers));
+    std::vector<LevelEntry> entries;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].fileName.ToString(), "1_two.txt");
+}
+
+TEST_F(Listener, ACrowdJoiningAtOnceIsServedInFull)
+{
+    Launch();
+    std::vector<std::unique_ptr<SocketClient>> crowd;
+    for (int i = 0; i < 40; ++i) {
+        crowd.push_back(std::make_unique<SocketClient>(port));
+        ASSERT_TRUE(crowd.back()->Connected());
+        ASSERT_TRUE(crowd.back()->SendBatch(0, List(EncodeRequest(HelloRequest{PlayerName::FromString("X")}))));
+    }
+    std::vector<uint16_t> ids;
+    for (auto& client : crowd) {
+        BatchHeader header;
+        Messages answers;
+        ASSERT_TRUE(client->ReceiveBatch(header, answers));
+        HelloAnswer hello;
+        ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+        EXPECT_EQ(header.token, hello.token);
+        ids.push_back(hello.playerId);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()); // every id once
+    EXPECT_EQ(server->GetRegistry()->GetLobbySize(), 40u);
+}
+
+TEST_F(Listener, APortInUseEndsTheListenerWithoutListening)
+{
+    Launch();
+    CServer second(port, true, levels.Path(), world.Environment());
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(Eventually([&] { return second.HasFinished(); }));
+    EXPECT_FALSE(second.IsListening());
+    EXPECT_EQ(second.Stop(), -1);
+    EXPECT_TRUE(world.Logged("kann nicht geoeffnet werden"));
+}
+
+} // namespace

@@ -1,0 +1,476 @@
+// Game sessions and request handling, driven through connection handlers in the test's
+// own thread: lobby, levels, ready, rounds, wins, positions and the length rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/ClientRequests.h"
+#include "net/NetHarness.h"
+#include "net/ServerAnswers.h"
+#include "support/Hex.h"
+
+namespace {
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(a.LogIn("ALPHA"));
+        ASSERT_TRUE(b.LogIn("BRAVO"));
+    }
+    // a creates a game with the levels, b joins it; both are then ready.
+    uint16_t StartRace(const std::vector<uint8_t>& keys, Messages& aAnswers, Messages& bAnswers)
+    {
+        const int id = a.CreateGame("RACE", 4, keys);
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+        EXPECT_TRUE(a.Exchange(List(EncodeRequest(MessageType::Ready)), aAnswers));
+        EXPECT_TRUE(b.Exchange(List(EncodeRequest(MessageType::Ready)), bAnswers));
+        Messages mapsForA;
+        EXPECT_TRUE(a.Exchange({}, mapsForA));
+        aAnswers = std::move(mapsForA);
+        return static_cast<uint16_t>(id);
+    }
+    static RoundStartAnswer RoundStartIn(const Messages& answers)
+    {
+        RoundStartAnswer roundStart;
+        const CMessage* message = Find(answers, MessageType::RoundStart);
+        EXPECT_NE(message, nullptr);
+        if (message != nullptr) {
+            EXPECT_TRUE(DecodeAnswer(*message, roundStart));
+        }
+        return roundStart;
+    }
+    static std::string MapIn(const Messages& answers)
+    {
+        const CMessage* message = Find(answers, MessageType::MapFile);
+        std::vector<uint8_t> bytes;
+        if (message == nullptr || !DecodeMapFileAnswer(*message, bytes)) {
+            return "(none)";
+        }
+        return std::string(bytes.begin(), bytes.end());
+    }
+    ScoresAnswer Scores(LocalClient& client)
+    {
+        Messages answers;
+        EXPECT_TRUE(client.Exchange(List(EncodeRequest(MessageType::Scores)), answers));
+        ScoresAnswer scores;
+        EXPECT_TRUE(DecodeAnswer(*Find(answers, MessageType::Scores), scores));
+        return scores;
+    }
+    // Sends a payload-less report and returns the answers of the same batch.
+    Messages Report(LocalClient& client, MessageType type)
+    {
+        Messages answers;
+        EXPECT_TRUE(client.Exchange(List(EncodeRequest(type)), answers));
+        return answers;
+    }
+
+    TestWorld world;
+    LevelFolder levels{3};
+    CGameRegistry registry{true, levels.Path(), world.Environment()};
+    LocalClient a{registry};
+    LocalClient b{registry};
+};
+
+TEST_F(Session, FirstReadyWaitsAndTheLastStartsRoundZero)
+{
+    const int id = a.CreateGame("RACE", 4, {0, 1, 2});
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+
+    Messages aAnswers;
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::Ready)), aAnswers));
+    ASSERT_EQ(aAnswers.size(), 1u);
+    EXPECT_EQ(Hex(ToHex(aAnswers[0]->GetData(), 4)), "00 04 0d 01");
+    EXPECT_EQ(registry.FindGame(static_cast<uint16_t>(id))->GetInfo().state, 0);
+
+    Messages bAnswers;
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(MessageType::Ready)), bAnswers));
+    ASSERT_EQ(bAnswers.size(), 4u);
+    EXPECT_EQ(TypeOf(*bAnswers[0]), static_cast<uint8_t>(MessageType::MapFile));
+    EXPECT_EQ(TypeOf(*bAnswers[1]), static_cast<uint8_t>(MessageType::RoundStart));
+    EXPECT_EQ(TypeOf(*bAnswers[2]), static_cast<uint8_t>(MessageType::Ready));
+    EXPECT_EQ(TypeOf(*bAnswers[3]), static_cast<uint8_t>(MessageType::Positions)); // last, while running
+    EXPECT_EQ(MapIn(bAnswers), levels.Content(0));
+    const RoundStartAnswer forB = RoundStartIn(bAnswers);
+    EXPECT_EQ(forB.slot, 1);
+    EXPECT_EQ(forB.startTime, world.Now() + 3);
+    EXPECT_EQ(forB.info.id, id);
+    EXPECT_EQ(forB.info.state, 2);
+    EXPECT_EQ(forB.info.currentRound, 0);
+    EXPECT_EQ(forB.info.roundCount, 3);
+    EXPECT_EQ(forB.info.playerCount, 2);
+
+    ASSERT_TRUE(a.Exchange({}, aAnswers));
+    EXPECT_EQ(MapIn(aAnswers), levels.Content(0));
+    EXPECT_EQ(RoundStartIn(aAnswers).slot, 0);
+}
+
+TEST_F(Session, AWinInTheLastRoundFinishesTheGameWithoutAMap)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    StartRace({0, 1, 2}, aAnswers, bAnswers);
+    for (int round = 1; round <= 2; ++round) {
+        world.Advance(3);
+        const Messages answers = Report(a, MessageType::RoundWon);
+        EXPECT_EQ(MapIn(answers), levels.Content(round));
+        EXPECT_EQ(RoundStartIn(answers).info.currentRound, round);
+        ASSERT_TRUE(b.Exchange({}, bAnswers));
+        EXPECT_EQ(MapIn(bAnswers), levels.Content(round));
+    }
+    world.Advance(3);
+    const Messages last = Report(b, MessageType::RoundWon);
+    EXPECT_EQ(Find(last, MessageType::MapFile), nullptr);
+    EXPECT_EQ(Find(last, MessageType::Positions), nullptr); // finished: no more positions
+    const RoundStartAnswer end = RoundStartIn(last);
+    EXPECT_EQ(end.info.state, 4);
+    EXPECT_EQ(end.info.currentRound, 3);
+
+    const ScoresAnswer scores = Scores(a);
+    ASSERT_EQ(scores.ids.size(), 2u);
+    EXPECT_EQ(scores.records[0].wins, 2); // a, the creator
+    EXPECT_EQ(scores.records[0].role, 0);
+    EXPECT_EQ(scores.records[1].wins, 1);
+    EXPECT_EQ(scores.records[1].role, 1);
+}
+
+TEST_F(Session, WhenEveryPlayerIsOutTheNextRoundStartsWithoutAWin)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    StartRace({0, 1}, aAnswers, bAnswers);
+    world.Advance(3);
+    EXPECT_EQ(Find(Report(a, MessageType::Died), MessageType::RoundStart), nullptr);
+    EXPECT_EQ(Scores(b).records[0].status, 4);
+    const Messages answers = Report(b, MessageType::Died);
+    EXPECT_EQ(RoundStartIn(answers).info.currentRound, 1);
+    EXPECT_EQ(MapIn(answers), levels.Content(1));
+    const ScoresAnswer scores = Scores(a);
+    EXPECT_EQ(scores.records[0].wins, 0);
+    EXPECT_EQ(scores.records[1].wins, 0);
+    EXPECT_EQ(scores.records[0].status, 3); // racing again
+}
+
+TEST_F(Session, ReportsFromBeforeTheRoundBeganCountForNothing)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    const uint16_t id = StartRace({0, 1, 2}, aAnswers, bAnswers);
+    const auto game = registry.FindGame(id);
+    // During the countdown, and the second landing of a round reported a moment late.
+    Report(a, MessageType::RoundWon);
+    Report(a, MessageType::Died);
+    EXPECT_EQ(game->GetInfo().currentRound, 0);
+    world.Advance(3);
+    Report(a, MessageType::RoundWon);
+    Report(b, MessageType::RoundWon);
+    EXPECT_EQ(game->GetInfo().currentRound, 1);
+    const ScoresAnswer scores = Scores(a);
+    EXPECT_EQ(scores.records[0].wins, 1);
+    EXPECT_EQ(scores.records[1].wins, 0);
+}
+
+TEST_F(Session, ReadyIsRefusedWithoutLevelsOrOutsideAGame)
+{
+    EXPECT_EQ(a.Simple(MessageType::Ready), 4);
+    ASSERT_GE(a.CreateGame("EMPTY", 4, {}), 0);
+    EXPECT_EQ(a.Simple(MessageType::Ready), 5);
+}
+
+TEST_F(Session, OnlyTheCreatorChangesTheLevelList)
+{
+    const int id = a.CreateGame("RACE", 4, {});
+    ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+    const auto game = registry.FindGame(static_cast<uint16_t>(id));
+    Messages answers;
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{0, {1}})), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 5);
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{0, {3, 5}})), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 1);
+    uint8_t key = 0;
+    ASSERT_TRUE(game->GetRoundLevel(0, key));
+    EXPECT_EQ(key, 3);
+    ASSERT_TRUE(game->GetRoundLevel(1, key));
+    EXPECT_EQ(key, 5);
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {0}})), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 5);
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {2}})), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 5); // no third entry
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {0}})), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 1);
+    EXPECT_EQ(game->GetInfo().roundCount, 1);
+    ASSERT_TRUE(game->GetRoundLevel(0, key));
+    EXPECT_EQ(key, 5);
+}
+
+TEST_F(Session, PasswordsCompareTheirFirstTenCharacters)
+{
+    const int id = a.CreateGame("SECRET", 4, {0}, 1, "0123456789");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(registry.FindGame(static_cast<uint16_t>(id))->GetInfo().hasPassword, 1);
+    EXPECT_EQ(b.Join(static_cast<uint16_t>(id)), 5);
+    EXPECT_EQ(b.Join(static_cast<uint16_t>(id), "0123456780"), 5);
+    EXPECT_EQ(b.Join(static_cast<uint16_t>(id), "0123456789"), 1);
+
+    LocalClient c(registry);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    const int open = c.CreateGame("OPEN", 4, {0});
+    LocalClient d(registry);
+    ASSERT_TRUE(d.LogIn("DELTA"));
+    EXPECT_EQ(d.Join(static_cast<uint16_t>(open), "anything"), 1); // no password: any is fine
+}
+
+TEST_F(Session, FullGamesAndRunningGamesWithoutLateJoinRefuseJoins)
+{
+    const int small = a.CreateGame("SMALL", 2, {0}, 0);
+    ASSERT_EQ(b.Join(static_cast<uint16_t>(small)), 1);
+    LocalClient c(registry);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    EXPECT_EQ(c.Join(static_cast<uint16_t>(small)), 5);
+    EXPECT_EQ(b.Simple(MessageType::QuitGame), 1);
+    ASSERT_EQ(a.Simple(MessageType::Ready), 1); // alone: starts at once
+    EXPECT_EQ(c.Join(static_cast<uint16_t>(small)), 5);
+}
+
+TEST_F(Session, ALateJoinerRacesFromTheNextRoundAndItsReadyStopsNothing)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    const uint16_t id = StartRace({0, 1}, aAnswers, bAnswers);
+    LocalClient c(registry);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    ASSERT_EQ(c.Join(id), 1);
+    EXPECT_EQ(c.Simple(MessageType::Ready), 1);
+    EXPECT_EQ(a.Simple(MessageType::Ready), 1); // a racer pressing again
+    const auto game = registry.FindGame(id);
+    EXPECT_EQ(game->GetInfo().state, 2);
+    Messages answers;
+    ASSERT_TRUE(c.Exchange({}, answers));
+    EXPECT_NE(Find(answers, MessageType::Positions), nullptr);
+    world.Advance(3);
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::RoundWon)), answers));
+    ASSERT_TRUE(c.Exchange({}, answers));
+    EXPECT_EQ(RoundStartIn(answers).slot, 2);
+    EXPECT_EQ(MapIn(answers), levels.Content(1));
+}
+
+TEST_F(Session, PositionsCarryEveryRacersLastBlockInIdOrder)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    StartRace({0}, aAnswers, bAnswers);
+    std::vector<uint8_t> raw(95, 0);
+    raw[1] = 95;
+    raw[2] = 17;
+    for (size_t i = 3; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i);
+    // Relayed as sent, except that the reserved stretches go out as zero.
+    std::vector<uint8_t> relayed(raw.begin() + 3, raw.end());
+    for (size_t i : {4, 5, 6, 7, 12, 13, 14, 15}) relayed[i] = 0;
+    for (size_t i = 80; i < 92; ++i) relayed[i] = 0;
+    Messages answers;
+    ASSERT_TRUE(b.Exchange(List(std::make_unique<CMessage>(95, raw.data())), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::Time)), answers));
+    ASSERT_EQ(answers.size(), 2u);
+    const CMessage& positions = *answers.back();
+    ASSERT_EQ(TypeOf(positions), static_cast<uint8_t>(MessageType::Positions));
+    ASSERT_EQ(positions.size, 6 + 2 * 94);
+    EXPECT_EQ(ToHex(positions.GetData() + 4, 6), ToHex(std::vector<uint8_t>{0, 2, uint8_t(a.id >> 8), uint8_t(a.id),
+                                                                             uint8_t(b.id >> 8), uint8_t(b.id)}));
+    EXPECT_EQ(ToHex(positions.GetData() + 10, 92), ToHex(std::vector<uint8_t>(92, 0))); // a sent nothing
+    EXPECT_EQ(ToHex(positions.GetData() + 102, 92), ToHex(relayed));
+}
+
+TEST_F(Session, ChatReachesTheGameOrTheLobby)
+{
+    LocalClient c(registry);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    ASSERT_GE(a.CreateGame("RACE", 4, {0}), 0);
+    Messages answers;
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ChatRequest{ChatText::FromString("hallo lobby")})), answers));
+    ChatLineAnswer line;
+    ASSERT_NE(Find(answers, MessageType::ChatLine), nullptr); // the sender hears itself
+    ASSERT_TRUE(c.Exchange({}, answers));
+    ASSERT_TRUE(DecodeAnswer(*Find(answers, MessageType::ChatLine), line));
+    EXPECT_EQ(line.senderId, b.id);
+    EXPECT_EQ(line.text.ToString(), "hallo lobby");
+    ASSERT_TRUE(a.Exchange({}, answers));
+    EXPECT_EQ(Find(answers, MessageType::ChatLine), nullptr); // in a game, not in the lobby
+
+    // A chat message of three bytes: the text counts as empty.
+    ASSERT_TRUE(a.Exchange(List(std::make_unique<CMessage>(3, FromHex("00 03 03").data())), answers));
+    ASSERT_TRUE(DecodeAnswer(*Find(answers, MessageType::ChatLine), line));
+    EXPECT_EQ(line.senderId, a.id);
+    EXPECT_EQ(line.text.ToString(), "");
+}
+
+TEST_F(Session, LobbyFollowsTheConnectionsInAndOutOfGames)
+{
+    std::vector<PlayerIdent> lobby;
+    registry.GetLobbyIdents(lobby);
+    ASSERT_EQ(lobby.size(), 2u);
+    const int id = a.CreateGame("RACE", 4, {0});
+    EXPECT_EQ(registry.GetLobbySize(), 1u);
+    ASSERT_TRUE(a.LogIn("ALPHA2")); // a second Hello while in a game keeps it out of the lobby
+    EXPECT_EQ(registry.GetLobbySize(), 1u);
+    Messages answers;
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::LeaveGame)), answers));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(registry.GetLobbySize(), 2u);
+    EXPECT_EQ(registry.FindGame(static_cast<uint16_t>(id)), nullptr);
+    registry.GetLobbyIdents(lobby);
+    EXPECT_EQ(lobby[1].name.ToString(), "ALPHA2");
+}
+
+TEST_F(Session, ListsAndDetailsOfGames)
+{
+    Messages answers;
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(GameListRequest{1, 0, 0, 0})), answers));
+    EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 07 00 00 00");
+
+    const int id = a.CreateGame("RACE", 4, {0});
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 3, 0}), EncodeRequest(GameDetailsRequest{uint16_t(id)}),
+                                EncodeRequest(GameDetailsRequest{uint16_t(id + 1)}), EncodeRequest(GameCountRequest{1})),
+                           answers));
+    ASSERT_EQ(answers.size(), 4u);
+    std::vector<GameInfo> games;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], games));
+    ASSERT_EQ(games.size(), 3u); // as many as asked for; the missing ones zero
+    EXPECT_EQ(games[0].name.ToString(), "RACE");
+    EXPECT_EQ(games[1], GameInfo{});
+    GameInfo details;
+    EXPECT_EQ(StatusOf(*answers[1]), 1);
+    ASSERT_TRUE(DecodeGameDetailsAnswer(*answers[1], details));
+    EXPECT_EQ(details, games[0]);
+    EXPECT_EQ(ToHex(answers[2]->GetData(), answers[2]->size), Hex("00 1e 08 05" + std::string(52, '0')));
+    uint16_t count = 0;
+    ASSERT_TRUE(DecodeU16Answer(*answers[3], count));
+    EXPECT_EQ(count, 1);
+
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 65535, 0})), answers));
+    EXPECT_LE(answers[0]->size, 65535);
+    EXPECT_EQ(CWireReader(answers[0]->GetData(), answers[0]->size).U16BE(4), kMaxGameListRecords);
+}
+
+TEST_F(Session, MapFileAnswersForTheGamesLevelsOnly)
+{
+    levels.dir.Write("9_huge.txt", std::string(kMaxMapFileSize + 1, 'x'));
+    CGameRegistry withHuge(true, levels.Path(), world.Environment());
+    LocalClient c(withHuge);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    Messages answers;
+    ASSERT_TRUE(c.Exchange(List(EncodeRequest(MapFileRequest{0})), answers));
+    EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 0b 04 00 00");
+    ASSERT_GE(c.CreateGame("RACE", 4, {1, 3}), 0);
+    ASSERT_TRUE(c.Exchange(List(EncodeRequest(MapFileRequest{0}), EncodeRequest(MapFileRequest{1}),
+                                EncodeRequest(MapFileRequest{2})),
+                           answers));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(MapIn(answers), levels.Content(1));
+    EXPECT_EQ(ToHex(answers[1]->GetData(), answers[1]->size), "00 06 0b 05 00 00"); // longer than one message
+    EXPECT_EQ(ToHex(answers[2]->GetData(), answers[2]->size), "00 06 0b 05 00 00"); // no third level
+    EXPECT_TRUE(world.Logged("zu lang"));
+}
+
+TEST_F(Session, AnswersNeedingAGameSay4WithoutOne)
+{
+    Messages answers;
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::GamePlayers), EncodeRequest(MessageType::Scores),
+                                EncodeRequest(ConfigureLevelsRequest{0, {1}}), EncodeRequest(MessageType::QuitGame)),
+                           answers));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 12 04 00 00");
+    EXPECT_EQ(ToHex(answers[1]->GetData(), answers[1]->size), "00 06 13 04 00 00");
+    EXPECT_EQ(ToHex(answers[2]->GetData(), answers[2]->size), "00 04 0c 04");
+    EXPECT_EQ(ToHex(answers[3]->GetData(), answers[3]->size), "00 04 01 01");
+    const int id = a.CreateGame("RACE", 4, {0});
+    EXPECT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+    EXPECT_EQ(b.Join(static_cast<uint16_t>(id)), 3);
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(CreateGameRequest{})), answers));
+    EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 05 03 00 00");
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(MessageType::GamePlayers)), answers));
+    std::vector<PlayerIdent> players;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], players));
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0].name.ToString(), "ALPHA");
+    EXPECT_EQ(players[1].name.ToString(), "BRAVO");
+}
+
+TEST_F(Session, ShortRequestsReadMissingBytesAsZero)
+{
+    Messages answers;
+    // CreateGame without payload: an empty name and room for no players, which its
+    // creator cannot join, so no game is left behind.
+    ASSERT_TRUE(a.Exchange(List(std::make_unique<CMessage>(3, FromHex("00 03 05").data())), answers));
+    EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 05 05 00 00");
+    EXPECT_EQ(registry.GetGameCount(), 0u);
+    // A reserved type is skipped; a Hello of three bytes logs in with an empty name.
+    LocalClient c(registry);
+    ASSERT_TRUE(c.Exchange(List(std::make_unique<CMessage>(3, FromHex("00 03 00").data()),
+                                std::make_unique<CMessage>(5, FromHex("00 05 02 ff ff").data())),
+                           answers));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(TypeOf(*answers[0]), 0);
+    EXPECT_EQ(c.Handler().GetIdent().name.ToString(), "");
+}
+
+TEST(SessionLimits, ConnectionsThatBreakTheFramingAreEnded)
+{
+    struct Case {
+        const char* name;
+        const char* batch;
+    };
+    const Case cases[] = {
+        {"not Hello first", "00 00 00 00 00 00 00 01  00 03 04"},
+        {"Positions from a client", "00 00 00 00 00 00 00 02  00 03 00  00 03 14"},
+        {"type above 21", "00 00 00 00 00 00 00 02  00 03 00  00 03 17"},
+        {"length below 3", "00 00 00 00 00 00 00 02  00 03 00  00 02 04"},
+        {"wrong token", "00 00 00 07 00 00 00 01  00 03 04"},
+        {"message cut off", "00 00 00 00 00 00 00 01  00 0d 00 41"},
+    };
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    for (const Case& c : cases) {
+        auto memory = std::make_unique<CMemoryStream>(FromHex(c.batch));
+        CMemoryStream* stream = memory.get();
+        CServerClient handler(std::move(memory), registry);
+        EXPECT_FALSE(handler.ServeBatch()) << c.name;
+        EXPECT_EQ(stream->OutputSize(), 0u) << c.name; // ended without an answer
+        handler.Finish();
+        EXPECT_EQ(registry.GetLobbySize(), 0u) << c.name;
+    }
+    // Only the last byte of the count is read: 0x0101 is one message.
+    auto memory = std::make_unique<CMemoryStream>(FromHex("00 00 00 00 00 00 01 01  00 03 00"));
+    CServerClient handler(std::move(memory), registry);
+    EXPECT_TRUE(handler.ServeBatch());
+}
+
+TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
+{
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    LocalClient quiet(registry);
+    LocalClient loud(registry);
+    ASSERT_TRUE(quiet.LogIn("QUIET"));
+    ASSERT_TRUE(loud.LogIn("LOUD"));
+    // Each chat line reaches both lobby members; the loud one's answers go out with every
+    // batch, the quiet one's pile up until the cap.
+    Messages answers;
+    const size_t perBatch = 255 * 261;
+    for (size_t sent = 0; sent <= CServerClient::kMaxQueuedBytes + perBatch; sent += perBatch) {
+        Messages chats;
+        for (int i = 0; i < 255; ++i) {
+            chats.push_back(EncodeRequest(ChatRequest{ChatText::FromString("spam")}));
+        }
+        ASSERT_TRUE(loud.Exchange(std::move(chats), answers));
+    }
+    EXPECT_FALSE(quiet.Exchange({}, answers));
+    quiet.Handler().Finish();
+    EXPECT_TRUE(world.Logged("zu viele unverschickte Antworten"));
+}
+
+} // namespace
