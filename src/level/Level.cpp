@@ -2,9 +2,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Framework.h"
+#include "level/ViewVolume.h"
 #include "render/Model.h"
 #include "render/Particle.h"
 #include "render/Texture.h"
@@ -37,6 +39,10 @@ constexpr int kStarTexture = 9;
 constexpr unsigned kPlatformModel = 2;
 constexpr unsigned kFuelModel = 3;
 constexpr unsigned kStarModel = 4;
+// How far the platform and the turning items reach beyond their cell's column (sideways)
+// and above its top.
+constexpr float kItemReach = 0.6f;
+constexpr float kItemHeight = 1.0f;
 
 struct SkyCorner {
     float s, t, x, y, z;
@@ -64,41 +70,64 @@ void Corner(float s, float t, float x, float y, float z)
     glVertex3f(x, y, z);
 }
 
+// The faces of a cell's box, to leave out those that can never be seen.
+enum EBoxFace {
+    BOX_PLUS_Z = 1,
+    BOX_MINUS_Z = 2,
+    BOX_TOP = 4,
+    BOX_BOTTOM = 8,
+    BOX_PLUS_X = 16,
+    BOX_MINUS_X = 32,
+    BOX_ALL = 63,
+};
+
 // The box of a cell around its centre: h high, the side textures repeating once per unit.
-void DrawBox(float h)
+void DrawBox(float h, int faces)
 {
     const float m = h / 2.0f;
     glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    Corner(0, 0, -0.5f, -m, 0.5f);
-    Corner(1, 0, 0.5f, -m, 0.5f);
-    Corner(1, h, 0.5f, m, 0.5f);
-    Corner(0, h, -0.5f, m, 0.5f);
-    glNormal3f(0.0f, 0.0f, -1.0f);
-    Corner(1, 0, -0.5f, -m, -0.5f);
-    Corner(1, h, -0.5f, m, -0.5f);
-    Corner(0, h, 0.5f, m, -0.5f);
-    Corner(0, 0, 0.5f, -m, -0.5f);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    Corner(0, 1, -0.5f, m, -0.5f);
-    Corner(0, 0, -0.5f, m, 0.5f);
-    Corner(1, 0, 0.5f, m, 0.5f);
-    Corner(1, 1, 0.5f, m, -0.5f);
-    glNormal3f(0.0f, -1.0f, 0.0f);
-    Corner(1, 1, -0.5f, -m, -0.5f);
-    Corner(0, 1, 0.5f, -m, -0.5f);
-    Corner(0, 0, 0.5f, -m, 0.5f);
-    Corner(1, 0, -0.5f, -m, 0.5f);
-    glNormal3f(1.0f, 0.0f, 0.0f);
-    Corner(1, 0, 0.5f, -m, -0.5f);
-    Corner(1, h, 0.5f, m, -0.5f);
-    Corner(0, h, 0.5f, m, 0.5f);
-    Corner(0, 0, 0.5f, -m, 0.5f);
-    glNormal3f(-1.0f, 0.0f, 0.0f);
-    Corner(0, 0, -0.5f, -m, -0.5f);
-    Corner(1, 0, -0.5f, -m, 0.5f);
-    Corner(1, h, -0.5f, m, 0.5f);
-    Corner(0, h, -0.5f, m, -0.5f);
+    if (faces & BOX_PLUS_Z) {
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        Corner(0, 0, -0.5f, -m, 0.5f);
+        Corner(1, 0, 0.5f, -m, 0.5f);
+        Corner(1, h, 0.5f, m, 0.5f);
+        Corner(0, h, -0.5f, m, 0.5f);
+    }
+    if (faces & BOX_MINUS_Z) {
+        glNormal3f(0.0f, 0.0f, -1.0f);
+        Corner(1, 0, -0.5f, -m, -0.5f);
+        Corner(1, h, -0.5f, m, -0.5f);
+        Corner(0, h, 0.5f, m, -0.5f);
+        Corner(0, 0, 0.5f, -m, -0.5f);
+    }
+    if (faces & BOX_TOP) {
+        glNormal3f(0.0f, 1.0f, 0.0f);
+        Corner(0, 1, -0.5f, m, -0.5f);
+        Corner(0, 0, -0.5f, m, 0.5f);
+        Corner(1, 0, 0.5f, m, 0.5f);
+        Corner(1, 1, 0.5f, m, -0.5f);
+    }
+    if (faces & BOX_BOTTOM) {
+        glNormal3f(0.0f, -1.0f, 0.0f);
+        Corner(1, 1, -0.5f, -m, -0.5f);
+        Corner(0, 1, 0.5f, -m, -0.5f);
+        Corner(0, 0, 0.5f, -m, 0.5f);
+        Corner(1, 0, -0.5f, -m, 0.5f);
+    }
+    if (faces & BOX_PLUS_X) {
+        glNormal3f(1.0f, 0.0f, 0.0f);
+        Corner(1, 0, 0.5f, -m, -0.5f);
+        Corner(1, h, 0.5f, m, -0.5f);
+        Corner(0, h, 0.5f, m, 0.5f);
+        Corner(0, 0, 0.5f, -m, 0.5f);
+    }
+    if (faces & BOX_MINUS_X) {
+        glNormal3f(-1.0f, 0.0f, 0.0f);
+        Corner(0, 0, -0.5f, -m, -0.5f);
+        Corner(1, 0, -0.5f, -m, 0.5f);
+        Corner(1, h, -0.5f, m, 0.5f);
+        Corner(0, h, -0.5f, m, -0.5f);
+    }
     glEnd();
 }
 
@@ -184,11 +213,16 @@ void CLevel::Draw()
     if (taxi == nullptr) {
         return;
     }
-    DrawSky();
+    if (!cullUnseen) {
+        DrawSky();
+    }
     gluLookAt(cameraPos[0], cameraPos[1], cameraPos[2], taxi->positionX, taxi->positionY, taxi->positionZ, 0.0, 1.0,
               0.0);
     CollectSeeThrough();
     DrawWorld();
+    if (cullUnseen) {
+        DrawSkyBehind();
+    }
 }
 
 void CLevel::DrawSky()
@@ -198,6 +232,28 @@ void CLevel::DrawSky()
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
+    CallSky();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void CLevel::DrawSkyBehind()
+{
+    // At the far end of the depth range and without writing depth: the sky fills only the
+    // pixels the level left empty, as if drawn first, but textures no pixel twice.
+    glDepthRange(1.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    CallSky();
+    glEnable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDepthRange(0.0, 1.0);
+}
+
+void CLevel::CallSky()
+{
     glPushMatrix();
     glLoadIdentity();
     // Only the camera's direction applies: the sky never comes nearer.
@@ -207,8 +263,6 @@ void CLevel::DrawSky()
         glCallList(skyList);
     }
     glPopMatrix();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void CLevel::DrawWorld()
@@ -216,6 +270,52 @@ void CLevel::DrawWorld()
     if (grid.empty()) {
         return;
     }
+    if (!cullUnseen) {
+        DrawGround();
+    }
+
+    cellsDrawn = 0;
+    ViewVolume view;
+    if (cullUnseen) {
+        GLfloat projection[16];
+        GLfloat modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        view = ViewVolume(projection, modelview);
+        SetFaceCulling(true);
+    }
+    for (size_t x = 0; x < grid.size(); ++x) {
+        DrawSlice(static_cast<int>(x), view);
+    }
+    SetFaceCulling(false);
+    if (cullUnseen) {
+        DrawGround();
+    }
+}
+
+void CLevel::DrawSlice(int x, const ViewVolume& view)
+{
+    const LevelSlice& slice = grid[static_cast<size_t>(x)];
+    for (size_t z = 0; z < slice.size(); ++z) {
+        const LevelColumn& column = slice[z];
+        for (size_t k = 0; k < column.size(); ++k) {
+            const int ix = x;
+            const int iz = static_cast<int>(z);
+            const int ik = static_cast<int>(k);
+            if (!cullUnseen) {
+                DrawCell(ix, iz, ik, false);
+            } else if (MaySee(view, ix, iz, column[k])) {
+                DrawCellFaces(ix, iz, ik, false, BOX_ALL & ~HiddenFaces(ix, iz, ik));
+            } else {
+                continue;
+            }
+            cellsDrawn += IsSeeThrough(ix, iz, ik) ? 0 : 1;
+        }
+    }
+}
+
+void CLevel::DrawGround()
+{
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(0.0f, 0.0f, 0.0f);
@@ -228,17 +328,80 @@ void CLevel::DrawWorld()
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
+}
 
-    for (size_t x = 0; x < grid.size(); ++x) {
-        for (size_t z = 0; z < grid[x].size(); ++z) {
-            for (size_t k = 0; k < grid[x][z].size(); ++k) {
-                DrawCell(static_cast<int>(x), static_cast<int>(z), static_cast<int>(k), false);
-            }
-        }
+bool CLevel::MaySee(const ViewVolume& view, int x, int z, const LevelCell& cell)
+{
+    // The box with room for the platform and the turning items above it.
+    const float low = static_cast<float>(std::min(cell.bottom, cell.top));
+    const float high = static_cast<float>(std::max(cell.bottom, cell.top));
+    const float boxMin[3] = {static_cast<float>(x) - kItemReach, low, static_cast<float>(z) - kItemReach};
+    const float boxMax[3] = {static_cast<float>(x) + kItemReach, high + kItemHeight, static_cast<float>(z) + kItemReach};
+    return view.MaySee(boxMin, boxMax);
+}
+
+void CLevel::SetFaceCulling(bool on)
+{
+    if (on == faceCulling) {
+        return;
+    }
+    faceCulling = on;
+    if (on) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
 }
 
+bool CLevel::SolidAt(int x, int z, int bottom, int top) const
+{
+    for (int k = 0; const LevelCell* cell = GetCell(x, z, k); ++k) {
+        if (cell->top > cell->bottom && cell->bottom <= bottom && cell->top >= top && !IsSeeThrough(x, z, k)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CLevel::HiddenFaces(int x, int z, int k) const
+{
+    const LevelCell* cell = GetCell(x, z, k);
+    if (cell == nullptr || cell->top <= cell->bottom) {
+        return 0;
+    }
+    // A face that an opaque box covers whole can be seen from nowhere. See-through cells
+    // are drawn later and blended, so what lies behind them stays.
+    int hidden = 0;
+    struct Side {
+        int dx, dz, face;
+    };
+    static constexpr Side kSides[] = {
+        {1, 0, BOX_PLUS_X}, {-1, 0, BOX_MINUS_X}, {0, 1, BOX_PLUS_Z}, {0, -1, BOX_MINUS_Z}};
+    for (const Side& side : kSides) {
+        if (SolidAt(x + side.dx, z + side.dz, cell->bottom, cell->top)) {
+            hidden |= side.face;
+        }
+    }
+    for (int j = 0; const LevelCell* other = GetCell(x, z, j); ++j) {
+        if (j == k || other->top <= other->bottom || IsSeeThrough(x, z, j)) {
+            continue;
+        }
+        if (other->bottom <= cell->top && other->top > cell->top) {
+            hidden |= BOX_TOP;
+        }
+        if (other->bottom < cell->bottom && other->top >= cell->bottom) {
+            hidden |= BOX_BOTTOM;
+        }
+    }
+    return hidden;
+}
+
 void CLevel::DrawCell(int x, int z, int k, bool transparent)
+{
+    DrawCellFaces(x, z, k, transparent, BOX_ALL);
+}
+
+void CLevel::DrawCellFaces(int x, int z, int k, bool transparent, int faces)
 {
     const LevelCell* cell = GetCell(x, z, k);
     if (cell == nullptr || (!transparent && IsSeeThrough(x, z, k))) {
@@ -251,6 +414,11 @@ void CLevel::DrawCell(int x, int z, int k, bool transparent)
     glTranslatef(static_cast<float>(x), static_cast<float>(cell->bottom) + m, static_cast<float>(z));
     if (transparent) {
         glEnable(GL_BLEND);
+    }
+    // The item models' faces may face either way: never culled.
+    const bool culling = faceCulling;
+    if (cell->type >= CELL_START && cell->type <= CELL_STAR) {
+        SetFaceCulling(false);
     }
     switch (cell->type) {
     case CELL_START:
@@ -284,8 +452,11 @@ void CLevel::DrawCell(int x, int z, int k, bool transparent)
     default:
         break;
     }
+    // A box whose top lies below its bottom is drawn inside out: keep all its faces.
+    SetFaceCulling(culling && h > 0.0f);
     CTexture::Get()->Bind(cell->texture);
-    DrawBox(h);
+    DrawBox(h, faces);
+    SetFaceCulling(culling);
     if (transparent) {
         glDisable(GL_BLEND);
     }

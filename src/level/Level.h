@@ -11,6 +11,8 @@
 
 #include "level/LevelWorld.h"
 
+class ViewVolume;
+
 class CLevel : public CLevelWorld {
 public:
     // Loads the level's textures and models; a missing texture is logged and skipped.
@@ -25,13 +27,37 @@ public:
 
     void BuildSky();
     void Draw();
+    // The sky first, under everything (drawing everything) ...
     void DrawSky();
+    // ... or last among the opaque things, only where nothing was drawn (culling).
+    void DrawSkyBehind();
     void DrawWorld();
     void DrawCell(int x, int z, int k, bool transparent);
     void DrawSeeThrough();
 
     GLuint skyList = 0;
+    // Leave out what cannot be seen: cells outside the camera's view, back faces of
+    // opaque boxes, faces an opaque neighbour covers whole; the ground and the sky are
+    // drawn after the cells, only where nothing else is. The picture stays the same but
+    // for a few pixels on the edges two cells share. Off draws everything in the plain
+    // order (a reference for tests and the frame benchmark).
+    bool cullUnseen = true;
+    // Opaque cells drawn by the last Draw.
+    int cellsDrawn = 0;
 
     // Read from the keyboard through the framework (W, S, E, D).
     static CameraKeys HeldKeys();
+
+private:
+    void CallSky();
+    void DrawGround();
+    static bool MaySee(const ViewVolume& view, int x, int z, const LevelCell& cell);
+    void SetFaceCulling(bool on);
+    void DrawSlice(int x, const ViewVolume& view);
+    void DrawCellFaces(int x, int z, int k, bool transparent, int faces);
+    // Faces of the cell that opaque neighbours cover whole (a mask of box faces).
+    int HiddenFaces(int x, int z, int k) const;
+    bool SolidAt(int x, int z, int bottom, int top) const;
+
+    bool faceCulling = false;
 };

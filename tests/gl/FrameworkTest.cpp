@@ -189,12 +189,6 @@ TEST_F(MainLoop, LostWindowEndsTheLoopAndCloseStillSaves)
 TEST_F(MainLoop, GameFramesReleaseTheMenuAndEscapePauses)
 {
     gamedata::Write(dir); // a world reads the taxi's and the level's resources
-    if (glutGet(GLUT_INIT_STATE) == 0) { // the display's texts use the bitmap fonts
-        int argc = 1;
-        char name[] = "qublo-test";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-    }
     ScopedChdir inTemp(dir.Path());
     CGame game;
     game.StartGame(false);

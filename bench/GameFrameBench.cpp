@@ -1,0 +1,343 @@
+// Whole game frames as the player gets them, against the floor of this renderer.
+//
+// For every shipped single-player level and for two generated levels (16 x 16 and
+// 64 x 64 columns) the game plays the same flight with a fixed frame time: standing
+// on the start, lifting off and flying ahead. Each game frame is CGame::Frame plus the
+// buffer swap; the floor is the same number of frames that only clear and swap, timed
+// in alternating runs of a few frames so that both meet the same load from elsewhere.
+// The flight is played three times and each run of frames counts with its quickest time.
+// Wall time is what the player waits; the process's CPU time (the renderer's threads
+// included) varies less with what else the machine is doing.
+//
+// Run under a virtual display at 800 x 600 from anywhere (it works in its own folder,
+// where the build links Data):
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/GameFrameBench [frames] [--naive]
+// --naive draws every cell with every face, as a reference for what culling saves.
+// The last column counts the pixels of each level's first picture that culling changes
+// (QUBLO_SHOW_CHANGES=1 lists them).
+// QUBLO_SCREENSHOT_DIR=dir saves the first frame of each level as BMP.
+// Goals: every shipped level within 3x the floor; 64 x 64 within 1.25x of 16 x 16.
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Framework.h"
+#include "core/Random.h"
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "level/Level.h"
+#include "player/PlayerCtrl.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kRun = 8;
+constexpr int kRepeats = 3;
+
+std::array<uint8_t, SDLK_LAST> keys{};
+
+// One column per row of the file: a floor everywhere, walls round the edge, pillars on
+// a grid, start and goal near the same spot whatever the size.
+std::string GeneratedLevel(int side)
+{
+    std::string text = "// generated: " + std::to_string(side) + " x " + std::to_string(side) + "\n";
+    for (int x = 0; x < side; ++x) {
+        text += "{\n";
+        for (int z = 0; z < side; ++z) {
+            const bool edge = x == 0 || z == 0 || x == side - 1 || z == side - 1;
+            const int texture = (x + z) % 3 == 0 ? 20 : ((x * z) % 4 == 0 ? 21 : 0);
+            int type = 0;
+            if (x == 8 && z == 2) {
+                type = 1;
+            } else if (x == 8 && z == 13) {
+                type = 2;
+            } else if (x == 5 && z == 6) {
+                type = 3;
+            } else if (x == 10 && z == 7) {
+                type = 4;
+            }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "(0, %d, %d, %d);", edge ? 3 : 1, edge ? 3 : texture, type);
+            text += cell;
+            if (!edge && x % 6 == 3 && z % 6 == 4) {
+                text += "(2, 4, 22, 0);"; // a beam across the flight height
+            }
+            text += "\n";
+        }
+        text += "}\n";
+    }
+    return text;
+}
+
+void SaveScreenshot(const std::string& name)
+{
+    const char* dir = std::getenv("QUBLO_SCREENSHOT_DIR");
+    if (dir == nullptr) {
+        return;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurface(0, 800, 600, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+    std::vector<uint8_t> rows(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < 600; ++y) {
+        std::memcpy(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch, &rows[(599 - y) * 800 * 3], 800 * 3);
+    }
+    SDL_SaveBMP(shot, (std::string(dir) + "/" + name + ".bmp").c_str());
+    SDL_FreeSurface(shot);
+}
+
+// The flight: half the frames on the start, then climbing and thrusting ahead.
+void HoldKeysFor(int frame, int frames)
+{
+    const bool flying = frame >= frames / 2;
+    keys[SDLK_SPACE] = flying && frame < frames * 3 / 4 ? 1 : 0;
+    keys[SDLK_UP] = flying ? 1 : 0;
+}
+
+struct Cost {
+    double wallMs = 0.0;
+    double cpuMs = 0.0; // this process's threads, the renderer's included
+};
+
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+template <class Frames>
+Cost Timed(Frames&& frames)
+{
+    glFinish();
+    const auto wall = Clock::now();
+    const double cpu = CpuMs();
+    frames();
+    glFinish();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - wall).count(), CpuMs() - cpu};
+}
+
+void KeepQuicker(Cost& best, const Cost& run)
+{
+    best.wallMs = std::min(best.wallMs, run.wallMs);
+    best.cpuMs = std::min(best.cpuMs, run.cpuMs);
+}
+
+struct Result {
+    std::string name;
+    Cost game;
+    Cost floor;
+    int frames = 0;
+    int changedPixels = 0; // by culling, in the first frame
+    double Ratio() const { return game.wallMs / floor.wallMs; }
+    double CpuRatio() const { return game.cpuMs / floor.cpuMs; }
+};
+
+std::vector<uint8_t> ReadFrame()
+{
+    std::vector<uint8_t> pixels(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The level's first frame drawn with and without culling: how many pixels differ.
+int CullingChanges(CGame& game)
+{
+    CTimer::Get()->frameTime = 0.0f; // nothing moves between the two pictures
+    std::vector<uint8_t> pictures[2];
+    for (int culled = 0; culled < 2; ++culled) {
+        game.level->cullUnseen = culled != 0;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        game.level->Update();
+        game.level->Draw();
+        game.player->Draw(false);
+        game.level->DrawSeeThrough();
+        pictures[culled] = ReadFrame();
+    }
+    int changed = 0;
+    for (size_t i = 0; i < pictures[0].size(); i += 3) {
+        if (std::memcmp(&pictures[0][i], &pictures[1][i], 3) != 0) {
+            ++changed;
+            if (std::getenv("QUBLO_SHOW_CHANGES") != nullptr) {
+                const size_t p = i / 3;
+                std::fprintf(stderr, "  (%zu, %zu): %d %d %d -> %d %d %d\n", p % 800, p / 800, pictures[0][i],
+                             pictures[0][i + 1], pictures[0][i + 2], pictures[1][i], pictures[1][i + 1],
+                             pictures[1][i + 2]);
+            }
+        }
+    }
+    return changed;
+}
+
+bool Load(CGame& game, const std::string& path, int number)
+{
+    SeedGameRandom(7);
+    game.ResetRound();
+    const bool loaded = number > 0 ? game.LoadLevel(number) : game.LoadLevelFromPath(path.c_str());
+    game.screenState = STATE_IN_GAME;
+    return loaded;
+}
+
+// The flight is played kRepeats times. Game frames and floor frames alternate in short
+// runs, so that both meet the same load from whatever else the machine is doing; of
+// each run of the flight the quickest of its repeats counts.
+bool Measure(CGame& game, const std::string& path, int number, int frames, Result& result)
+{
+    if (!Load(game, path, number)) {
+        return false;
+    }
+    const bool culling = game.level->cullUnseen;
+    result.changedPixels = CullingChanges(game);
+    game.level->cullUnseen = culling;
+
+    const int runs = (frames + kRun - 1) / kRun;
+    const Cost none{1e30, 1e30};
+    std::vector<Cost> gameBest(static_cast<size_t>(runs), none);
+    std::vector<Cost> floorBest(static_cast<size_t>(runs), none);
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        if (!Load(game, path, number)) {
+            return false;
+        }
+        for (int frame = 0, run = 0; frame < frames; ++run) {
+            const int count = std::min(kRun, frames - frame);
+            KeepQuicker(floorBest[static_cast<size_t>(run)], Timed([count] {
+                            for (int i = 0; i < count; ++i) {
+                                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                                CFramework::Get()->SwapBuffers();
+                            }
+                        }));
+            KeepQuicker(gameBest[static_cast<size_t>(run)], Timed([&] {
+                            for (int i = 0; i < count; ++i, ++frame) {
+                                HoldKeysFor(frame, frames);
+                                CTimer::Get()->frameTime = kFrameTime;
+                                game.Frame();
+                                if (frame == 0 && repeat == 0) {
+                                    SaveScreenshot(result.name);
+                                }
+                                CFramework::Get()->SwapBuffers();
+                            }
+                        }));
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        result.game.wallMs += gameBest[static_cast<size_t>(run)].wallMs / frames;
+        result.game.cpuMs += gameBest[static_cast<size_t>(run)].cpuMs / frames;
+        result.floor.wallMs += floorBest[static_cast<size_t>(run)].wallMs / frames;
+        result.floor.cpuMs += floorBest[static_cast<size_t>(run)].cpuMs / frames;
+    }
+    result.frames = frames;
+    return true;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one;
+}
+
+std::string EnterProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && chdir(exe.parent_path().c_str()) == 0) {
+        return exe.parent_path().string();
+    }
+    return ".";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = 160;
+    bool naive = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--naive") == 0) {
+            naive = true;
+        } else if (std::atoi(argv[i]) > 0) {
+            frames = std::atoi(argv[i]);
+        }
+    }
+    EnterProgramFolder();
+    if (!CFramework::Get()->Init(800, 600, 32, false)) {
+        return 1;
+    }
+    glutInit(&argc, argv);
+    CFramework::Get()->SetKeyState(keys.data());
+
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("qublo-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(temp);
+    std::vector<std::pair<std::string, std::string>> levels;
+    for (int n = 1; n <= CGame::kLastLevel; ++n) {
+        levels.emplace_back("taxi" + std::to_string(n), "Data/Levels/taxi/taxi" + std::to_string(n) + ".txt");
+    }
+    for (int side : {16, 64}) {
+        const std::string path = (temp / ("generated" + std::to_string(side) + ".txt")).string();
+        std::ofstream(path) << GeneratedLevel(side);
+        levels.emplace_back("generated " + std::to_string(side) + "x" + std::to_string(side), path);
+    }
+
+    const std::string loadBefore = LoadAverage();
+    std::vector<Result> results;
+    {
+        CGame game;
+        game.StartGame(false);
+        game.level->cullUnseen = !naive;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            Result result;
+            result.name = levels[i].first;
+            const int number = i < static_cast<size_t>(CGame::kLastLevel) ? static_cast<int>(i) + 1 : 0;
+            if (!Measure(game, levels[i].second, number, frames, result)) {
+                std::fprintf(stderr, "%s could not be loaded\n", levels[i].second.c_str());
+                return 1;
+            }
+            results.push_back(result);
+        }
+        game.EndGame(); // no Close: the player's saves stay untouched
+    }
+    std::filesystem::remove_all(temp);
+
+    std::printf("%d frames per level, best of %d, frame time %.4f s, load average %s before and %s after%s\n", frames,
+                kRepeats, kFrameTime, loadBefore.c_str(), LoadAverage().c_str(),
+                naive ? ", every cell and face drawn" : "");
+    std::printf("%-18s %10s %10s %7s %10s %10s %7s %9s\n", "", "game", "floor", "", "game", "floor", "", "culling");
+    std::printf("%-18s %10s %10s %7s %10s %10s %7s %9s\n", "level", "wall ms", "wall ms", "ratio", "cpu ms", "cpu ms",
+                "ratio", "changes");
+    for (const Result& r : results) {
+        std::printf("%-18s %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %9d\n", r.name.c_str(), r.game.wallMs,
+                    r.floor.wallMs, r.Ratio(), r.game.cpuMs, r.floor.cpuMs, r.CpuRatio(), r.changedPixels);
+    }
+    const Result& small = results[results.size() - 2];
+    const Result& large = results.back();
+    double worst = 0.0;
+    for (int i = 0; i < CGame::kLastLevel; ++i) {
+        worst = std::max(worst, results[static_cast<size_t>(i)].Ratio());
+    }
+    std::printf("worst shipped level: %.2fx the floor (goal 3x)\n", worst);
+    std::printf("64x64 against 16x16: %.2fx wall, %.2fx cpu (goal 1.25x)\n", large.game.wallMs / small.game.wallMs,
+                large.game.cpuMs / small.game.cpuMs);
+
+    CFramework::Get()->Shutdown();
+    CFramework::Release();
+    return 0;
+}
