@@ -61,7 +61,8 @@ int VirtualDisplay::Run(const std::string& command) const
 std::string VirtualDisplay::WaitForWindow(pid_t owner, const std::string& title) const
 {
     const std::string file = "/tmp/qublo-window-" + std::to_string(owner);
-    for (int i = 0; i < 150; ++i) {
+    // A sanitizer build on a busy machine can take half a minute to show its window.
+    for (int i = 0; i < 400; ++i) {
         if (Run("xdotool search --onlyvisible --pid " + std::to_string(owner) + " --name '" + title + "' > " +
                 file + " 2>/dev/null") == 0) {
             std::string id;
