@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kLastLevel = 6;
-
 constexpr TextLine kGameOverLines[] = {
     {100, 350, "Tja, Murphys Gesetz hat mal wieder gesiegt..."},
     {100, 310, "Aber nicht verzagen, es kann nur noch besser werden!"},
@@ -66,7 +64,7 @@ void CGameMenu::ActivateLevelComplete(int /*entry*/)
 
 void CGameMenu::DrawAllLevelsDone()
 {
-    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast", kLastLevel);
+    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast", CGame::kLastLevel);
     PrintLines(kAllLevelsDoneLines);
     entries.emplace_back("OK");
 }

@@ -13,6 +13,8 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "menu/GameMenu.h"
+#include "render/Particle.h"
+#include "support/GameData.h"
 #include "support/GlWindow.h"
 #include "support/TempDir.h"
 
@@ -20,14 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCubeObj = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\n"
-                             "v -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-                             "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                             "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\n"
-                             "f 4/1 8/2 7/3 3/4\nf 1/1 2/2 6/3 5/4\n";
-
-// Start, a floor cell, the goal: enough for a level to load.
-const char* const kLevel = "{\n(0, 1, 0, 1);\n(0, 1, 0, 0);\n(0, 1, 0, 2);\n}\n";
+using gamedata::kLevel;
 
 SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE)
 {
@@ -48,23 +43,19 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        for (const char* model : {"taxi", "engine", "platform", "fuel", "star"}) {
-            dir.Write(std::string("Data/") + model + ".obj", kCubeObj);
-        }
-        fs::create_directories(dir.Path() / "Data/Save");
-        fs::create_directories(dir.Path() / "Data/Levels/taxi");
-        for (int n = 1; n <= 6; ++n) {
-            dir.Write("Data/Levels/taxi/taxi" + std::to_string(n) + ".txt", kLevel);
-        }
+        gamedata::Write(dir); // models, textures, six levels, an empty save folder
         inTemp = std::make_unique<ScopedChdir>(dir.Path());
         CTimer::Get()->frameTime = 0.0f;
+        testing::internal::CaptureStderr(); // the missing save files are reported
         game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
         menu = CGameMenu::Get();
     }
     void TearDown() override
     {
         CGameMenu::Release();
         game.reset();
+        CParticle::Release();
         inTemp.reset();
         GlWindow::TearDown();
     }
@@ -304,14 +295,18 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
     const Case cases[] = {
         {STATE_MAIN_MENU, MODE_NONE, "main", 6},          {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
         {STATE_HELP, MODE_NONE, "help", 1},               {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
-        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 1},     {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
+        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},     {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
         {STATE_GAME_OVER, MODE_NONE, "game-over", 1},     {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
         {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1}, {STATE_CREDITS, MODE_NONE, "credits", 1},
     };
+    game->StartGame(false);
+    game->ResetRound();
+    ASSERT_TRUE(game->NextLevel());
+    game->GetPlayerState()->itemScore = 300;
     for (const Case& c : cases) {
         Show(c.state, c.mode);
         menu->dimFrames = 0;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        game->Frame(); // the game behind the screens that show it
         menu->Draw();
         EXPECT_EQ(menu->entries.size(), c.entries) << c.name;
         EXPECT_TRUE(LineNear(600, 400, true, Rgb{0, 150, 0})) << c.name << ": title line";

@@ -1,0 +1,204 @@
+// The game's side of a multiplayer connection: one network thread that exchanges a batch
+// with the server every poll interval, and the picture of the network game it keeps for
+// the main thread (game list, player list, the other racers' taxis, the current game's
+// record, the round's start time and the last level file received).
+//
+//     CClient client(&scoreStore);            // name for Hello comes from the store
+//     if (client.Connect("127.0.0.1", 12345)) {
+//         client.CreateGame("RENNEN", 4, 1, 1, "", {0, 1});
+//         ...
+//         client.SetOwnTaxi(&player);          // once the race world exists
+//         client.SyncOwnTaxi();                // every frame, after the local taxi moved
+//         client.Lock(); for (auto& [id, taxi] : client.GetRemoteTaxis()) ...; client.Unlock();
+//     }
+//
+// Threading: the network thread runs Run() and every message effect; everything else is
+// called from the main thread. mutex guards outQueue, gameList, playerList, remoteTaxis,
+// gameInfo, mapPath, the clock pair and the copy of the local taxi's block; the main
+// thread holds it (Lock/Unlock) while it reads the lists or the remote taxis. The
+// single values (inGame, token, ownId, currentGameId, roundStartTime, startSlot,
+// waitingForJoin, lastListRefresh) are atomics. The mutex is re-entrant.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/BaseThread.h"
+#include "net/ByteStream.h"
+#include "net/Message.h"
+#include "net/WireRecords.h"
+#include "player/PlayerState.h"
+
+class ScoreStore;
+
+// One player of the lobby or of the current game: ident and scores, id in host order.
+struct PlayerListEntry {
+    PlayerIdent ident;
+    ScoreRecord score;
+};
+
+// Another racer's taxi. The record's name points at the copy held right here, always
+// terminated; copies re-point it, so no record ever points into another structure.
+struct RemoteTaxi {
+    RemoteTaxi() { state.name = name.data(); }
+    RemoteTaxi(const RemoteTaxi& other) : state(other.state), name(other.name) { state.name = name.data(); }
+    RemoteTaxi& operator=(const RemoteTaxi& other)
+    {
+        state = other.state;
+        name = other.name;
+        state.name = name.data();
+        return *this;
+    }
+    void SetName(const PlayerName& text);
+
+    PlayerState state;
+    std::array<char, 11> name{};
+};
+
+class CClient : public BaseThread {
+public:
+    static constexpr uint32_t kConnectTimeoutMs = 5000;
+    static constexpr uint32_t kJoinTimeoutMs = 5000;
+    // A server that answers no batch for this long is taken as gone.
+    static constexpr uint32_t kAnswerTimeoutMs = 10000;
+
+    // store: where the player name comes from (may be null: the name is then empty).
+    explicit CClient(const ScoreStore* store, uint32_t refreshInterval = 100, uint32_t pollInterval = 100);
+    ~CClient() override;
+
+    // Resolves, connects within kConnectTimeoutMs, starts the thread and queues Hello and
+    // a game-list request. False (nothing logged) when any step fails.
+    bool Connect(const char* host, uint16_t port);
+
+    // Queue a request when the list is older than the refresh interval; the caller reads
+    // the result with the lock held.
+    const std::vector<GameInfo>& GetGameList();
+    const std::vector<PlayerListEntry>& GetPlayerList();
+
+    bool CreateGame(const std::string& name, uint8_t maxPlayers, uint8_t lateJoin, uint8_t spectatorsAllowed,
+                    const std::string& password, const std::vector<uint8_t>& levelKeys);
+    // Waits for the answer at most kJoinTimeoutMs, and not at all once the thread ended.
+    bool JoinGame(uint16_t gameId, const std::string& password);
+    void SetReady();
+    void LeaveGame();
+    void ReportDied();
+    void ReportRoundWon();
+
+    // The local taxi: SetOwnTaxi binds it (null unbinds); SyncOwnTaxi copies its block
+    // for the network thread, once per frame from the thread that moves it.
+    void SetOwnTaxi(const PlayerState* record);
+    void SyncOwnTaxi();
+
+    // Used with the lock held.
+    std::map<uint32_t, RemoteTaxi>& GetRemoteTaxis() { return remoteTaxis; }
+
+    // False before Connect and once the network thread has given up (server gone, failed
+    // read or write): the picture no longer changes, so a waiting screen can stop waiting.
+    bool IsConnected() const { return stream != nullptr && !HasFinished() && !IsStopRequested(); }
+    bool IsInGame() const { return inGame.load() == 1; }
+    uint16_t GetOwnId() const { return ownId.load(); }
+    int32_t GetCurrentGameId() const { return currentGameId.load(); }
+    int32_t GetStartSlot() const { return startSlot.load(); }
+    uint32_t GetToken() const { return token.load(); }
+    // A copy of the game record from the last RoundStart while in a game.
+    std::optional<GameInfo> GetGameInfo();
+    bool HasRoundStarted();
+    int32_t SecondsToRoundStart();
+    std::string GetMapPath();
+
+    void Lock() { mutex.lock(); }
+    void Unlock() { mutex.unlock(); }
+
+    // One answer batch from the stream, every message dispatched; false when the batch
+    // cannot be read or a message does not fit its type (the pass fails).
+    bool ReceiveBatch(CByteStream& stream);
+    // One server message's effect; false when it is shorter than its type needs.
+    bool HandleMessage(const CMessage& message);
+
+    // Seams for tests: the C runtime's clock in seconds and a millisecond tick count.
+    void SetClocks(std::function<int64_t()> seconds, std::function<uint64_t()> milliseconds);
+    // Types of the queued requests, oldest first.
+    std::vector<uint8_t> QueuedTypes();
+    // Steady-clock nanoseconds when the last StateUpdate was queued (for measurements).
+    int64_t GetLastStateQueuedAt() const { return lastStateQueuedAt.load(); }
+    static uint64_t SteadyMilliseconds();
+    // Queues one request (takes ownership).
+    void QueueMessage(std::unique_ptr<CMessage> message);
+
+protected:
+    int Run() override;
+    void OnStopRequested() override;
+
+private:
+    using Handler = bool (CClient::*)(const CMessage& message, uint8_t status);
+    struct HandlerEntry {
+        Handler handler;
+        uint16_t minLength;
+    };
+    static const std::array<HandlerEntry, 23> handlers;
+
+    bool Pass();
+    bool SendBatch();
+    void QueueGameListRequest();
+    void QueuePlayerListRequest();
+    bool ListIsStale();
+    void RemoveMapFile();
+
+    bool OnHello(const CMessage& message, uint8_t status);
+    bool OnQuitGame(const CMessage& message, uint8_t status);
+    bool OnTime(const CMessage& message, uint8_t status);
+    bool OnCreateGame(const CMessage& message, uint8_t status);
+    bool OnGameList(const CMessage& message, uint8_t status);
+    bool OnPlayers(const CMessage& message, uint8_t status);
+    bool OnScores(const CMessage& message, uint8_t status);
+    bool OnPositions(const CMessage& message, uint8_t status);
+    bool OnMapFile(const CMessage& message, uint8_t status);
+    bool OnConfigureLevels(const CMessage& message, uint8_t status);
+    bool OnReady(const CMessage& message, uint8_t status);
+    bool OnJoinGame(const CMessage& message, uint8_t status);
+    bool OnRoundStart(const CMessage& message, uint8_t status);
+
+    std::unique_ptr<CByteStream> stream;
+    bool netStarted = false;
+    const ScoreStore* store;
+
+    std::recursive_mutex mutex;
+    const PlayerState* ownTaxi = nullptr; // main thread only
+    bool hasOwnBlock = false;             // under mutex
+    PlayerStateBlock ownBlock;            // under mutex
+    std::map<uint32_t, RemoteTaxi> remoteTaxis;
+    std::deque<std::unique_ptr<CMessage>> outQueue;
+    std::vector<GameInfo> gameList;
+    std::vector<PlayerListEntry> playerList;
+    GameInfo gameInfo;
+    std::string mapPath;
+    int64_t serverTimeAtSync = 0;
+    int64_t localTimeAtSync = 0;
+
+    std::atomic<uint8_t> inGame{0};
+    std::atomic<uint8_t> waitingForJoin{0};
+    std::atomic<uint32_t> token{0};
+    std::atomic<uint16_t> ownId{0};
+    std::atomic<int32_t> currentGameId{-1};
+    std::atomic<uint32_t> roundStartTime{0};
+    std::atomic<int32_t> startSlot{-1};
+    std::atomic<uint64_t> lastListRefresh{0};
+    std::atomic<bool> listEverRefreshed{false};
+    std::atomic<int64_t> lastStateQueuedAt{0};
+    uint64_t lastStateSent = 0; // network thread only
+    bool stateEverSent = false;
+    const uint32_t pollInterval;
+    const uint32_t refreshInterval;
+
+    std::function<int64_t()> secondsClock;
+    std::function<uint64_t()> tickClock;
+};

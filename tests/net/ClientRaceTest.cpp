@@ -1,0 +1,224 @@
+// Two real clients and the real server in one process race a two-level game to its end,
+// driving the client as the race controller does.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "net/NetHarness.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
+#include "save/ScoreStore.h"
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Racer {
+    explicit Racer(const std::string& name)
+    {
+        store.playerName = name;
+        taxi.positionY = 1.0f;
+    }
+    // The race controller's frame: move the taxi, hand its block over.
+    void Fly(float x)
+    {
+        taxi.positionX = x;
+        client->SyncOwnTaxi();
+    }
+    std::optional<GameInfo> Info() { return client->GetGameInfo(); }
+
+    ScoreStore store;
+    PlayerState taxi;
+    std::unique_ptr<CClient> client = std::make_unique<CClient>(&store, 20, 20);
+};
+
+class ClientRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<CServer>(0, true, levels.Path(), world.Environment());
+        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(Eventually([&] { return server->IsListening(); }));
+        port = server->GetPort();
+    }
+    void TearDown() override
+    {
+        alpha.client.reset();
+        bravo.client.reset();
+        server.reset();
+    }
+    // Both clients see the round running with its level; then the start time passes.
+    void StartRound(uint8_t round, const std::string& previousMap)
+    {
+        for (Racer* racer : {&alpha, &bravo}) {
+            ASSERT_TRUE(Eventually([&] {
+                const auto info = racer->Info();
+                return info && info->state == 2 && info->currentRound == round &&
+                       racer->client->GetMapPath() != previousMap && !racer->client->GetMapPath().empty();
+            }));
+            EXPECT_EQ(Contents(racer->client->GetMapPath()), levels.Content(round));
+            EXPECT_FALSE(racer->client->HasRoundStarted()) << "three seconds of countdown";
+        }
+        world.Advance(4);
+        for (Racer* racer : {&alpha, &bravo}) {
+            ASSERT_TRUE(Eventually([&] { return racer->client->HasRoundStarted(); }));
+        }
+    }
+    // What the other racer sees of this one's position.
+    bool Sees(Racer& watcher, uint16_t id, float x, const char* name)
+    {
+        watcher.client->Lock();
+        watcher.client->GetPlayerList(); // as the head-up display reads it every frame
+        const auto& taxis = watcher.client->GetRemoteTaxis();
+        const auto found = taxis.find(id);
+        const bool seen = found != taxis.end() && found->second.state.positionX == x &&
+                          std::string(found->second.state.name) == name;
+        watcher.client->Unlock();
+        return seen;
+    }
+
+    TestWorld world;
+    LevelFolder levels{2};
+    std::unique_ptr<CServer> server;
+    uint16_t port = 0;
+    Racer alpha{"ALPHA"};
+    Racer bravo{"BRAVOBRAVO"};
+};
+
+TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
+{
+    ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));
+    ASSERT_TRUE(bravo.client->Connect("127.0.0.1", port));
+    ASSERT_TRUE(Eventually([&] { return alpha.client->GetToken() != 0 && bravo.client->GetToken() != 0; }));
+    EXPECT_TRUE(alpha.client->IsConnected());
+
+    alpha.client->CreateGame("WETTFLUG", 4, 1, 1, "", {0, 1});
+    ASSERT_TRUE(Eventually([&] { return alpha.client->GetCurrentGameId() >= 0; }));
+    ASSERT_TRUE(alpha.client->IsInGame());
+    const uint16_t gameId = static_cast<uint16_t>(alpha.client->GetCurrentGameId());
+
+    ASSERT_TRUE(Eventually([&] {
+        bravo.client->Lock();
+        const auto& games = bravo.client->GetGameList();
+        const bool listed = std::any_of(games.begin(), games.end(), [&](const GameInfo& g) {
+            return g.id == gameId && g.name.ToString() == "WETTFLUG" && g.playerCount == 1;
+        });
+        bravo.client->Unlock();
+        return listed;
+    }));
+    ASSERT_TRUE(bravo.client->JoinGame(gameId, ""));
+    ASSERT_TRUE(bravo.client->IsInGame());
+
+    for (Racer* racer : {&alpha, &bravo}) {
+        racer->client->SetOwnTaxi(&racer->taxi);
+        racer->client->SetReady();
+    }
+    StartRound(0, "");
+    const std::string firstMap = alpha.client->GetMapPath();
+
+    // Each sees the other fly, named from its own player list.
+    alpha.Fly(3.5f);
+    bravo.Fly(-2.0f);
+    EXPECT_TRUE(Eventually([&] { return Sees(bravo, alpha.client->GetOwnId(), 3.5f, "ALPHA"); }));
+    EXPECT_TRUE(Eventually([&] { return Sees(alpha, bravo.client->GetOwnId(), -2.0f, "BRAVOBRAVO"); }));
+    bravo.client->Lock();
+    EXPECT_EQ(bravo.client->GetRemoteTaxis().size(), 1u) << "its own taxi is not a remote one";
+    bravo.client->Unlock();
+
+    // Round 1: bravo crashes, alpha lands.
+    bravo.client->ReportDied();
+    alpha.client->ReportRoundWon();
+    StartRound(1, firstMap);
+    EXPECT_FALSE(std::filesystem::exists(firstMap)) << "the first round's file is gone";
+    EXPECT_EQ(alpha.client->GetStartSlot() + bravo.client->GetStartSlot(), 1);
+
+    // Round 2: alpha lands again; the game ends without a new level.
+    alpha.client->ReportRoundWon();
+    for (Racer* racer : {&alpha, &bravo}) {
+        ASSERT_TRUE(Eventually([&] {
+            const auto info = racer->Info();
+            return info && info->state == 4 && info->currentRound == info->roundCount;
+        }));
+    }
+
+    // The statistics: ranked by rounds won.
+    std::vector<PlayerListEntry> ranking;
+    ASSERT_TRUE(Eventually([&] {
+        bravo.client->Lock();
+        ranking = bravo.client->GetPlayerList();
+        bravo.client->Unlock();
+        return ranking.size() == 2 && (ranking[0].score.wins + ranking[1].score.wins) == 2;
+    }));
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.score.wins > b.score.wins; });
+    EXPECT_EQ(ranking[0].ident.name.ToString(), "ALPHA");
+    EXPECT_EQ(ranking[0].score.wins, 2);
+    EXPECT_EQ(ranking[1].ident.name.ToString(), "BRAVOBRAVO");
+    EXPECT_EQ(ranking[1].score.wins, 0);
+}
+
+TEST_F(ClientRaceTest, LostServerEndsTheThreadAndJoinDoesNotWait)
+{
+    ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));
+    ASSERT_TRUE(Eventually([&] { return alpha.client->GetToken() != 0; }));
+    server.reset();
+    ASSERT_TRUE(Eventually([&] { return !alpha.client->IsConnected(); }));
+    const auto begin = std::chrono::steady_clock::now();
+    alpha.client->JoinGame(1, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    EXPECT_FALSE(alpha.client->IsInGame());
+}
+
+TEST_F(ClientRaceTest, ConnectFailsWhereNobodyListens)
+{
+    const uint16_t freePort = port;
+    server.reset();
+    EXPECT_FALSE(alpha.client->Connect("127.0.0.1", freePort));
+}
+
+// A listener whose queue is full drops new connection attempts unanswered, as an address
+// where nobody answers does.
+TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    ScoreStore store;
+    CClient client(&store);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(8));
+    EXPECT_FALSE(client.IsConnected());
+    for (int filler : fillers) {
+        close(filler);
+    }
+    close(listener);
+}
+
+} // namespace

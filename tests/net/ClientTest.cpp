@@ -1,0 +1,458 @@
+// The client's handling of server answers, fed as hand-written bytes without a socket.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "net/MemoryStream.h"
+#include "net/WireRecords.h"
+#include "net/client/Client.h"
+#include "save/ScoreStore.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A server message: length, type, status, then the payload.
+std::unique_ptr<CMessage> Answer(uint8_t type, uint8_t status, const Bytes& payload = {})
+{
+    const uint16_t length = static_cast<uint16_t>(4 + payload.size());
+    Bytes bytes = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), type, status};
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return std::make_unique<CMessage>(length, bytes.data());
+}
+
+void PutU16(Bytes& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+void PutText(Bytes& out, const std::string& text, size_t width)
+{
+    for (size_t i = 0; i < width; ++i) {
+        out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+    }
+}
+
+// GameInfo with id, name and state; the other bytes zero.
+void PutGame(Bytes& out, uint16_t id, const std::string& name, uint8_t state = 0)
+{
+    PutU16(out, id);
+    PutText(out, name, 15);
+    const uint8_t rest[8] = {0, state, 1, 1, 4, 1, 1, 2};
+    out.insert(out.end(), rest, rest + 8);
+    out.push_back(0);
+}
+
+Bytes GameList(const std::vector<std::pair<uint16_t, std::string>>& games)
+{
+    Bytes payload;
+    PutU16(payload, static_cast<uint16_t>(games.size()));
+    for (const auto& [id, name] : games) {
+        PutGame(payload, id, name);
+    }
+    return payload;
+}
+
+Bytes Idents(const std::vector<std::pair<uint16_t, std::string>>& players)
+{
+    Bytes payload;
+    PutU16(payload, static_cast<uint16_t>(players.size()));
+    for (const auto& [id, name] : players) {
+        PutU16(payload, id);
+        PutText(payload, name, 10);
+    }
+    return payload;
+}
+
+// Positions: ids, then one 92-byte block each whose positionX (offset 36) is x.
+Bytes Positions(const std::vector<std::pair<uint16_t, float>>& racers)
+{
+    Bytes payload;
+    PutU16(payload, static_cast<uint16_t>(racers.size()));
+    for (const auto& racer : racers) {
+        PutU16(payload, racer.first);
+    }
+    for (const auto& racer : racers) {
+        Bytes block(92, 0);
+        std::memcpy(block.data() + 36, &racer.second, 4); // little-endian host
+        payload.insert(payload.end(), block.begin(), block.end());
+    }
+    return payload;
+}
+
+Bytes RoundStart(uint16_t gameId, uint8_t state, uint8_t round, uint8_t slot, uint32_t start)
+{
+    Bytes payload;
+    payload.push_back(static_cast<uint8_t>(gameId)); // little-endian here only
+    payload.push_back(static_cast<uint8_t>(gameId >> 8));
+    PutText(payload, "RACE", 15);
+    const uint8_t rest[9] = {0, state, 2, 2, 4, 1, 1, 2, round};
+    payload.insert(payload.end(), rest, rest + 9);
+    payload.push_back(slot);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        payload.push_back(static_cast<uint8_t>(start >> shift));
+    }
+    return payload;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ClientTest : public ::testing::Test {
+protected:
+    ClientTest()
+    {
+        store.playerName = "TESTER";
+        client.SetClocks([this] { return seconds; }, [this] { return ticks; });
+    }
+    bool Handle(uint8_t type, uint8_t status, const Bytes& payload = {})
+    {
+        return client.HandleMessage(*Answer(type, status, payload));
+    }
+    size_t RemoteCount()
+    {
+        client.Lock();
+        const size_t count = client.GetRemoteTaxis().size();
+        client.Unlock();
+        return count;
+    }
+
+    ScoreStore store;
+    int64_t seconds = 5000;
+    uint64_t ticks = 1000000;
+    CClient client{&store};
+};
+
+TEST_F(ClientTest, StartsOutsideAnyGame)
+{
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), -1);
+    EXPECT_EQ(client.GetStartSlot(), -1);
+    EXPECT_EQ(client.GetToken(), 0u);
+    EXPECT_FALSE(client.GetGameInfo().has_value());
+    EXPECT_FALSE(client.HasRoundStarted());
+    EXPECT_EQ(client.GetMapPath(), "");
+}
+
+TEST_F(ClientTest, HelloSetsTokenAndOwnId)
+{
+    ASSERT_TRUE(Handle(0, 1, {0x12, 0x34, 0x56, 0x78, 0x00, 0x2A}));
+    EXPECT_EQ(client.GetToken(), 0x12345678u);
+    EXPECT_EQ(client.GetOwnId(), 42);
+}
+
+// Status-only answers and the game membership they lead to.
+TEST_F(ClientTest, MembershipAnswers)
+{
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint8_t status;
+        Bytes payload;
+        bool inGame;
+        int32_t gameId;
+    };
+    const Case cases[] = {
+        {"created", 5, 1, {0x00, 0x07}, true, 7},
+        {"creation refused", 5, 5, {0x00, 0x00}, false, -1},
+        {"already in a game", 5, 3, {0x00, 0x00}, false, -1},
+        {"joined", 14, 1, {}, true, 9},
+        {"join refused", 14, 5, {}, false, -1},
+        {"quit answered", 1, 1, {}, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CClient fresh(&store);
+        if (c.type == 14 || c.type == 1) {
+            fresh.JoinGame(9, ""); // no thread: returns at once
+            ASSERT_TRUE(fresh.HandleMessage(*Answer(14, 1)));
+        }
+        ASSERT_TRUE(fresh.HandleMessage(*Answer(c.type, c.status, c.payload)));
+        EXPECT_EQ(fresh.IsInGame(), c.inGame);
+        EXPECT_EQ(fresh.GetCurrentGameId(), c.gameId);
+    }
+}
+
+TEST_F(ClientTest, AnswersWithoutEffectChangeNothing)
+{
+    for (uint8_t type : {12, 13}) {
+        for (uint8_t status : {1, 4, 5}) {
+            EXPECT_TRUE(Handle(type, status));
+        }
+    }
+    EXPECT_TRUE(Handle(22, 0, Bytes(257, 0))) << "a chat line is skipped, not fatal";
+    EXPECT_TRUE(Handle(200, 0)) << "an unknown type is skipped";
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetToken(), 0u);
+}
+
+// Every handled type with one byte less than it needs fails the pass.
+TEST_F(ClientTest, MessagesShorterThanTheirTypeNeedsFail)
+{
+    struct Case {
+        uint8_t type;
+        uint8_t status;
+        Bytes payload;
+    };
+    Bytes listOfTwoGames = GameList({{1, "A"}, {2, "B"}});
+    listOfTwoGames.pop_back();
+    Bytes twoPlayers = Idents({{1, "A"}, {2, "B"}});
+    twoPlayers.pop_back();
+    Bytes twoRacers = Positions({{1, 0.0f}, {2, 0.0f}});
+    twoRacers.pop_back();
+    Bytes scores = {0x00, 0x01, 0x00, 0x05, 0, 0, 1, 2, 1}; // one byte missing
+    Bytes map = {0x00, 0x05, 'a', 'b', 'c', 'd'};           // announces 5, carries 4
+    Bytes roundStart = RoundStart(1, 2, 0, 0, 100);
+    roundStart.pop_back();
+    const Case cases[] = {
+        {0, 1, {0, 0, 0, 1, 0}}, {4, 0, {0, 0, 1}},   {5, 1, {0}},         {7, 0, listOfTwoGames},
+        {9, 0, twoPlayers},      {18, 1, twoPlayers}, {19, 1, scores},     {20, 0, twoRacers},
+        {11, 1, map},            {21, 1, roundStart}, {7, 0, {0x00}},      {20, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        EXPECT_FALSE(Handle(c.type, c.status, c.payload));
+    }
+    EXPECT_EQ(client.GetToken(), 0u);
+    EXPECT_EQ(client.GetMapPath(), "");
+    EXPECT_EQ(client.GetStartSlot(), -1);
+}
+
+TEST_F(ClientTest, TwoListReadsWithinTheIntervalQueueOneRequest)
+{
+    client.Lock();
+    client.GetGameList();
+    ticks += 50;
+    client.GetGameList();
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7}));
+    ticks += 101;
+    client.Lock();
+    client.GetPlayerList(); // not in a game: the lobby's players
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9}));
+
+    ASSERT_TRUE(Handle(5, 1, {0x00, 0x01}));
+    ticks += 101;
+    client.Lock();
+    client.GetPlayerList();
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9, 18, 19}));
+}
+
+TEST_F(ClientTest, GameLeavingTheListStaysInIt)
+{
+    ASSERT_TRUE(Handle(7, 0, GameList({{1, "ERSTES"}, {2, "ZWEITES"}})));
+    ASSERT_TRUE(Handle(7, 0, GameList({{2, "NEU"}})));
+    client.Lock();
+    const std::vector<GameInfo> games = client.GetGameList();
+    client.Unlock();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].id, 1);
+    EXPECT_EQ(games[0].name.ToString(), "ERSTES");
+    EXPECT_EQ(games[1].name.ToString(), "NEU") << "a known id is replaced in place";
+}
+
+TEST_F(ClientTest, PlayerListFollowsEachAnswer)
+{
+    ASSERT_TRUE(Handle(9, 0, Idents({{3, "ANNA"}, {5, "BERT"}})));
+    ASSERT_TRUE(Handle(19, 1, {0x00, 0x02, 0x00, 0x05, 0x00, 0x09, 0, 0, 2, 2, 1, 0, 0, 0, 7, 3, 1, 0}));
+    ASSERT_TRUE(Handle(18, 1, Idents({{5, "BERTA"}, {8, "CARL"}})));
+    client.Lock();
+    std::vector<PlayerListEntry> players = client.GetPlayerList();
+    client.Unlock();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0].ident.id, 5);
+    EXPECT_EQ(players[0].ident.name.ToString(), "BERTA");
+    EXPECT_EQ(players[0].score.wins, 2) << "scores stay with a known id; id 9 was ignored";
+    EXPECT_EQ(players[1].ident.id, 8);
+    EXPECT_EQ(players[1].score.wins, 0);
+
+    ASSERT_TRUE(Handle(18, 4, {0x00, 0x00}));
+    client.Lock();
+    EXPECT_TRUE(client.GetPlayerList().empty());
+    client.Unlock();
+}
+
+TEST_F(ClientTest, PositionsComposeRemoteTaxis)
+{
+    ASSERT_TRUE(Handle(0, 1, {0, 0, 0, 1, 0x00, 0x01})); // own id 1
+    ASSERT_TRUE(Handle(18, 1, Idents({{1, "SELF"}, {2, "ZEHNZEICHN"}, {3, "DREI"}})));
+    ASSERT_TRUE(Handle(20, 0, Positions({{1, 9.0f}, {2, 1.5f}, {3, 2.5f}})));
+    client.Lock();
+    auto& taxis = client.GetRemoteTaxis();
+    ASSERT_EQ(taxis.size(), 2u) << "own id skipped";
+    PlayerState& two = taxis.at(2).state;
+    EXPECT_EQ(two.id, 2);
+    EXPECT_FLOAT_EQ(two.positionX, 1.5f);
+    EXPECT_FLOAT_EQ(two.explodeTimer, 3.0f);
+    EXPECT_FLOAT_EQ(two.crashTimer, 3.0f);
+    EXPECT_FALSE(two.ghost);
+    EXPECT_FLOAT_EQ(two.height, 0.2f);
+    EXPECT_FLOAT_EQ(two.width, 0.4f);
+    EXPECT_FLOAT_EQ(two.length, 0.7f);
+    EXPECT_STREQ(two.name, "ZEHNZEICHN") << "a full 10-byte name is terminated";
+    two.ghost = true; // what the race controller does to a destroyed racer
+    two.explodeTimer = 0.5f;
+    two.crashTimer = 0.25f;
+    client.Unlock();
+
+    ASSERT_TRUE(Handle(18, 1, Idents({{1, "SELF"}}))); // the player list is rewritten...
+    ASSERT_TRUE(Handle(20, 0, Positions({{1, 9.0f}, {2, 4.0f}, {4, 0.0f}})));
+    client.Lock();
+    auto& next = client.GetRemoteTaxis();
+    ASSERT_EQ(next.size(), 2u) << "3 left, 4 came";
+    EXPECT_FALSE(next.count(3));
+    const PlayerState& kept = next.at(2).state;
+    EXPECT_FLOAT_EQ(kept.positionX, 4.0f);
+    EXPECT_TRUE(kept.ghost);
+    EXPECT_FLOAT_EQ(kept.explodeTimer, 0.5f);
+    EXPECT_FLOAT_EQ(kept.crashTimer, 0.25f);
+    EXPECT_STREQ(kept.name, "") << "...and no record points into it";
+    EXPECT_FLOAT_EQ(next.at(4).state.explodeTimer, 3.0f);
+    client.Unlock();
+
+    ASSERT_TRUE(Handle(21, 1, RoundStart(1, 2, 1, 0, 100)));
+    client.Lock();
+    EXPECT_FALSE(client.GetRemoteTaxis().at(2).state.ghost) << "a new round clears the ghost";
+    client.Unlock();
+}
+
+TEST_F(ClientTest, ServerClockEstimateAndRoundStart)
+{
+    ASSERT_TRUE(Handle(14, 1));
+    ASSERT_TRUE(Handle(4, 0, {0x00, 0x00, 0x03, 0xE8})); // server at 1000 while we are at 5000
+    ASSERT_TRUE(Handle(21, 1, RoundStart(0x0102, 2, 1, 3, 1003)));
+    EXPECT_EQ(client.GetStartSlot(), 3);
+    const std::optional<GameInfo> info = client.GetGameInfo();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->id, 0x0102);
+    EXPECT_EQ(info->state, 2);
+    EXPECT_EQ(info->currentRound, 1);
+
+    struct Step {
+        int64_t local;
+        int32_t left;
+        bool started;
+    };
+    for (const Step& step : {Step{5000, 3, false}, Step{5003, 0, false}, Step{5004, -1, true}}) {
+        seconds = step.local;
+        EXPECT_EQ(client.SecondsToRoundStart(), step.left) << step.local;
+        EXPECT_EQ(client.HasRoundStarted(), step.started) << step.local;
+    }
+    ASSERT_TRUE(Handle(1, 1));
+    EXPECT_FALSE(client.HasRoundStarted()) << "only inside a game";
+    EXPECT_FALSE(client.GetGameInfo().has_value());
+}
+
+TEST_F(ClientTest, RoundStartWithOtherStatusChangesNothing)
+{
+    ASSERT_TRUE(Handle(21, 5, RoundStart(1, 2, 1, 3, 1003)));
+    EXPECT_EQ(client.GetStartSlot(), -1);
+}
+
+TEST_F(ClientTest, MapFilesGoToPrivateTemporaryFiles)
+{
+    for (uint8_t status : {4, 5, 0}) {
+        EXPECT_TRUE(Handle(11, status, {0x00, 0x00}));
+        EXPECT_TRUE(Handle(11, status, {0x00, 0x03, 'a', 'b', 'c'}));
+        EXPECT_EQ(client.GetMapPath(), "") << "status " << static_cast<int>(status);
+    }
+    ASSERT_TRUE(Handle(11, 1, {0x00, 0x03, 'a', 'b', 'c', 'x', 'y'}));
+    const std::string first = client.GetMapPath();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(ReadFile(first), "abc") << "never more than the announced length";
+    EXPECT_EQ(std::filesystem::status(first).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+
+    ASSERT_TRUE(Handle(11, 1, {0x00, 0x02, '/', '.'}));
+    const std::string second = client.GetMapPath();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(std::filesystem::exists(first)) << "the previous round's file is removed";
+    EXPECT_EQ(ReadFile(second), "/.");
+    auto other = std::make_unique<CClient>(&store);
+    ASSERT_TRUE(other->HandleMessage(*Answer(11, 1, {0x00, 0x01, 'z'})));
+    const std::string last = other->GetMapPath();
+    ASSERT_TRUE(std::filesystem::exists(last));
+    other.reset();
+    EXPECT_FALSE(std::filesystem::exists(last)) << "destruction removes the last file";
+}
+
+// Whole batches from a stream: the header's count must be met by whole messages.
+TEST_F(ClientTest, BatchesFailWhenTheyDoNotHoldWhatTheyAnnounce)
+{
+    const Bytes hello = {0x00, 0x0A, 0, 1, 0, 0, 0, 9, 0x00, 0x04};
+    const Bytes time = {0x00, 0x08, 4, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool ok;
+    };
+    const auto batch = [](uint8_t count, std::vector<Bytes> parts) {
+        Bytes out = {0, 0, 0, 0, 0, 0, 0, count};
+        for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const Case cases[] = {
+        {"two whole messages", batch(2, {hello, time}), true},
+        {"empty batch", batch(0, {}), true},
+        {"count beyond the messages", batch(3, {hello, time}), false},
+        {"cut header", Bytes{0, 0, 0, 0, 0}, false},
+        {"length below the header", batch(1, {Bytes{0x00, 0x03, 4, 0}}), false},
+        {"cut message", batch(1, {Bytes{0x00, 0x08, 4, 0, 0}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CClient fresh(&store);
+        CMemoryStream stream(c.bytes);
+        EXPECT_EQ(fresh.ReceiveBatch(stream), c.ok);
+    }
+    CClient fresh(&store);
+    CMemoryStream stream(batch(2, {hello, time}));
+    ASSERT_TRUE(fresh.ReceiveBatch(stream));
+    EXPECT_EQ(fresh.GetToken(), 9u);
+    EXPECT_EQ(fresh.GetOwnId(), 4);
+}
+
+TEST_F(ClientTest, LeavingEndsMembershipAtOnce)
+{
+    ASSERT_TRUE(Handle(5, 1, {0x00, 0x02}));
+    ASSERT_TRUE(Handle(21, 1, RoundStart(2, 2, 0, 0, 100)));
+    ASSERT_TRUE(Handle(20, 0, Positions({{7, 1.0f}})));
+    client.LeaveGame();
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), -1);
+    EXPECT_FALSE(client.GetGameInfo().has_value());
+    EXPECT_EQ(RemoteCount(), 0u);
+    ticks += 1000;
+    client.Lock();
+    client.GetPlayerList();
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{15, 9})) << "back in the lobby";
+}
+
+TEST_F(ClientTest, CreateGameQueuesTheGameAndOneMessagePerLevel)
+{
+    client.CreateGame("RENNEN", 4, 1, 1, "geheim", {3, 1});
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{5, 12, 12}));
+}
+
+TEST_F(ClientTest, JoinWithoutARunningThreadDoesNotWait)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_TRUE(client.JoinGame(4, "pw"));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    EXPECT_EQ(client.GetCurrentGameId(), 4);
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{14, 9}));
+}
+
+} // namespace
