@@ -14,7 +14,7 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/GameFrameBench [frames] [--naive]
 // --naive draws every cell with every face, as a reference for what culling saves.
 // The last column counts the pixels of each level's first picture that culling changes
-// (QUBLO_SHOW_CHANGES=1 lists them).
+// by more than 2 of 255 in a colour (QUBLO_SHOW_CHANGES=1 lists them).
 // QUBLO_SCREENSHOT_DIR=dir saves the first frame of each level as BMP.
 // Goals: every shipped level within 3x the floor; 64 x 64 within 1.25x of 16 x 16.
 #include <GL/freeglut.h>
@@ -157,6 +157,17 @@ std::vector<uint8_t> ReadFrame()
     return pixels;
 }
 
+// Two colours differ when a channel differs by more than rounding can explain.
+bool Differ(const uint8_t* a, const uint8_t* b)
+{
+    for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(a[channel] - b[channel]) > 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The level's first frame drawn with and without culling: how many pixels differ.
 int CullingChanges(CGame& game)
 {
@@ -174,7 +185,7 @@ int CullingChanges(CGame& game)
     }
     int changed = 0;
     for (size_t i = 0; i < pictures[0].size(); i += 3) {
-        if (std::memcmp(&pictures[0][i], &pictures[1][i], 3) != 0) {
+        if (Differ(&pictures[0][i], &pictures[1][i])) {
             ++changed;
             if (std::getenv("QUBLO_SHOW_CHANGES") != nullptr) {
                 const size_t p = i / 3;

@@ -81,52 +81,56 @@ enum EBoxFace {
     BOX_ALL = 63,
 };
 
-// The box of a cell around its centre: h high, the side textures repeating once per unit.
-void DrawBox(float h, int faces)
+// The box of a cell around its centre (cx, cy, cz): h high, the side textures repeating
+// once per unit of height.
+void DrawBox(float cx, float cy, float cz, float h, int faces)
 {
     const float m = h / 2.0f;
+    const auto corner = [cx, cy, cz](float s, float t, float x, float y, float z) {
+        Corner(s, t, cx + x, cy + y, cz + z);
+    };
     glBegin(GL_QUADS);
     if (faces & BOX_PLUS_Z) {
         glNormal3f(0.0f, 0.0f, 1.0f);
-        Corner(0, 0, -0.5f, -m, 0.5f);
-        Corner(1, 0, 0.5f, -m, 0.5f);
-        Corner(1, h, 0.5f, m, 0.5f);
-        Corner(0, h, -0.5f, m, 0.5f);
+        corner(0, 0, -0.5f, -m, 0.5f);
+        corner(1, 0, 0.5f, -m, 0.5f);
+        corner(1, h, 0.5f, m, 0.5f);
+        corner(0, h, -0.5f, m, 0.5f);
     }
     if (faces & BOX_MINUS_Z) {
         glNormal3f(0.0f, 0.0f, -1.0f);
-        Corner(1, 0, -0.5f, -m, -0.5f);
-        Corner(1, h, -0.5f, m, -0.5f);
-        Corner(0, h, 0.5f, m, -0.5f);
-        Corner(0, 0, 0.5f, -m, -0.5f);
+        corner(1, 0, -0.5f, -m, -0.5f);
+        corner(1, h, -0.5f, m, -0.5f);
+        corner(0, h, 0.5f, m, -0.5f);
+        corner(0, 0, 0.5f, -m, -0.5f);
     }
     if (faces & BOX_TOP) {
         glNormal3f(0.0f, 1.0f, 0.0f);
-        Corner(0, 1, -0.5f, m, -0.5f);
-        Corner(0, 0, -0.5f, m, 0.5f);
-        Corner(1, 0, 0.5f, m, 0.5f);
-        Corner(1, 1, 0.5f, m, -0.5f);
+        corner(0, 1, -0.5f, m, -0.5f);
+        corner(0, 0, -0.5f, m, 0.5f);
+        corner(1, 0, 0.5f, m, 0.5f);
+        corner(1, 1, 0.5f, m, -0.5f);
     }
     if (faces & BOX_BOTTOM) {
         glNormal3f(0.0f, -1.0f, 0.0f);
-        Corner(1, 1, -0.5f, -m, -0.5f);
-        Corner(0, 1, 0.5f, -m, -0.5f);
-        Corner(0, 0, 0.5f, -m, 0.5f);
-        Corner(1, 0, -0.5f, -m, 0.5f);
+        corner(1, 1, -0.5f, -m, -0.5f);
+        corner(0, 1, 0.5f, -m, -0.5f);
+        corner(0, 0, 0.5f, -m, 0.5f);
+        corner(1, 0, -0.5f, -m, 0.5f);
     }
     if (faces & BOX_PLUS_X) {
         glNormal3f(1.0f, 0.0f, 0.0f);
-        Corner(1, 0, 0.5f, -m, -0.5f);
-        Corner(1, h, 0.5f, m, -0.5f);
-        Corner(0, h, 0.5f, m, 0.5f);
-        Corner(0, 0, 0.5f, -m, 0.5f);
+        corner(1, 0, 0.5f, -m, -0.5f);
+        corner(1, h, 0.5f, m, -0.5f);
+        corner(0, h, 0.5f, m, 0.5f);
+        corner(0, 0, 0.5f, -m, 0.5f);
     }
     if (faces & BOX_MINUS_X) {
         glNormal3f(-1.0f, 0.0f, 0.0f);
-        Corner(0, 0, -0.5f, -m, -0.5f);
-        Corner(1, 0, -0.5f, -m, 0.5f);
-        Corner(1, h, -0.5f, m, 0.5f);
-        Corner(0, h, -0.5f, m, -0.5f);
+        corner(0, 0, -0.5f, -m, -0.5f);
+        corner(1, 0, -0.5f, -m, 0.5f);
+        corner(1, h, -0.5f, m, 0.5f);
+        corner(0, h, -0.5f, m, -0.5f);
     }
     glEnd();
 }
@@ -282,12 +286,14 @@ void CLevel::DrawWorld()
         glGetFloatv(GL_PROJECTION_MATRIX, projection);
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
         view = ViewVolume(projection, modelview);
-        SetFaceCulling(true);
+        batching = true;
+        boundTexture = kNoTexture;
     }
     for (size_t x = 0; x < grid.size(); ++x) {
         DrawSlice(static_cast<int>(x), view);
     }
     SetFaceCulling(false);
+    batching = false;
     if (cullUnseen) {
         DrawGround();
     }
@@ -410,17 +416,37 @@ void CLevel::DrawCellFaces(int x, int z, int k, bool transparent, int faces)
     // In floats: heights from a file may be anything, their difference must not overflow.
     const float h = static_cast<float>(cell->top) - static_cast<float>(cell->bottom);
     const float m = h / 2.0f;
-    glPushMatrix();
-    glTranslatef(static_cast<float>(x), static_cast<float>(cell->bottom) + m, static_cast<float>(z));
+    const float centre[3] = {static_cast<float>(x), static_cast<float>(cell->bottom) + m, static_cast<float>(z)};
     if (transparent) {
         glEnable(GL_BLEND);
     }
-    // The item models' faces may face either way: never culled.
-    const bool culling = faceCulling;
     if (cell->type >= CELL_START && cell->type <= CELL_STAR) {
+        glPushMatrix();
+        glTranslatef(centre[0], centre[1], centre[2]);
+        // The item models' faces may face either way: never culled.
         SetFaceCulling(false);
+        DrawItem(*cell, m);
+        glPopMatrix();
+        boundTexture = kNoTexture;
     }
-    switch (cell->type) {
+    // Boxes go in world coordinates, and within the culled pass a texture is bound only
+    // when it changes: runs of boxes with one texture reach the renderer as one draw.
+    if (batching) {
+        SetFaceCulling(h > 0.0f); // a box whose top lies below its bottom is inside out
+    }
+    if (!batching || cell->texture != boundTexture) {
+        CTexture::Get()->Bind(cell->texture);
+        boundTexture = batching ? cell->texture : kNoTexture;
+    }
+    DrawBox(centre[0], centre[1], centre[2], h, faces);
+    if (transparent) {
+        glDisable(GL_BLEND);
+    }
+}
+
+void CLevel::DrawItem(const LevelCell& cell, float m) const
+{
+    switch (cell.type) {
     case CELL_START:
     case CELL_GOAL:
         glPushMatrix();
@@ -452,15 +478,6 @@ void CLevel::DrawCellFaces(int x, int z, int k, bool transparent, int faces)
     default:
         break;
     }
-    // A box whose top lies below its bottom is drawn inside out: keep all its faces.
-    SetFaceCulling(culling && h > 0.0f);
-    CTexture::Get()->Bind(cell->texture);
-    DrawBox(h, faces);
-    SetFaceCulling(culling);
-    if (transparent) {
-        glDisable(GL_BLEND);
-    }
-    glPopMatrix();
 }
 
 void CLevel::DrawSeeThrough()

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 #include "level/LevelWorld.h"
 
 class ViewVolume;
@@ -38,9 +40,10 @@ public:
     GLuint skyList = 0;
     // Leave out what cannot be seen: cells outside the camera's view, back faces of
     // opaque boxes, faces an opaque neighbour covers whole; the ground and the sky are
-    // drawn after the cells, only where nothing else is. The picture stays the same but
-    // for a few pixels on the edges two cells share. Off draws everything in the plain
-    // order (a reference for tests and the frame benchmark).
+    // drawn after the cells, only where nothing else is; boxes sharing a texture go to
+    // the renderer together. The picture stays the same but for a few pixels on edges
+    // that two cells share. Off draws everything in the plain order (a reference for
+    // tests and the frame benchmark).
     bool cullUnseen = true;
     // Opaque cells drawn by the last Draw.
     int cellsDrawn = 0;
@@ -59,5 +62,10 @@ private:
     int HiddenFaces(int x, int z, int k) const;
     bool SolidAt(int x, int z, int bottom, int top) const;
 
+    void DrawItem(const LevelCell& cell, float m) const;
+
+    static constexpr int kNoTexture = INT32_MIN; // no slot is known to be bound
     bool faceCulling = false;
+    bool batching = false;  // the opaque cells of a culled DrawWorld
+    int boundTexture = kNoTexture;
 };

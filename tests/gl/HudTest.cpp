@@ -105,7 +105,7 @@ TEST_F(Hud, FuelBarAndHeightGaugeAreDrawnToTheirValues)
     }
 }
 
-TEST_F(Hud, ScoreAndLivesAreShownWhateverTheGhostFlag)
+TEST_F(Hud, ScoreLivesAndLevelAreShownWhateverTheGhostFlag)
 {
     StartLevel();
     Local().ghost = true;
@@ -113,13 +113,18 @@ TEST_F(Hud, ScoreAndLivesAreShownWhateverTheGhostFlag)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game->hud->Draw();
     EXPECT_LT(Pixel(175, 24)[1], 30) << "a ghost has no fuel bar";
-    int lit = 0;
-    for (int x = 670; x < 760; ++x) {
-        for (int y = 18; y < 32; ++y) {
-            lit += Pixel(x, y)[0] > 128 ? 1 : 0;
+    const auto lit = [](int left, int bottom) {
+        int count = 0;
+        for (int x = left; x < left + 90; ++x) {
+            for (int y = bottom - 2; y < bottom + 12; ++y) {
+                count += Pixel(x, y)[0] > 128 ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(lit, 20) << "the score line";
+        return count;
+    };
+    EXPECT_GT(lit(670, 20), 20) << "the score line";
+    EXPECT_GT(lit(670, 570), 20) << "the lives line";
+    EXPECT_GT(lit(20, 570), 20) << "the level line";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Leaving out what the camera cannot see keeps the picture and skips the far cells.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ protected:
         return pixels;
     }
 
-    // Pixels that differ between the plain and the culled picture of the same scene.
+    // Pixels that differ between the plain and the culled picture of the same scene by
+    // more than the rounding of another vertex path (a step or two in a colour).
     int Changes(const std::string& name)
     {
         const std::vector<uint8_t> plain = Picture(false);
@@ -54,7 +56,11 @@ protected:
         Screenshot("culled-" + name);
         int changed = 0;
         for (size_t i = 0; i < plain.size(); i += 3) {
-            changed += plain[i] != culled[i] || plain[i + 1] != culled[i + 1] || plain[i + 2] != culled[i + 2];
+            bool differs = false;
+            for (size_t c = i; c < i + 3; ++c) {
+                differs = differs || std::abs(plain[c] - culled[c]) > 2;
+            }
+            changed += differs ? 1 : 0;
         }
         return changed;
     }
