@@ -168,54 +168,6 @@ class Level:
                 kind = "fuel" if typ == 3 else "star"
                 self.warnings.append(f"{kind} at ({x}, {z}) cannot be reached")
 
-    def lands(self, cell, y):
-        top = self.grid[cell[0]][cell[1]][cell[2]][1]
-        return top + 0.1 < y <= top + 0.3 + 1e-9
-
-    def start_state(self, s, from_item=False):
-        top = self.grid[s[0]][s[1]][s[2]][1]
-        y = top + (0.3 if from_item else 0.35)
-        yi = min(range(len(LEVELS)), key=lambda i: abs(LEVELS[i] - y))
-        return (s[0], s[1], yi)
-
-    def route(self, start, is_target, from_item=False):
-        x0, z0, y0 = self.start_state(start, from_item)
-        if y0 >= len(LEVELS) or not self.free_map[(x0, z0)][y0]:
-            return None
-        # cost: fuel estimate. a straight cell 2.5, a new heading 10, climbing by the
-        # taxi's rate (y * 1/80 per 1/30 s, 0.5 fuel each), descending free.
-        best = {}
-        heap = [(0.0, x0, z0, y0, -1, None)]
-        parents = {}
-        while heap:
-            cost, x, z, yi, d, parent = heapq.heappop(heap)
-            key = (x, z, yi, d)
-            if key in best:
-                continue
-            best[key] = cost
-            parents[key] = parent
-            if is_target(x, z, yi):
-                path = []
-                k = key
-                while k is not None:
-                    path.append(k)
-                    k = parents[k]
-                return path[::-1]
-            col = self.free_map[(x, z)]
-            for dy in (1, -1):
-                ny = yi + dy
-                if 0 <= ny < len(LEVELS) and col[ny]:
-                    c = 0.5 * math.log(LEVELS[ny] / LEVELS[yi]) / math.log(1 + 1 / 80) if dy > 0 else 0.0
-                    heapq.heappush(heap, (cost + max(c, 0.0) + 0.01, x, z, ny, d, key))
-            for nd, (dx, dz) in enumerate(DIRS):
-                nx, nz = x + dx, z + dz
-                ncol = self.free_map.get((nx, nz))
-                if ncol is None or not ncol[yi]:
-                    continue
-                step = 2.5 + (10.0 if nd != d else 0.0)
-                heapq.heappush(heap, (cost + step, nx, nz, yi, nd, key))
-        return None
-
     def leg(self, a, target, from_item):
         path = self.route(a, target, from_item=from_item)
         return math.inf if path is None else path_cost(path)
