@@ -33,7 +33,7 @@ struct Race {
         BuildLevel(world);
         CTimer::Get()->frameTime = 1.0f / 60.0f;
         for (int id = 1; id <= kTaxis; ++id) {
-            PlayerState& taxi = taxis[id];
+            PlayerState& taxi = taxis[id].state;
             CTaxiFlight flight(&taxi);
             flight.ResetFlight();
             taxi.id = id;
@@ -44,14 +44,15 @@ struct Race {
         }
         world.otherTaxis = &taxis;
         world.raceMode = true;
-        world.taxi = &taxis[1];
+        world.taxi = &taxis[1].state;
         world.cameraDistance = 5.0f;
         world.cameraAngle = 60.0f;
     }
 
     void Collisions()
     {
-        for (auto& [id, taxi] : taxis) {
+        for (auto& [id, remote] : taxis) {
+            PlayerState& taxi = remote.state;
             const PlayerState saved = taxi; // queries may push a taxi; keep the frame repeatable
             world.taxi = &taxi;
             world.UpdateColumn();
@@ -61,11 +62,11 @@ struct Race {
             benchmark::DoNotOptimize(world.CheckCollision(kind, kind2, otherId));
             taxi = saved;
         }
-        world.taxi = &taxis[1];
+        world.taxi = &taxis[1].state;
     }
 
     CLevelWorld world;
-    std::map<int32_t, PlayerState> taxis;
+    RemoteTaxiMap taxis;
 };
 
 void BM_LevelUpdate(benchmark::State& state)

@@ -5,13 +5,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/GameState.h"
 #include "level/Level.h"
 #include "menu/GameMenu.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
 #include "player/PlayerCtrl.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
@@ -22,6 +28,24 @@ constexpr const char* kSavePath = "Data/Save/save.dat";
 constexpr const char* kHighscorePath = "Data/Save/highscore.dat";
 constexpr const char* kLevelPattern = "Data/Levels/taxi/taxi%d.txt";
 constexpr const char* kRaceLevelPattern = "Data/Levels/race/race%d.txt";
+constexpr uint32_t kListRefreshMs = 100;
+constexpr uint32_t kPollMs = 100;
+
+// QUBLO_PORT lets players (and tests) race on a port of their choosing; both ends must agree.
+uint16_t RacePortFromEnvironment()
+{
+    const char* text = std::getenv("QUBLO_PORT");
+    if (text == nullptr || *text == '\0') {
+        return CGame::kRacePort;
+    }
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (*end != '\0' || port < 1 || port > 65535) {
+        std::fprintf(stderr, "QUBLO_PORT ungueltig, Port %d bleibt\n", CGame::kRacePort);
+        return CGame::kRacePort;
+    }
+    return static_cast<uint16_t>(port);
+}
 
 } // namespace
 
@@ -29,6 +53,7 @@ CGame::CGame()
 {
     screenState = STATE_MAIN_MENU;
     screenMode = MODE_NONE;
+    racePort = RacePortFromEnvironment();
     AttachMenu();
     if (!scores.Load(kSavePath, kHighscorePath)) {
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
@@ -38,6 +63,9 @@ CGame::CGame()
 
 CGame::~CGame()
 {
+    // The client's thread reads the local taxi, which the world owns: stop it first.
+    DeleteClient();
+    DeleteServer();
     EndGame();
 }
 
@@ -117,6 +145,8 @@ void CGame::Frame()
 
 void CGame::Close()
 {
+    DeleteClient();
+    DeleteServer();
     Save(true);
     EndGame();
 }
@@ -158,8 +188,42 @@ void CGame::EndGame()
         player.reset();
         level.reset();
         hud.reset();
+        if (multiplayer) {
+            DeleteClient();
+            DeleteServer();
+        }
     }
     worldCreated = false;
+}
+
+CClient* CGame::GetClient()
+{
+    if (client == nullptr) {
+        client = std::make_unique<CClient>(&scores, kListRefreshMs, kPollMs);
+    }
+    return client.get();
+}
+
+CServer* CGame::GetServer()
+{
+    if (server == nullptr) {
+        server = std::make_unique<CServer>(racePort, false, kRaceLevelDir);
+        if (!server->Start()) {
+            return nullptr;
+        }
+    }
+    return server.get();
+}
+
+void CGame::DeleteClient()
+{
+    // Deleting stops and joins the network thread.
+    client.reset();
+}
+
+void CGame::DeleteServer()
+{
+    server.reset();
 }
 
 PlayerState* CGame::GetPlayerState()

@@ -9,19 +9,24 @@
 // Threading: main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "save/ScoreStore.h"
 
+class CClient;
 class CHud;
 class CLevel;
 class CPlayerCtrl;
+class CServer;
 struct PlayerState;
 
 class CGame {
 public:
     static constexpr int kLastLevel = 6;
     static constexpr int kPathSize = 256;
+    static constexpr uint16_t kRacePort = 12345;
+    static constexpr const char* kRaceLevelDir = "Data/Levels/race/";
 
     CGame();
     // Ends a world still running, so nothing outlives what it points at.
@@ -43,6 +48,14 @@ public:
     // The local player's record; null while no world exists.
     PlayerState* GetPlayerState();
     ScoreStore* GetScoreStore() { return &scores; }
+
+    // The network client, created on first use (list refresh and poll every 100 ms).
+    CClient* GetClient();
+    // The local race server on racePort, created and started on first use; null when it
+    // cannot be started (the object stays, later calls return it).
+    CServer* GetServer();
+    void DeleteClient();
+    void DeleteServer();
 
     void ResetRound();
     bool LoadLevel(int number);
@@ -67,6 +80,10 @@ public:
     int screenMode = 0;
     int screenState = 0;
     bool multiplayer = false;
+    std::unique_ptr<CClient> client;
+    std::unique_ptr<CServer> server;
+    // The race port: 12345 unless QUBLO_PORT names another (both ends must agree).
+    uint16_t racePort = kRacePort;
 
 private:
     void AttachMenu();

@@ -400,7 +400,8 @@ PlayerState* CLevelWorld::FindTaxiAt(int x, int z) const
     }
     const float y = taxi->positionY;
     const float h = taxi->height;
-    for (auto& [id, other] : *otherTaxis) {
+    for (auto& [id, remote] : *otherTaxis) {
+        PlayerState& other = remote.state;
         if (other.id == taxi->id || other.ghost) {
             continue;
         }

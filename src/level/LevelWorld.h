@@ -17,6 +17,7 @@
 
 #include "level/LevelTypes.h"
 #include "player/PlayerState.h"
+#include "player/RemoteTaxi.h"
 
 // The camera keys held in a frame (W, S, E, D).
 struct CameraKeys {
@@ -73,7 +74,7 @@ public:
 
     LevelGrid grid;
     LevelCell* floorCell = nullptr;
-    std::map<int32_t, PlayerState>* otherTaxis = nullptr;
+    RemoteTaxiMap* otherTaxis = nullptr;
     CellRef seeThrough[kSeeThroughMax] = {};
     int seeThroughCount = 0;
     char path[kPathSize] = {};

@@ -77,7 +77,7 @@ PlayerState* CPlayerCtrl::GetPlayerState(int id)
         return nullptr;
     }
     const auto found = players->find(id);
-    return found != players->end() ? &found->second : nullptr;
+    return found != players->end() ? &found->second.state : nullptr;
 }
 
 CTaxi* CPlayerCtrl::GetTaxi(int id)

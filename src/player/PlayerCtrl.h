@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "player/PlayerState.h"
+#include "player/RemoteTaxi.h"
 
 class CHud;
 class CLevel;
@@ -71,12 +72,12 @@ protected:
     std::unique_ptr<CTaxi> taxi;
     // The other players: in single play the empty map below; the race controller points
     // it at the network client's map.
-    std::map<int32_t, PlayerState>* players = nullptr;
+    RemoteTaxiMap* players = nullptr;
     CLevel* level = nullptr; // not owned
     int* screenState = nullptr;
     int* screenMode = nullptr;
     int32_t ownId = 0;
 
 private:
-    std::map<int32_t, PlayerState> noOtherPlayers;
+    RemoteTaxiMap noOtherPlayers;
 };

@@ -337,14 +337,14 @@ protected:
         world.otherTaxis = &others;
         taxi = Taxi(1.0f, 2.0f, 1.0f, 0.0f, 1);
     }
-    std::map<int32_t, PlayerState> others;
+    RemoteTaxiMap others;
 };
 
 TEST_F(Racers, CollinearFootprintEdgesTouchEvenApart)
 {
-    others[2] = Taxi(2.2f, 2.0f, 1.0f, 0.0f, 2); // long edges on the lines z = 0.8 and 1.2
-    EXPECT_EQ(world.FindTaxiAt(2, 1), &others[2]);
-    others[2] = Taxi(2.2f, 2.0f, 1.1f, 0.0f, 2); // parallel, not on one line
+    others[2].state = Taxi(2.2f, 2.0f, 1.0f, 0.0f, 2); // long edges on the lines z = 0.8 and 1.2
+    EXPECT_EQ(world.FindTaxiAt(2, 1), &others[2].state);
+    others[2].state = Taxi(2.2f, 2.0f, 1.1f, 0.0f, 2); // parallel, not on one line
     EXPECT_EQ(world.FindTaxiAt(2, 1), nullptr);
 }
 
@@ -365,16 +365,16 @@ TEST_F(Racers, FindTaxiAtSkipsItselfGhostsOtherColumnsAndOtherHeights)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         others.clear();
-        others[c.other.id == 1 ? 5 : c.other.id] = c.other;
+        others[c.other.id == 1 ? 5 : c.other.id].state = c.other;
         EXPECT_EQ(world.FindTaxiAt(1, 1) != nullptr, c.found);
-        others.begin()->second.ghost = true;
+        others.begin()->second.state.ghost = true;
         EXPECT_EQ(world.FindTaxiAt(1, 1), nullptr);
     }
 }
 
 TEST_F(Racers, ATaxiInTheOwnColumnIsHitAndLeftVertically)
 {
-    others[3] = Taxi(1.3f, 2.15f, 1.0f, 10.0f, 3);
+    others[3].state = Taxi(1.3f, 2.15f, 1.0f, 10.0f, 3);
     int kind = 0, kind2 = 0, other = 0;
     ASSERT_TRUE(Collides(kind, kind2, other));
     EXPECT_EQ(kind, 5);
@@ -382,7 +382,7 @@ TEST_F(Racers, ATaxiInTheOwnColumnIsHitAndLeftVertically)
     EXPECT_FLOAT_EQ(taxi.positionY, 1.95f) << "placed below the other";
 
     taxi = Taxi(1.0f, 2.0f, 1.0f, 0.0f, 1);
-    others[3] = Taxi(0.8f, 1.95f, 1.0f, 10.0f, 3);
+    others[3].state = Taxi(0.8f, 1.95f, 1.0f, 10.0f, 3);
     ASSERT_TRUE(Collides(kind, kind2, other));
     EXPECT_EQ(kind, 4);
     EXPECT_FLOAT_EQ(taxi.positionY, 2.15f) << "placed on top of the other";
@@ -390,7 +390,7 @@ TEST_F(Racers, ATaxiInTheOwnColumnIsHitAndLeftVertically)
 
 TEST_F(Racers, ATaxiInANeighbourColumnGivesItsId)
 {
-    others[7] = Taxi(1.0f, 2.0f, 1.9f, 90.0f, 7); // nose along z, reaching back to 1.55
+    others[7].state = Taxi(1.0f, 2.0f, 1.9f, 90.0f, 7); // nose along z, reaching back to 1.55
     taxi = Taxi(1.0f, 2.0f, 1.2f, 90.0f, 1);       // reaching forward to 1.55
     int kind = 0, kind2 = 0, other = 0;
     ASSERT_TRUE(Collides(kind, kind2, other));

@@ -118,13 +118,6 @@ uint64_t CClient::SteadyMilliseconds()
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
 }
 
-void RemoteTaxi::SetName(const PlayerName& text)
-{
-    name.fill(0);
-    std::copy(text.bytes.begin(), text.bytes.end(), name.begin()); // the 11th byte stays 0
-    state.name = name.data();
-}
-
 // Indexed by message type; a null handler marks a type the client does not handle.
 // minLength is the shortest message of that type whose fixed fields are all present;
 // the decoders check counts against the actual size on top of that.
@@ -666,7 +659,7 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
     }
     const uint16_t self = ownId.load();
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    std::map<uint32_t, RemoteTaxi> composed;
+    RemoteTaxiMap composed;
     for (size_t i = 0; i < positions.ids.size() && i < positions.blocks.size(); ++i) {
         const uint16_t id = positions.ids[i];
         if (id == self) {
@@ -681,7 +674,7 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
         record.length = 0.7f;
         for (const PlayerListEntry& entry : playerList) {
             if (entry.ident.id == id) {
-                taxi.SetName(entry.ident.name);
+                taxi.SetName(reinterpret_cast<const char*>(entry.ident.name.bytes.data()), entry.ident.name.bytes.size());
             }
         }
         const auto old = remoteTaxis.find(id);

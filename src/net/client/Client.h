@@ -37,6 +37,7 @@
 #include "net/Message.h"
 #include "net/WireRecords.h"
 #include "player/PlayerState.h"
+#include "player/RemoteTaxi.h"
 
 class ScoreStore;
 
@@ -44,24 +45,6 @@ class ScoreStore;
 struct PlayerListEntry {
     PlayerIdent ident;
     ScoreRecord score;
-};
-
-// Another racer's taxi. The record's name points at the copy held right here, always
-// terminated; copies re-point it, so no record ever points into another structure.
-struct RemoteTaxi {
-    RemoteTaxi() { state.name = name.data(); }
-    RemoteTaxi(const RemoteTaxi& other) : state(other.state), name(other.name) { state.name = name.data(); }
-    RemoteTaxi& operator=(const RemoteTaxi& other)
-    {
-        state = other.state;
-        name = other.name;
-        state.name = name.data();
-        return *this;
-    }
-    void SetName(const PlayerName& text);
-
-    PlayerState state;
-    std::array<char, 11> name{};
 };
 
 class CClient : public BaseThread {
@@ -99,7 +82,7 @@ public:
     void SyncOwnTaxi();
 
     // Used with the lock held.
-    std::map<uint32_t, RemoteTaxi>& GetRemoteTaxis() { return remoteTaxis; }
+    RemoteTaxiMap& GetRemoteTaxis() { return remoteTaxis; }
 
     // False before Connect and once the network thread has given up (server gone, failed
     // read or write): the picture no longer changes, so a waiting screen can stop waiting.
@@ -175,7 +158,7 @@ private:
     const PlayerState* ownTaxi = nullptr; // main thread only
     bool hasOwnBlock = false;             // under mutex
     PlayerStateBlock ownBlock;            // under mutex
-    std::map<uint32_t, RemoteTaxi> remoteTaxis;
+    RemoteTaxiMap remoteTaxis;
     std::deque<std::unique_ptr<CMessage>> outQueue;
     std::vector<GameInfo> gameList;
     std::vector<PlayerListEntry> playerList;
