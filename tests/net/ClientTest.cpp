@@ -247,6 +247,14 @@ TEST_F(ClientTest, TwoListReadsWithinTheIntervalQueueOneRequest)
     client.GetPlayerList();
     client.Unlock();
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9, 18, 19}));
+
+    // Positions arrive every pass of a race; the ranking must still get fresh lists.
+    ticks += 101;
+    ASSERT_TRUE(Handle(20, 0, {0x00, 0x00}));
+    client.Lock();
+    client.GetPlayerList();
+    client.Unlock();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9, 18, 19, 18, 19}));
 }
 
 TEST_F(ClientTest, GameLeavingTheListStaysInIt)

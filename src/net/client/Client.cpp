@@ -690,8 +690,8 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
         composed[id] = taxi;
     }
     remoteTaxis.swap(composed);
-    lastListRefresh.store(tickClock());
-    listEverRefreshed.store(true);
+    // Positions come every pass: counting them as a list refresh would keep the player
+    // list (names of new racers, wins for the ranking) from ever being asked for again.
     return true;
 }
 
