@@ -19,6 +19,7 @@
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "player/PlayerCtrl.h"
+#include "player/PlayerCtrlMP.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
 
@@ -156,14 +157,13 @@ void CGame::StartGame(bool raceWorld)
     if (worldCreated) {
         return;
     }
-    if (raceWorld) {
-        // The race controller needs the network client, which this program does not have yet.
-        std::fprintf(stderr, "Rennen werden noch nicht unterstuetzt\n");
-        return;
-    }
     debugMode = false;
     multiplayer = raceWorld;
-    player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+    if (raceWorld) {
+        player = std::make_unique<CPlayerCtrlMP>(GetClient(), &screenState, &screenMode);
+    } else {
+        player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+    }
     hud = std::make_unique<CHud>(this, GetPlayerState());
     player->hud = hud.get();
     level = std::make_unique<CLevel>();
@@ -217,6 +217,11 @@ CServer* CGame::GetServer()
 
 void CGame::DeleteClient()
 {
+    // A race controller still bound to the client lets go of it first (Close and the
+    // destructor delete the client before they end the world).
+    if (auto* race = dynamic_cast<CPlayerCtrlMP*>(player.get()); race != nullptr && client != nullptr) {
+        race->DetachClient();
+    }
     // Deleting stops and joins the network thread.
     client.reset();
 }
