@@ -85,8 +85,11 @@ CPlayerCtrlMP::CPlayerCtrlMP(CClient* raceClient, int* gameState, int* gameMode)
 
 CPlayerCtrlMP::~CPlayerCtrlMP()
 {
-    // The client must stop reading the local record before the base frees it.
-    DetachClient();
+    // The client must stop reading the local record before the base frees it. The level
+    // is not touched: it may be gone already.
+    if (client != nullptr) {
+        client->SetOwnTaxi(nullptr);
+    }
     players = nullptr;
 }
 
