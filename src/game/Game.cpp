@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdlib>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
@@ -17,9 +16,8 @@
 #include "menu/GameMenu.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
-#include "net/client/Client.h"
-#include "net/server/Server.h"
 #include "player/PlayerCtrl.h"
+#include "player/PlayerCtrlMP.h"
 #include "render/Draw2D.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
@@ -66,7 +64,7 @@ CGame::CGame()
 
 CGame::~CGame()
 {
-    // The client's thread reads the local taxi, which the world owns: stop it first.
+    // Network threads end before the world they report into.
     DeleteClient();
     DeleteServer();
     EndGame();
@@ -203,7 +201,11 @@ void CGame::StartGame(bool raceWorld)
     }
     debugMode = false;
     multiplayer = raceWorld;
-    player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+    if (raceWorld) {
+        player = std::make_unique<CPlayerCtrlMP>(GetClient(), &screenState, &screenMode);
+    } else {
+        player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+    }
     hud = std::make_unique<CHud>(this, GetPlayerState());
     player->hud = hud.get();
     level = std::make_unique<CLevel>();
@@ -257,6 +259,11 @@ CServer* CGame::GetServer()
 
 void CGame::DeleteClient()
 {
+    // A race controller still bound to the client lets go of it first (Close and the
+    // destructor delete the client before they end the world).
+    if (auto* race = dynamic_cast<CPlayerCtrlMP*>(player.get()); race != nullptr && client != nullptr) {
+        race->DetachClient();
+    }
     // Deleting stops and joins the network thread.
     client.reset();
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "net/client/Client.h"
+#include "player/PlayerCtrlMP.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -141,6 +143,34 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     ASSERT_TRUE(game->worldCreated);
     EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
     EXPECT_EQ(Local().lives, 3);
+}
+
+TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
+{
+    game->StartGame(true);
+    ASSERT_TRUE(game->worldCreated);
+    EXPECT_TRUE(game->multiplayer);
+    ASSERT_NE(game->client, nullptr);
+    EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->player.get()), nullptr);
+    EXPECT_TRUE(game->level->raceMode);
+    EXPECT_EQ(game->level->otherTaxis, &game->client->GetRemoteTaxis());
+    EXPECT_EQ(game->level->taxi, game->GetPlayerState());
+    EXPECT_EQ(game->raceEndCountdown, 300);
+    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
+    game->StartGame(false);
+    EXPECT_TRUE(game->multiplayer) << "a second start changes nothing";
+
+    game->EndGame();
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->player, nullptr);
+    EXPECT_EQ(game->client, nullptr) << "a race world takes its client along";
+    EXPECT_EQ(game->server, nullptr);
+
+    // A single-player world keeps a client the menus made.
+    game->GetClient();
+    game->StartGame(false);
+    game->EndGame();
+    EXPECT_NE(game->client, nullptr);
 }
 
 TEST_F(Flow, AGameFrameDrawsLevelTaxiAndDisplayAndCountsTime)

@@ -28,7 +28,7 @@ std::string SecondLevel()
     return text;
 }
 
-class Race : public GameWorld {
+class RaceFrame : public GameWorld {
 protected:
     void SetUp() override
     {
@@ -123,7 +123,7 @@ protected:
     uint64_t ticks = 1000000;
 };
 
-TEST_F(Race, BeforeTheStartOnlyTheCountdownIsDrawn)
+TEST_F(RaceFrame, BeforeTheStartOnlyTheCountdownIsDrawn)
 {
     EnterRace();
     for (int i = 0; i < 3; ++i) {
@@ -138,7 +138,7 @@ TEST_F(Race, BeforeTheStartOnlyTheCountdownIsDrawn)
     EXPECT_FALSE(Near(Pixel(400, 450), {0, 0, 0})) << "the level is drawn once the round runs";
 }
 
-TEST_F(Race, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
+TEST_F(RaceFrame, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
 {
     EnterRace();
     seconds = kStart + 1;
@@ -162,7 +162,7 @@ TEST_F(Race, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
     EXPECT_FALSE(Frame()) << "then its countdown";
 }
 
-TEST_F(Race, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
+TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
 {
     EnterRace();
     seconds = kStart + 1;
@@ -189,7 +189,7 @@ TEST_F(Race, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
     EXPECT_TRUE(game->worldCreated) << "the statistics are drawn over the frozen race";
 }
 
-TEST_F(Race, ALostServerEndsTheRaceInsteadOfFreezingIt)
+TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
 {
     ServerEnvironment env = DefaultServerEnvironment();
     auto server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
@@ -215,7 +215,7 @@ TEST_F(Race, ALostServerEndsTheRaceInsteadOfFreezingIt)
     EXPECT_EQ(game->raceEndCountdown, 299);
 }
 
-TEST_F(Race, HudShowsRoundRankingAndDamage)
+TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
 {
     EnterRace();
     Players({{2, 0}, {kOwnId, 2}, {9, 1}});

@@ -1,0 +1,71 @@
+// The player controller of a race. Besides the local taxi it moves and draws every other
+// racer's taxi from the records the network client keeps, so remote taxis glide on
+// between two position messages. Race rules: contacts bounce and cost damage instead of
+// exploding; 100 damage or an empty tank explodes the taxi and its player flies on as a
+// ghost until the next round; star cells repair; the goal reports the won round once.
+//
+//     CPlayerCtrlMP player(client, &screenState, &screenMode); // binds the local record
+//     player.hud = hud; player.AttachLevel(level);             // level becomes a race level
+//     per frame: player.Draw(false); player.Update();          // Update also syncs the client
+//
+// Threading: main thread only. The remote records live in the client's map, which its
+// network thread rewrites under the client's (re-entrant) mutex; this controller holds
+// that mutex while it walks the map and from a collision test until it has finished with
+// the other taxi's record. The network thread never reads the local record: each Update
+// ends by handing the client a copy of it (SyncOwnTaxi), and the destructor unbinds it.
+#pragma once
+
+#include "player/PlayerCtrl.h"
+
+class CClient;
+
+class CPlayerCtrlMP : public CPlayerCtrl {
+public:
+    static constexpr float kRaceFuelRate = 0.15f;
+    static constexpr float kWreckDamage = 100.0f;
+    // Below this sum of |velocityX| and |velocityZ| a taxi counts as standing still.
+    static constexpr float kStill = 0.001f;
+    static constexpr float kBounce = 0.8f;
+
+    // client must outlive this controller unless DetachClient is called first.
+    CPlayerCtrlMP(CClient* client, int* screenState, int* screenMode);
+    ~CPlayerCtrlMP() override;
+
+    // Marks the level as a race level and gives it the other racers; null detaches.
+    void AttachLevel(CLevel* newLevel) override;
+    // Start of every round: every racer alive, timers full, the won round cleared.
+    void Reset() override;
+    void Update() override;
+    void Draw(bool showFootprint) override;
+    // The end of an explosion, local or remote: the racer flies on as a ghost.
+    void Respawn(int cellX, int cellZ, int layer, int id) override;
+
+    // Lets go of the client (which is about to be deleted): the local record is unbound,
+    // the other racers are forgotten and nothing is reported any more.
+    void DetachClient();
+    bool HasWonRound() const { return roundWon; }
+
+private:
+    // Holds the client's mutex for a scope; nothing while no client is bound.
+    class CClientLock {
+    public:
+        explicit CClientLock(CClient* client);
+        ~CClientLock();
+        CClientLock(const CClientLock&) = delete;
+        CClientLock& operator=(const CClientLock&) = delete;
+
+    private:
+        CClient* client;
+    };
+
+    void UpdateRemoteTaxis();
+    void UpdateLocal();
+    // Damage, bounce and nudge of a frame with contact; false when there was none.
+    bool HandleContact();
+    void Bounce(int kind, int kind2);
+    void Nudge(PlayerState& s);
+
+    CClient* client = nullptr; // not owned
+    bool roundWon = false;
+    RemoteTaxiMap noClientTaxis; // the other racers once the client has gone
+};

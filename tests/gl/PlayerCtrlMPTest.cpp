@@ -1,0 +1,500 @@
+// The race controller flying the test level against other racers' records, which the
+// tests put straight into the game's own (unconnected) network client: bounces and
+// damage, nudges, items, wrecks and ghosts, the won round, drawing, and letting go of the
+// client.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/ServerAnswers.h"
+#include "net/WireRecords.h"
+#include "net/client/Client.h"
+#include "player/PlayerCtrlMP.h"
+#include "player/TaxiFlight.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using gamedata::kFuel;
+using gamedata::kGoal;
+using gamedata::kStar;
+using gamedata::kStart;
+
+constexpr auto kDied = static_cast<uint8_t>(MessageType::Died);
+constexpr auto kRoundWon = static_cast<uint8_t>(MessageType::RoundWon);
+
+struct Vec3 {
+    float x, y, z;
+};
+
+class Race : public GameWorld {
+protected:
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game->StartGame(true);
+        ASSERT_TRUE(game->worldCreated);
+        client = game->client.get();
+        ASSERT_NE(client, nullptr);
+        game->ResetRound();
+        RoundStartAnswer round; // the server's start position for this racer: the first
+        round.slot = 0;
+        ASSERT_TRUE(client->HandleMessage(*EncodeRoundStartAnswer(round)));
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(game->LoadLevelFromPath(gamedata::LevelPath(1).c_str()));
+        testing::internal::GetCapturedStdout();
+        game->screenState = STATE_IN_GAME;
+        game->screenMode = MODE_PLAYING;
+    }
+
+    CPlayerCtrlMP& Racer() { return dynamic_cast<CPlayerCtrlMP&>(*game->player); }
+
+    // Another racer's record as the client composes it: flyable, heading along +z.
+    PlayerState& Remote(int32_t id, Vec3 at, const char* name = "ANNA")
+    {
+        RemoteTaxi taxi;
+        PlayerState& r = taxi.state;
+        CTaxiFlight flight(&r);
+        flight.ResetFlight();
+        r.id = id;
+        r.positionX = at.x;
+        r.positionY = at.y;
+        r.positionZ = at.z;
+        r.heading = 90.0f;
+        r.explodeTimer = 3.0f;
+        r.crashTimer = 3.0f;
+        flight.UpdateFootprint();
+        taxi.SetName(name, std::char_traits<char>::length(name));
+        client->GetRemoteTaxis()[id] = taxi;
+        return client->GetRemoteTaxis()[id].state;
+    }
+
+    long Queued(uint8_t type) const
+    {
+        const std::vector<uint8_t> types = client->QueuedTypes();
+        return std::count(types.begin(), types.end(), type);
+    }
+
+    // Frames of t seconds each.
+    void Run(int frames, float t)
+    {
+        CTimer::Get()->frameTime = t;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+        }
+        CTimer::Get()->frameTime = 0.02f;
+    }
+
+    CClient* client = nullptr;
+};
+
+// With a frame time of 0 the flight step moves nothing, so the velocities after the
+// frame are the ones the contact left.
+TEST_F(Race, AWallContactCostsDamageAndBouncesWithoutSteering)
+{
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float velocityX, velocityZ;
+        float damage;
+        float velocityXAfter, velocityZAfter;
+    };
+    const Case cases[] = {
+        {"+x", {1.35f, 2.0f, 2.0f}, 0.05f, 0.0f, 0.05f, -0.04f, 0.0f},
+        {"+z", {2.0f, 2.0f, 1.35f}, 0.0f, 0.05f, 5.0f, 0.0f, -0.04f},
+        // The weight of 100 is on z alone; the side velocity keeps going at 0.8.
+        {"-x", {2.65f, 2.0f, 2.0f}, -0.05f, 0.01f, 1.05f, 0.04f, 0.008f},
+        {"-z", {2.0f, 2.0f, 2.65f}, 0.01f, -0.05f, 5.01f, 0.008f, 0.04f},
+    };
+    Hold(SDLK_UP, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(c.at.x, c.at.y, c.at.z);
+        Local().velocityX = c.velocityX;
+        Local().velocityZ = c.velocityZ;
+        Local().damage = 0.0f;
+        Local().engineGlow = false;
+        Run(1, 0.0f);
+        EXPECT_NEAR(Local().damage, c.damage, 1e-5f);
+        EXPECT_NEAR(Local().velocityX, c.velocityXAfter, 1e-6f);
+        EXPECT_NEAR(Local().velocityZ, c.velocityZAfter, 1e-6f);
+        EXPECT_FALSE(Local().engineGlow) << "the held thrust key is ignored in a frame with contact";
+        EXPECT_EQ(Local().explodeTimer, 3.0f) << "a race taxi does not explode on contact";
+    }
+}
+
+TEST_F(Race, TaxisInContactShareDamageByRelativeSpeedAndStillOnesAreNudgedApart)
+{
+    struct Case {
+        const char* name;
+        float localX, localZ, remoteX, remoteZ;
+        float damage;
+        bool nudged;
+    };
+    const Case cases[] = {
+        {"both still", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true},
+        {"local moving", 0.05f, 0.0f, 0.0f, 0.0f, 0.05f, false},
+        {"remote moving", 0.0f, 0.0f, 0.0f, 0.01f, 1.0f, false},
+        {"side by side", 0.03f, 0.02f, 0.03f, 0.02f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerState& other = Remote(7, {3.1f, 2.0f, 2.0f});
+        other.velocityX = c.remoteX;
+        other.velocityZ = c.remoteZ;
+        Place(3.0f, 2.0f, 2.0f);
+        Local().velocityX = c.localX;
+        Local().velocityZ = c.localZ;
+        Local().damage = 0.0f;
+        SeedGameRandom(7);
+        Run(1, 0.0f);
+        SeedGameRandom(7);
+        const float dx = static_cast<float>(GameRandom() % 101 - 50) / 500.0f;
+        const float dz = static_cast<float>(GameRandom() % 101 - 50) / 500.0f;
+        ASSERT_LE(std::fabs(dx), 0.1f);
+        ASSERT_LE(std::fabs(dz), 0.1f);
+        EXPECT_NEAR(Local().damage, c.damage, 1e-5f);
+        EXPECT_FLOAT_EQ(Local().positionX, 3.0f + (c.nudged ? dx : 0.0f));
+        EXPECT_FLOAT_EQ(Local().positionZ, 2.0f + (c.nudged ? dz : 0.0f));
+        // The other taxi lies on the +x side: the x velocity turns round.
+        EXPECT_FLOAT_EQ(Local().velocityX, -0.8f * c.localX);
+        EXPECT_FLOAT_EQ(Local().velocityZ, 0.8f * c.localZ);
+    }
+    // A remote ghost is no obstacle.
+    Remote(7, {3.1f, 2.0f, 2.0f}).ghost = true;
+    Place(3.0f, 2.0f, 2.0f);
+    Local().velocityX = 0.05f;
+    Local().damage = 0.0f;
+    Run(1, 0.0f);
+    EXPECT_EQ(Local().damage, 0.0f);
+    EXPECT_EQ(Local().velocityX, 0.05f);
+}
+
+TEST_F(Race, StarCellsRepairAndFuelCellsFillUpOnce)
+{
+    struct Case {
+        const char* name;
+        gamedata::Cell cell;
+        float damageAfter, fuelAfter;
+    };
+    for (const Case& c : {Case{"fuel", kFuel, 40.0f, 100.0f}, Case{"star", kStar, 0.0f, 30.0f}}) {
+        SCOPED_TRACE(c.name);
+        for (int pass = 0; pass < 2; ++pass) {
+            Local().damage = 40.0f;
+            Local().fuel = 30.0f;
+            Place(static_cast<float>(c.cell.x), 1.3f, static_cast<float>(c.cell.z));
+            Step();
+            if (pass == 0) {
+                EXPECT_FLOAT_EQ(Local().damage, c.damageAfter);
+                EXPECT_FLOAT_EQ(Local().fuel, c.fuelAfter);
+                EXPECT_EQ(Level().GetCell(c.cell.x, c.cell.z, c.cell.k)->type, CELL_BLOCK) << "consumed";
+            } else {
+                EXPECT_FLOAT_EQ(Local().damage, 40.0f) << "taken only once";
+                EXPECT_FLOAT_EQ(Local().fuel, 30.0f);
+            }
+        }
+        EXPECT_EQ(Local().itemScore, 0) << "stars score nothing in a race";
+    }
+}
+
+TEST_F(Race, ARemoteWreckExplodesOnlyWithARealPosition)
+{
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float damage, fuel;
+        bool explodes;
+    };
+    const Case cases[] = {
+        {"x at 0, full damage", {0.0f, 2.0f, 3.0f}, 100.0f, 50.0f, false},
+        {"y at 0, no fuel", {3.0f, 0.0f, 3.0f}, 10.0f, 0.0f, false},
+        {"z at 0, full damage", {3.0f, 2.0f, 0.0f}, 150.0f, 50.0f, false},
+        {"placed, full damage", {3.0f, 2.0f, 3.0f}, 100.0f, 50.0f, true},
+        {"placed, no fuel", {3.0f, 2.0f, 5.0f}, 10.0f, -1.0f, true},
+        {"placed, nearly wrecked", {1.0f, 2.0f, 3.0f}, 99.9f, 0.1f, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        PlayerState& r = Remote(static_cast<int32_t>(i + 1), cases[i].at);
+        r.damage = cases[i].damage;
+        r.fuel = cases[i].fuel;
+    }
+    Run(7, 0.5f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const PlayerState& r = client->GetRemoteTaxis().at(static_cast<int32_t>(i + 1)).state;
+        EXPECT_EQ(r.ghost, c.explodes);
+        if (!c.explodes) {
+            EXPECT_EQ(r.explodeTimer, 3.0f);
+            EXPECT_EQ(r.damage, c.damage);
+        }
+    }
+}
+
+TEST_F(Race, ARemoteWreckFliesOnAsAGhostFromItsOwnCellAndIsNotReported)
+{
+    PlayerState& r = Remote(4, {3.0f, 2.0f, 3.0f});
+    r.damage = 100.0f;
+    r.velocityX = 0.05f;
+    Level().cameraDistance = 7.0f;
+    Step();
+    EXPECT_LT(r.explodeTimer, 3.0f);
+    EXPECT_EQ(r.velocityX, 0.0f) << "a wreck stops";
+    EXPECT_FALSE(r.ghost);
+    Run(6, 0.5f);
+    EXPECT_TRUE(r.ghost);
+    EXPECT_EQ(r.explodeTimer, 3.0f);
+    EXPECT_EQ(r.damage, 0.0f);
+    EXPECT_EQ(r.fuel, 100.0f);
+    EXPECT_FLOAT_EQ(r.positionX, 3.0f) << "the cell where it was destroyed";
+    EXPECT_FLOAT_EQ(r.positionZ, 3.0f);
+    EXPECT_FLOAT_EQ(r.positionY, 1.2f);
+    EXPECT_EQ(r.heading, 90.0f);
+    EXPECT_EQ(Queued(kDied), 0) << "only the local player's death is reported";
+    EXPECT_EQ(Level().cameraDistance, 7.0f) << "the local camera stays where it was";
+    EXPECT_FALSE(Local().ghost);
+    EXPECT_EQ(Level().taxi, &Local()) << "the level's queries act on the local taxi again";
+    EXPECT_FLOAT_EQ(Local().positionX, static_cast<float>(kStart.x)) << "still on its start platform";
+}
+
+TEST_F(Race, TheLocalWreckBecomesAGhostReportedOnce)
+{
+    struct Case {
+        const char* name;
+        float damage, fuel;
+    };
+    for (const Case& c : {Case{"damage", 100.0f, 50.0f}, Case{"no fuel", 20.0f, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        game->ResetRound();
+        const long before = Queued(kDied);
+        Place(3.0f, 2.0f, 3.0f);
+        Local().damage = c.damage;
+        Local().fuel = c.fuel;
+        Step();
+        EXPECT_LT(Local().explodeTimer, 3.0f);
+        EXPECT_FALSE(Local().ghost);
+        Run(6, 0.5f);
+        EXPECT_TRUE(Local().ghost);
+        EXPECT_FLOAT_EQ(Local().positionX, 3.0f);
+        EXPECT_FLOAT_EQ(Local().positionZ, 3.0f);
+        EXPECT_FLOAT_EQ(Local().fuel, 100.0f);
+        EXPECT_EQ(Local().damage, 0.0f);
+        EXPECT_EQ(Queued(kDied), before + 1);
+        Run(10, 0.5f);
+        EXPECT_EQ(Queued(kDied), before + 1) << "a ghost dies no more";
+    }
+    game->ResetRound();
+    EXPECT_FALSE(Local().ghost) << "a new round starts alive";
+    EXPECT_EQ(Local().lives, 0);
+}
+
+// A ghost is tested for nothing: walls, items, the goal and damage pass it by.
+TEST_F(Race, AGhostFliesThroughEverythingOnFullFuel)
+{
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float damage;
+    };
+    const Case cases[] = {
+        {"wall", {1.35f, 2.0f, 2.0f}, 0.0f},
+        {"fuel item", {static_cast<float>(kFuel.x), 1.3f, static_cast<float>(kFuel.z)}, 0.0f},
+        {"star", {static_cast<float>(kStar.x), 1.3f, static_cast<float>(kStar.z)}, 30.0f},
+        {"goal", {static_cast<float>(kGoal.x), 1.2f, static_cast<float>(kGoal.z)}, 0.0f},
+        {"wrecked", {3.0f, 2.0f, 3.0f}, 120.0f},
+    };
+    Local().ghost = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(c.at.x, c.at.y, c.at.z);
+        Local().damage = c.damage;
+        Local().velocityX = 0.01f;
+        Step();
+        EXPECT_EQ(Local().explodeTimer, 3.0f);
+        EXPECT_EQ(Local().damage, c.damage);
+        EXPECT_GT(Local().velocityX, 0.0f) << "no bounce";
+    }
+    EXPECT_EQ(Level().GetCell(kFuel.x, kFuel.z, kFuel.k)->type, CELL_FUEL);
+    EXPECT_EQ(Level().GetCell(kStar.x, kStar.z, kStar.k)->type, CELL_STAR);
+    EXPECT_EQ(Queued(kRoundWon), 0);
+
+    // Through the wall east of (1, 2), thrusting along +x with the keys.
+    Place(1.35f, 2.0f, 2.0f);
+    Local().heading = 180.0f;
+    Local().velocityX = 0.05f;
+    Local().damage = 0.0f;
+    Local().fuel = 100.0f;
+    Hold(SDLK_UP, true);
+    game->hud->blinkTime = 0.0f;
+    int frames = 0;
+    while (Local().positionX < 2.7f && frames < 200) {
+        Step();
+        ++frames;
+    }
+    EXPECT_GE(Local().positionX, 2.7f);
+    EXPECT_GT(Local().velocityX, 0.05f) << "the keys steer a ghost";
+    EXPECT_EQ(Local().damage, 0.0f);
+    EXPECT_EQ(Local().fuel, 100.0f) << "a ghost burns no fuel";
+    // One steady message a frame, the ghost's: the low-fuel warning never joins it.
+    EXPECT_NEAR(game->hud->blinkTime, 0.02f * static_cast<float>(frames), 1e-4f);
+}
+
+TEST_F(Race, TheGoalParksTheTaxiAndReportsTheWonRoundOncePerRound)
+{
+    Hold(SDLK_UP, true);
+    const auto land = [this] {
+        Level().PlaceAt(kGoal.x, kGoal.z, kGoal.k);
+        Local().velocityX = 0.02f;
+        Step();
+    };
+    land();
+    EXPECT_TRUE(Racer().HasWonRound());
+    EXPECT_EQ(Queued(kRoundWon), 1);
+    EXPECT_EQ(Local().velocityX, 0.0f);
+    EXPECT_FALSE(Local().thrustForward);
+    const float x = Local().positionX;
+    Step();
+    EXPECT_EQ(Local().positionX, x) << "parked";
+    land();
+    Place(3.0f, 2.0f, 4.5f);
+    Step();
+    land();
+    EXPECT_EQ(Queued(kRoundWon), 1) << "one report per round";
+
+    game->ResetRound();
+    EXPECT_FALSE(Racer().HasWonRound());
+    land();
+    EXPECT_EQ(Queued(kRoundWon), 2) << "the next round's win";
+
+    // The start platform only lets the taxi take off.
+    Level().PlaceAt(kStart.x, kStart.z, kStart.k);
+    Step();
+    EXPECT_EQ(Queued(kRoundWon), 2);
+}
+
+TEST_F(Race, ResetStartsEveryRacerAliveWithFullTimers)
+{
+    PlayerState& r = Remote(3, {3.0f, 2.0f, 3.0f});
+    r.ghost = true;
+    r.explodeTimer = 1.0f;
+    r.crashTimer = 2.0f;
+    Local().ghost = true;
+    Local().explodeTimer = 0.5f;
+    Local().lives = 5;
+    game->ResetRound();
+    EXPECT_FALSE(r.ghost);
+    EXPECT_EQ(r.explodeTimer, 3.0f);
+    EXPECT_EQ(r.crashTimer, 3.0f);
+    EXPECT_FALSE(Local().ghost);
+    EXPECT_EQ(Local().explodeTimer, 3.0f);
+    EXPECT_EQ(Local().lives, 0);
+    EXPECT_EQ(Local().heading, 90.0f);
+    EXPECT_EQ(Local().fuel, 100.0f);
+}
+
+TEST_F(Race, RemoteTaxisGlideOnWithoutThrust)
+{
+    PlayerState& r = Remote(2, {3.0f, 2.0f, 4.5f});
+    r.velocityX = 0.03f;
+    r.roll = 10.0f;
+    Hold(SDLK_UP, true); // the local keys never steer another racer
+    Step();
+    const float k = 30.0f * 0.02f;
+    EXPECT_FLOAT_EQ(r.positionX, 3.0f + k * 0.03f);
+    EXPECT_FLOAT_EQ(r.velocityX, 0.03f / (1.0f + 0.005f * k * 1.005f));
+    EXPECT_FLOAT_EQ(r.roll, 10.0f - 0.6f * k) << "levels out";
+    EXPECT_EQ(r.fuel, 100.0f);
+}
+
+// The scene without the display, drawn twice alike (no time passes), read back whole.
+TEST_F(Race, RemoteTaxisAreDrawnUnlessGhosts)
+{
+    CTimer::Get()->frameTime = 0.0f;
+    const auto frame = [this] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        Level().Update();
+        Level().Draw();
+        Player().Draw(false);
+        std::vector<uint8_t> pixels(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const auto changed = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 3) {
+            count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+        }
+        return count;
+    };
+    const std::vector<uint8_t> alone = frame();
+    ASSERT_EQ(changed(frame(), alone), 0) << "the scene draws the same twice";
+    PlayerState& r = Remote(2, {static_cast<float>(kStart.x) + 0.8f, 1.6f, static_cast<float>(kStart.z) + 0.5f});
+    EXPECT_GT(changed(frame(), alone), 200) << "the other racer and its name";
+    Screenshot("race-remote-taxi");
+    r.ghost = true;
+    EXPECT_EQ(changed(frame(), alone), 0) << "remote ghosts are not drawn";
+    r.ghost = false;
+    r.explodeTimer = 1.5f;
+    EXPECT_GT(changed(frame(), alone), 0) << "a fading wreck still is";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// In the frame in which another racer's wreck ends, the local taxi's queries still ask
+// about its own cell: here, the fuel item under it.
+TEST_F(Race, AWreckEndingElsewhereLeavesTheLocalQueriesOnTheLocalTaxi)
+{
+    PlayerState& r = Remote(4, {3.0f, 2.0f, 3.0f});
+    r.damage = 100.0f;
+    Local().ghost = false;
+    Run(5, 0.5f);
+    ASSERT_FALSE(r.ghost);
+    Place(static_cast<float>(kFuel.x), 1.3f, static_cast<float>(kFuel.z));
+    Local().fuel = 30.0f;
+    Run(1, 0.5f);
+    ASSERT_TRUE(r.ghost);
+    EXPECT_FLOAT_EQ(Local().fuel, 100.0f);
+    EXPECT_EQ(Level().GetCell(kFuel.x, kFuel.z, kFuel.k)->type, CELL_BLOCK);
+}
+
+// The client's network thread must never see a freed local record: SyncOwnTaxi after
+// the controller is gone reads nothing of it (the address sanitizer build checks).
+TEST_F(Race, TheControllerLetsGoOfTheClientBeforeItsRecordGoes)
+{
+    CClient own(nullptr);
+    {
+        int state = STATE_IN_GAME;
+        int mode = MODE_PLAYING;
+        CPlayerCtrlMP racer(&own, &state, &mode);
+        EXPECT_EQ(racer.GetPlayerState(-1)->id, own.GetOwnId());
+        own.SyncOwnTaxi();
+    }
+    own.SyncOwnTaxi();
+    EXPECT_TRUE(own.QueuedTypes().empty());
+}
+
+// Closing the program deletes the client before the world: the controller lets go of
+// it then, and the world's end touches no freed client.
+TEST_F(Race, TheClientMayGoBeforeTheWorld)
+{
+    Remote(2, {3.0f, 2.0f, 3.0f});
+    game->DeleteClient();
+    EXPECT_EQ(Level().otherTaxis->size(), 0u) << "no racer is left from the deleted client";
+    Step();
+    Player().Draw(false);
+    Place(3.0f, 2.0f, 3.0f);
+    Local().damage = 100.0f;
+    Run(7, 0.5f);
+    EXPECT_TRUE(Local().ghost) << "the race goes on without reports";
+    game.reset();
+}
+
+} // namespace
