@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "player/PlayerCtrl.h"
+#include "render/Draw2D.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
+#include "render/Text.h"
 
 namespace {
 
@@ -134,6 +137,9 @@ void CGame::Frame()
     if (!worldCreated) {
         return;
     }
+    if (multiplayer && !RaceGate()) {
+        return;
+    }
     level->Update();
     level->Draw();
     player->Draw(debugMode);
@@ -141,6 +147,45 @@ void CGame::Frame()
     level->DrawSeeThrough();
     hud->Draw();
     playTime += CTimer::Get()->frameTime;
+}
+
+void CGame::DrawCountdown(const char* format, int seconds)
+{
+    Begin2D();
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
+    CText::Get()->Print(300, 300, format, seconds);
+    End2D();
+}
+
+bool CGame::RaceGate()
+{
+    // A client that is gone or has lost its server has no game: that race is over.
+    std::optional<GameInfo> game;
+    if (client != nullptr && !client->HasLostConnection()) {
+        game = client->GetGameInfo();
+    }
+    if (!game || game->state == static_cast<uint8_t>(GameState::Finished)) {
+        if (raceEndCountdown > 0) {
+            hud->UpdateRanking();
+            DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
+            raceEndCountdown = static_cast<int>(static_cast<float>(raceEndCountdown) - CTimer::Get()->frameTime);
+            return false;
+        }
+        screenState = STATE_STATISTICS;
+        screenMode = MODE_INTERRUPTED;
+        return true;
+    }
+    if (game->currentRound != levelNumber) {
+        ResetRound();
+        levelNumber = game->currentRound;
+        levelPath[0] = '\0';
+        return LoadLevelFromPath(client->GetMapPath().c_str());
+    }
+    if (!client->HasRoundStarted()) {
+        DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
+        return false;
+    }
+    return true;
 }
 
 void CGame::Close()
@@ -154,11 +199,6 @@ void CGame::Close()
 void CGame::StartGame(bool raceWorld)
 {
     if (worldCreated) {
-        return;
-    }
-    if (raceWorld) {
-        // The race controller needs the network client, which this program does not have yet.
-        std::fprintf(stderr, "Rennen werden noch nicht unterstuetzt\n");
         return;
     }
     debugMode = false;
@@ -268,6 +308,9 @@ bool CGame::LoadLevelFile()
 {
     std::printf("Lade Level %s...\n", levelPath);
     std::fflush(stdout);
+    if (worldCreated && multiplayer && client != nullptr) {
+        level->startIndex = client->GetStartSlot();
+    }
     if (!worldCreated || !level->Load(levelPath, true)) {
         return FailLoad();
     }

@@ -86,6 +86,10 @@ public:
     uint16_t racePort = kRacePort;
 
 private:
+    // The race's check before each game frame: loads a new round's level, shows the
+    // countdowns; false when the frame ends here.
+    bool RaceGate();
+    void DrawCountdown(const char* format, int seconds);
     void AttachMenu();
     bool FailLoad();
 };

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 
 void* const kLabelFont = GLUT_BITMAP_9_BY_15;
 void* const kLargeFont = GLUT_BITMAP_HELVETICA_18;
+void* const kSmallFont = GLUT_BITMAP_8_BY_13;
+constexpr uint32_t kRankingIntervalMs = 1000;
 
 // Four lines around the bar from (left, bottom) to (right, top), in the frame colour.
 void DrawFrame(int left, int bottom, int right, int top)
@@ -29,7 +32,37 @@ void DrawFrame(int left, int bottom, int right, int top)
 
 } // namespace
 
-CHud::CHud(CGame* owner, PlayerState* local) : game(owner), player(local), blinkTime(0.0f) {}
+CHud::CHud(CGame* owner, PlayerState* local) : game(owner), player(local), blinkTime(0.0f)
+{
+    if (IsRace() && game->client != nullptr) {
+        ownId = game->client->GetOwnId();
+    }
+}
+
+bool CHud::IsRace() const
+{
+    return game != nullptr && game->multiplayer;
+}
+
+void CHud::UpdateRanking()
+{
+    if (!IsRace() || game->client == nullptr) {
+        return;
+    }
+    const uint32_t now = SDL_GetTicks();
+    if (rankingTime != 0 && now <= rankingTime + kRankingIntervalMs) {
+        return;
+    }
+    CClient* client = game->client.get();
+    client->Lock();
+    std::vector<PlayerListEntry> copy = client->GetPlayerList();
+    client->Unlock();
+    std::stable_sort(copy.begin(), copy.end(),
+                     [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.score.wins > b.score.wins; });
+    ranking = std::move(copy);
+    // Zero stands for "never copied"; a copy in the very first millisecond counts as 1.
+    rankingTime = std::max<uint32_t>(now, 1);
+}
 
 float CHud::GetPlayTime() const
 {
@@ -68,6 +101,15 @@ int CHud::FuelBarWidth(float fuel)
     return static_cast<int>(std::min(fuel, 100.0f));
 }
 
+int CHud::DamageBarWidth(float damage)
+{
+    if (!(damage > 0.0f)) {
+        return 0;
+    }
+    // Damage keeps growing past 100 in the frame of the crash; the bar stays in its frame.
+    return static_cast<int>(std::min(damage, 100.0f));
+}
+
 int CHud::GaugeBarHeight(float altitude)
 {
     if (!(altitude > 0.0f)) {
@@ -97,7 +139,10 @@ bool CHud::ShowMessage(const char* text, int x, int y, float period)
 
 void CHud::Draw()
 {
-    const bool race = game != nullptr && game->multiplayer;
+    const bool race = IsRace();
+    if (race) {
+        UpdateRanking();
+    }
     CText* text = CText::Get();
     Begin2D();
 
@@ -108,15 +153,23 @@ void CHud::Draw()
     text->Print(20, 540, "%02d:%02d", clock.minutes, clock.seconds);
 
     text->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
-    if (!race && game != nullptr) {
+    if (race) {
+        DrawRoundLine();
+    } else if (game != nullptr) {
         text->Print(20, 570, "Level: %02d", game->levelNumber);
     }
     if (!race && player != nullptr) {
         text->Print(670, 570, "Lives: %d", player->lives);
     }
+    if (race) {
+        DrawRanking();
+    }
 
     text->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
     if (player != nullptr && !player->ghost) {
+        if (race) {
+            DrawDamageBar();
+        }
         DrawFuelBar();
         DrawHeightGauge();
     }
@@ -156,5 +209,42 @@ void CHud::DrawHeightGauge() const
         glColor4f(0.0f, 1.0f, 0.0f, 0.9f);
         DrawRect(780, 10, 12, height, true);
     }
+    glDisable(GL_BLEND);
+}
+
+void CHud::DrawRoundLine() const
+{
+    int rounds = 0;
+    if (game->client != nullptr) {
+        if (const std::optional<GameInfo> info = game->client->GetGameInfo()) {
+            rounds = info->roundCount;
+        }
+    }
+    CText* text = CText::Get();
+    text->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
+    text->Print(20, 570, "Level: %02d/%02d", game->levelNumber + 1, rounds);
+}
+
+void CHud::DrawRanking() const
+{
+    CText* text = CText::Get();
+    for (size_t i = 0; i < ranking.size(); ++i) {
+        const PlayerListEntry& entry = ranking[i];
+        const bool own = entry.ident.id == ownId;
+        text->SetStyle(kSmallFont, 0.0f, own ? 1.0f : 0.8f, 0.0f);
+        const int y = 520 - 20 * static_cast<int>(i);
+        text->Print(20, y, "#%d: %s (%d)", static_cast<int>(i) + 1, entry.ident.name.ToString().c_str(),
+                    static_cast<int>(entry.score.wins));
+    }
+}
+
+void CHud::DrawDamageBar() const
+{
+    CText::Get()->Print(20, 40, "Dmg:");
+    DrawFrame(79, 37, 181, 50);
+    glEnable(GL_BLEND);
+    const float d = std::clamp(player->damage, 0.0f, 100.0f) / 100.0f;
+    glColor4f(d, 1.0f - d, 0.0f, 0.9f);
+    DrawRect(80, 38, DamageBarWidth(player->damage), 12, true);
     glDisable(GL_BLEND);
 }

@@ -143,15 +143,6 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     EXPECT_EQ(Local().lives, 3);
 }
 
-TEST_F(Flow, ARaceWorldIsRefusedForNow)
-{
-    testing::internal::CaptureStderr();
-    game->StartGame(true);
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_FALSE(game->multiplayer);
-}
-
 TEST_F(Flow, AGameFrameDrawsLevelTaxiAndDisplayAndCountsTime)
 {
     StartLevel();

@@ -87,6 +87,8 @@ public:
     // False before Connect and once the network thread has given up (server gone, failed
     // read or write): the picture no longer changes, so a waiting screen can stop waiting.
     bool IsConnected() const { return stream != nullptr && !HasFinished() && !IsStopRequested(); }
+    // True once a connection was made and its thread has given up since.
+    bool HasLostConnection() const { return stream != nullptr && !IsConnected(); }
     bool IsInGame() const { return inGame.load() == 1; }
     uint16_t GetOwnId() const { return ownId.load(); }
     int32_t GetCurrentGameId() const { return currentGameId.load(); }
