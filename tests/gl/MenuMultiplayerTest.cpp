@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "menu/GameMenu.h"
+#include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/Hud.h"
 #include "render/Particle.h"
 #include "save/ScoreStore.h"
 #include "support/GameData.h"
@@ -412,6 +415,232 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
         EXPECT_EQ(menu->textValues, std::vector<std::string>{""});
         EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
     }
+}
+
+// A player joins games listed by a server: with and without password, a wrong password,
+// an address where nobody listens.
+TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
+{
+    CServer host(0, true, "Data/Levels/race/"); // a dedicated server: several games
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    struct Creator {
+        const char* name;
+        const char* password;
+        ScoreStore store;
+        std::unique_ptr<CClient> client;
+    };
+    Creator creators[] = {{"OFFEN", "", {}, nullptr}, {"GEHEIM", "pw", {}, nullptr}};
+    for (Creator& creator : creators) {
+        creator.store.playerName = creator.name;
+        creator.client = std::make_unique<CClient>(&creator.store, 20, 20);
+        ASSERT_TRUE(creator.client->Connect("127.0.0.1", host.GetPort()));
+        ASSERT_TRUE(FramesUntil([&] { return creator.client->GetOwnId() != 0; }));
+        creator.client->CreateGame(creator.name, 4, 1, 1, creator.password, {0});
+        ASSERT_TRUE(FramesUntil([&] { return creator.client->GetCurrentGameId() != -1; }));
+    }
+
+    // Nobody at this address.
+    game->racePort = FreePort();
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_JOIN);
+    ASSERT_EQ(game->screenState, STATE_JOIN);
+    Fill(0, "127.0.0.1");
+    EXPECT_TRUE(menu->connectError);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_TRUE(ShowsError()) << "\"Fehler beim Verbinden!\"";
+
+    game->racePort = host.GetPort();
+    Fill(0, ""); // the address stays; Return connects again
+    EXPECT_FALSE(menu->connectError);
+    EXPECT_EQ(menu->serverAddress, "127.0.0.1");
+    const std::vector<std::string> listed{"IP-Adresse:", "OFFEN  (1/4)", "GEHEIM* (1/4)", "Zurueck"};
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    Screenshot("mp-join");
+
+    Choose(2);
+    ASSERT_EQ(game->screenState, STATE_PASSWORD);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Passwort:", "Weiter", "Zurueck"}));
+    Fill(0, "px");
+    Choose(1); // "Weiter": refused
+    EXPECT_EQ(game->screenState, STATE_JOIN);
+    EXPECT_TRUE(menu->joinError);
+    EXPECT_FALSE(game->client->IsInGame());
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{"127.0.0.1"}) << "the address again, not the password";
+    Screenshot("mp-join-refused");
+
+    Choose(2);
+    Fill(0, "pw");
+    Choose(1);
+    EXPECT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_FALSE(menu->joinError);
+    EXPECT_EQ(game->client->GetCurrentGameId(), creators[1].client->GetCurrentGameId());
+
+    Choose(0); // out of the lobby, then into the open game without a password
+    ASSERT_EQ(game->screenState, STATE_JOIN);
+    Fill(0, "127.0.0.1");
+    ASSERT_TRUE(FramesUntil([&] { return Entries().size() == 4; }));
+    Choose(1);
+    EXPECT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_EQ(game->client->GetCurrentGameId(), creators[0].client->GetCurrentGameId());
+
+    Choose(0);
+    Choose(1); // "Zurueck" on the join screen ends the client
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->client, nullptr);
+    for (Creator& creator : creators) {
+        creator.client.reset();
+    }
+}
+
+// The client is fed the server's answers directly: the lobby enters the race the moment
+// the game runs, and the statistics rank the players after it.
+class MenuRace : public MenuMultiplayer {
+protected:
+    static constexpr uint16_t kOwnId = 7;
+    static constexpr uint16_t kGameId = 3;
+
+    void SetUp() override
+    {
+        MenuMultiplayer::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game->GetClient();
+        Feed(EncodeHelloAnswer(1234, kOwnId));
+        Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId));
+        GameInfo info;
+        info.id = kGameId;
+        info.name = GameName::FromString("RENNEN");
+        info.maxPlayers = 4;
+        menu->games = {info};
+        menu->selectedGame = 0;
+        Show(STATE_LOBBY);
+    }
+    void Feed(std::unique_ptr<CMessage> message) { ASSERT_TRUE(game->client->HandleMessage(*message)); }
+    void RoundStart(uint8_t state, uint8_t round)
+    {
+        RoundStartAnswer answer;
+        answer.info.id = kGameId;
+        answer.info.state = state;
+        answer.info.roundCount = 3;
+        answer.info.currentRound = round;
+        Feed(EncodeRoundStartAnswer(answer));
+    }
+    void MapFile()
+    {
+        testing::internal::CaptureStdout();
+        Feed(EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>(kLevel), std::strlen(kLevel)));
+        testing::internal::GetCapturedStdout();
+    }
+    void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
+    {
+        std::vector<PlayerIdent> idents;
+        ScoresAnswer scores;
+        for (const auto& [id, wins] : winsById) {
+            idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
+            ScoreRecord record;
+            record.wins = wins;
+            scores.ids.push_back(id);
+            scores.records.push_back(record);
+        }
+        Feed(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
+        Feed(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+    }
+    // Pixels of this colour on a text line at y, from x on.
+    int CountOnLine(int x, int y, int width, const Rgb& colour)
+    {
+        int count = 0;
+        for (bool set : ColourMask(x, y - 3, width, 16, colour)) {
+            count += set ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(MenuRace, LobbyEntersTheRaceOnceTheGameRuns)
+{
+    RoundStart(0, 0); // waiting: the lobby stays
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zurueck", "Bereit!"}));
+
+    MapFile();
+    RoundStart(2, 1);
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(menu->entries.empty()) << "nothing more in the frame that starts the race";
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+    EXPECT_TRUE(game->worldCreated);
+    EXPECT_TRUE(game->multiplayer);
+    EXPECT_EQ(game->levelNumber, 1);
+    EXPECT_EQ(std::string(game->levelPath), game->client->GetMapPath());
+}
+
+TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedEndsTheProgram)
+{
+    RoundStart(2, 0); // no level file has arrived
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+}
+
+TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint8_t>> players; // id, wins
+        int ownLine;                                      // own place from 0, -1 for none
+    };
+    const Case cases[] = {
+        {"own win", {{2, 0}, {kOwnId, 2}, {9, 1}}, 0},
+        {"own loss", {{2, 3}, {kOwnId, 2}, {9, 1}}, 1},
+        {"not ranked", {{2, 3}, {9, 1}}, -1},
+    };
+    MapFile();
+    RoundStart(2, 0);
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game->screenState, STATE_IN_GAME);
+
+    const Rgb white{255, 255, 255};
+    const Rgb grey{204, 204, 204};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Players(c.players);
+        game->hud->rankingTime = 0; // a fresh copy
+        Show(STATE_STATISTICS);
+        game->screenMode = MODE_INTERRUPTED;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        menu->Draw();
+        EXPECT_EQ(menu->entries, std::vector<std::string>{"OK"});
+        // The verdict's length tells the two apart: the winner's is the short one.
+        const int verdictTail = CountOnLine(260, 370, 200, white);
+        EXPECT_EQ(CountOnLine(100, 370, 150, white) > 0, c.ownLine >= 0);
+        EXPECT_EQ(verdictTail > 0, c.ownLine > 0);
+        for (int line = 0; line < static_cast<int>(c.players.size()); ++line) {
+            const int y = 340 - 20 * line;
+            EXPECT_EQ(CountOnLine(100, y, 200, white) > 0, line == c.ownLine) << "line " << line;
+            EXPECT_EQ(CountOnLine(100, y, 200, grey) > 0, line != c.ownLine) << "line " << line;
+        }
+        EXPECT_EQ(CountOnLine(100, 340 - 20 * static_cast<int>(c.players.size()), 200, grey), 0);
+        Screenshot(std::string("mp-statistics-") + c.name);
+        Frame(nullptr);
+    }
+
+    Choose(0); // "OK"
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_EQ(game->server, nullptr);
+    EXPECT_TRUE(menu->games.empty());
+    EXPECT_FALSE(menu->remoteServer);
 }
 
 } // namespace
