@@ -417,6 +417,70 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
     }
 }
 
+// Escape leaves none of the race screens, and each draws with no client, no server and
+// no world behind it.
+TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
+{
+    struct Case {
+        int state;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {STATE_MULTIPLAYER, 5},   {STATE_RACE_LEVELS, 4}, {STATE_INTERNET_SERVER, 2}, {STATE_CREATE_OPTIONS, 5},
+        {STATE_PLAYER_SETTINGS, 2}, {STATE_JOIN, 2},      {STATE_PASSWORD, 3},        {STATE_LOBBY, 2},
+        {STATE_STATISTICS, 1},
+    };
+    menu->textValues.clear();
+    menu->selectedGame = 5; // no such game
+    for (const Case& c : cases) {
+        Show(c.state);
+        EXPECT_EQ(Entries().size(), c.entries) << "state " << c.state;
+        Press(SDLK_ESCAPE);
+        EXPECT_EQ(game->screenState, c.state);
+    }
+    Show(STATE_MULTIPLAYER);
+    menu->Draw();
+    Screenshot("mp-multiplayer");
+    Frame(nullptr);
+    EXPECT_EQ(game->client, nullptr) << "looking creates no client";
+}
+
+// An Internet game: the address is only kept until the game is created on that server.
+TEST_F(MenuMultiplayer, InternetGameIsCreatedOnTheEnteredServer)
+{
+    CServer host(0, true, "Data/Levels/race/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    game->racePort = host.GetPort();
+
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_INTERNET);
+    ASSERT_EQ(game->screenState, STATE_INTERNET_SERVER);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
+    Fill(0, "127.0.0.1");
+    EXPECT_EQ(game->client, nullptr) << "no connection yet";
+    EXPECT_TRUE(menu->remoteServer);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Spiel erstellen", "Zurueck"}));
+    menu->Draw();
+    Screenshot("mp-internet");
+    Frame(nullptr);
+
+    Choose(1);
+    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    Choose(1);
+    Choose(2); // "Weiter"
+    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    Choose(OPTIONS_CREATE);
+    ASSERT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_EQ(game->server, nullptr) << "no local server";
+    EXPECT_EQ(host.GetRegistry()->GetGameCount(), 1u);
+    const GameInfo* made = menu->games.empty() ? nullptr : &menu->games[menu->selectedGame];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name.ToString(), "testspiel");
+    EXPECT_EQ(made->maxPlayers, 2);
+    game->DeleteClient();
+}
+
 // A player joins games listed by a server: with and without password, a wrong password,
 // an address where nobody listens.
 TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
@@ -467,7 +531,9 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
     EXPECT_TRUE(menu->joinError);
     EXPECT_FALSE(game->client->IsInGame());
     EXPECT_EQ(menu->textValues, std::vector<std::string>{"127.0.0.1"}) << "the address again, not the password";
+    menu->Draw();
     Screenshot("mp-join-refused");
+    Frame(nullptr);
 
     Choose(2);
     Fill(0, "pw");
