@@ -161,7 +161,7 @@ private:
     const GameInfo* SelectedGame() const;
     // The client if one exists; the screens that only look never create one.
     CClient* ExistingClient() const;
-    // Back to the join screen with one empty field value.
+    // Back to the join screen, its field holding the server address again.
     void LeaveToJoin();
 
     // A single-player world with a fresh round; a level is loaded next.
