@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Installed.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
@@ -27,13 +28,7 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy_file(fs::path(QUBLO_BIN_DIR) / "qublo", dir.Path() / "qublo");
-        fs::create_directories(dir.Path() / "Data/Save");
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUBLO_BIN_DIR) / "Data")) {
-            if (entry.path().filename() != "Save") {
-                fs::create_symlink(fs::canonical(entry.path()), dir.Path() / "Data" / entry.path().filename());
-            }
-        }
+        InstallGame(QUBLO_BIN_DIR, dir.Path());
     }
     Process::Options Options() const
     {
