@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "net/WireRecords.h"
 #include "player/PlayerState.h"
 
+class CClient;
 class CGame;
+class CServer;
 class CTaxi;
 class ScoreStore;
 
@@ -53,7 +56,15 @@ public:
     // entry is the last one shown. A highlight outside the list shows the nearest window.
     static Window VisibleWindow(int selected, int count);
 
-    // The screens' shared state (the race screens add theirs beside it).
+    // Race screens. OnNameEntered and OnServerAddressEntered end their text fields;
+    // JoinSelectedGame joins games[selectedGame] (an empty password for none) and blocks
+    // until the server answered; StartRace enters the race the server has started.
+    void OnNameEntered();
+    void OnServerAddressEntered();
+    void JoinSelectedGame(const std::string& password);
+    void StartRace();
+
+    // The screens' shared state.
     int activeField = -1; // index into textValues being edited, -1 for none
     unsigned fieldMaxLength = 0;
     std::vector<std::string> textValues;
@@ -66,6 +77,18 @@ public:
     std::vector<std::string> entries;
     int dimFrames = 0;
     float pulse = 0.75f;
+
+    // Race screens' state. The client and the local server belong to the game controller;
+    // `server` only remembers the one the creation sequence started.
+    bool remoteServer = false; // a server address has been entered
+    std::string serverAddress;
+    bool connectError = false;
+    bool joinError = false;
+    float connectTime = 0.0f; // SDL ticks (ms) of the last connection from the join screen
+    CServer* server = nullptr;
+    std::vector<GameInfo> games;     // copy of the client's game list
+    std::vector<uint8_t> raceLevels; // level keys of the new game, in the order chosen
+    int selectedGame = 0;            // index in games; checked at every use
 
 private:
     struct Screen;
@@ -112,6 +135,35 @@ private:
     // Multiplayer menu (MenuMultiplayer.cpp).
     void DrawMultiplayer();
     void ActivateMultiplayer(int entry);
+    // Race screens: player name, Internet server, joining, password (MenuMultiplayer.cpp).
+    void DrawPlayerSettings();
+    void ActivatePlayerSettings(int entry);
+    void DrawInternetServer();
+    void ActivateInternetServer(int entry);
+    void DrawJoin();
+    void ActivateJoin(int entry);
+    void DrawPassword();
+    void ActivatePassword(int entry);
+    // Level choice, options and the blocking creation sequence (MenuRace.cpp).
+    void DrawRaceLevels();
+    void ActivateRaceLevels(int entry);
+    void DrawCreateOptions();
+    void ActivateCreateOptions(int entry);
+    bool CreateRaceGame();
+    void StopLocalServer();
+    // Lobby and statistics (MenuLobby.cpp).
+    void DrawLobby();
+    void ActivateLobby(int entry);
+    void DrawStatistics();
+    void ActivateStatistics(int entry);
+    std::string LobbyTitle() const;
+    // games[selectedGame], or null when the index lies outside the list.
+    const GameInfo* SelectedGame() const;
+    // The client if one exists; the screens that only look never create one.
+    CClient* ExistingClient() const;
+    // Back to the join screen, its field holding the server address again.
+    void LeaveToJoin();
+
     // A single-player world with a fresh round; a level is loaded next.
     void StartSinglePlayerWorld();
     // Into play unless the level could not be loaded and the program is ending.
@@ -119,6 +171,8 @@ private:
 
     // Level number of each level entry on the level selection, rebuilt with the entries.
     std::vector<int> levelChoices;
+    // Level key (listing position) of each level entry on the race level choice.
+    std::vector<uint8_t> raceChoices;
     PlayerState taxiRecord;
     std::unique_ptr<CTaxi> menuTaxi;
 };

@@ -23,6 +23,33 @@ void SetBodyStyle()
 
 } // namespace
 
+void SetTextStyle(ETextStyle style)
+{
+    struct Style {
+        void* font;
+        float r, g, b;
+    };
+    static const Style styles[] = {
+        {GLUT_BITMAP_8_BY_13, 1.0f, 1.0f, 1.0f}, // SMALL_WHITE
+        {GLUT_BITMAP_8_BY_13, 0.0f, 0.8f, 0.0f}, // SMALL_GREEN
+        {GLUT_BITMAP_8_BY_13, 0.0f, 0.9f, 0.0f}, // SMALL_BRIGHT_GREEN
+        {GLUT_BITMAP_8_BY_13, 0.8f, 0.8f, 0.8f}, // SMALL_GREY
+        {GLUT_BITMAP_9_BY_15, 0.9f, 0.0f, 0.0f}, // FIELD_RED
+        {GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f}, // FIELD_BRIGHT_GREEN
+    };
+    const Style& chosen = styles[static_cast<int>(style)];
+    CText::Get()->SetStyle(chosen.font, chosen.r, chosen.g, chosen.b);
+}
+
+void DrawFieldDisplay(int x, int y, int width, const std::string& value, bool masked)
+{
+    glColor3f(1.0f, 1.0f, 1.0f);
+    DrawRect(x, y, width, 20, false);
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, kEntryGreen, 0.0f);
+    const std::string shown = masked ? std::string(value.size(), '*') : value;
+    CText::Get()->Print(x + 3, y + 5, "%s", shown.c_str());
+}
+
 void CGameMenu::SetupMenuCamera()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -49,10 +76,14 @@ void CGameMenu::DrawFrame(const Screen& screen, bool overGame)
     if (overGame) {
         DrawDimBox();
     }
-    DrawTitle(screen.title);
+    if (screen.frame == EMenuFrame::LOBBY) {
+        DrawTitle(LobbyTitle().c_str());
+    } else {
+        DrawTitle(screen.title);
+    }
     SetBodyStyle();
     (this->*screen.draw)();
-    DrawEntries(screen.x, screen.y, screen.frame == EMenuFrame::TEXT);
+    DrawEntries(screen.x, screen.y, screen.frame != EMenuFrame::MENU);
     End2D();
 }
 

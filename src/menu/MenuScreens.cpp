@@ -11,13 +11,14 @@ constexpr int kStateCount = STATE_QUIT + 1;
 // Text frames put their entries side by side on this line.
 constexpr int kRowX = 100;
 constexpr int kRowY = 120;
+constexpr int kLobbyRowY = 60;
 
 
 } // namespace
 
 const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
 {
-    // Unlisted states (the race screens still to come, 15, play, quit) draw nothing and take no key.
+    // Unlisted states (15, play, quit) draw nothing and take no key.
     static const std::array<Screen, kStateCount> screens = [] {
         std::array<Screen, kStateCount> table{};
         table[STATE_MAIN_MENU] = {EMenuFrame::MENU, "QUBLO 2.0", 200, 350, EMenuBackdrop::TAXI,
@@ -30,12 +31,33 @@ const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
                                      &CGameMenu::DrawLevelSelect, &CGameMenu::ActivateLevelSelect};
         table[STATE_MULTIPLAYER] = {EMenuFrame::MENU, "QUBLO 2.0 | MULTIPLAYER", 200, 350, EMenuBackdrop::TAXI,
                                     &CGameMenu::DrawMultiplayer, &CGameMenu::ActivateMultiplayer};
+        table[STATE_RACE_LEVELS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL ERSTELLEN - LEVELAUSWAHL", 200, 310,
+                                    EMenuBackdrop::TAXI, &CGameMenu::DrawRaceLevels,
+                                    &CGameMenu::ActivateRaceLevels};
+        table[STATE_INTERNET_SERVER] = {EMenuFrame::MENU, "QUBLO 2.0 | INTERNET SPIEL ERSTELLEN", 200, 350,
+                                        EMenuBackdrop::TAXI, &CGameMenu::DrawInternetServer,
+                                        &CGameMenu::ActivateInternetServer};
+        table[STATE_CREATE_OPTIONS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL ERSTELLEN - OPTIONEN", 200, 350,
+                                       EMenuBackdrop::TAXI, &CGameMenu::DrawCreateOptions,
+                                       &CGameMenu::ActivateCreateOptions};
+        table[STATE_PLAYER_SETTINGS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIELEREINSTELLUNGEN", 200, 350,
+                                        EMenuBackdrop::TAXI, &CGameMenu::DrawPlayerSettings,
+                                        &CGameMenu::ActivatePlayerSettings};
         table[STATE_GAME_OVER] = {EMenuFrame::TEXT, "Game Over :(", kRowX, kRowY, EMenuBackdrop::TAXI,
                                   &CGameMenu::DrawGameOver, &CGameMenu::ActivateGameOver};
         table[STATE_LEVEL_COMPLETE] = {EMenuFrame::TEXT, "Mission erfolgreich!", kRowX, kRowY, EMenuBackdrop::GAME,
                                        &CGameMenu::DrawLevelComplete, &CGameMenu::ActivateLevelComplete};
         table[STATE_ALL_LEVELS_DONE] = {EMenuFrame::TEXT, "GESCHAFFT!", kRowX, kRowY, EMenuBackdrop::TAXI,
                                         &CGameMenu::DrawAllLevelsDone, &CGameMenu::ActivateAllLevelsDone};
+        table[STATE_JOIN] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL BEITRETEN", 200, 350, EMenuBackdrop::TAXI,
+                             &CGameMenu::DrawJoin, &CGameMenu::ActivateJoin};
+        table[STATE_PASSWORD] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL PASSWORT EINGEBEN", 200, 350,
+                                 EMenuBackdrop::TAXI, &CGameMenu::DrawPassword, &CGameMenu::ActivatePassword};
+        // The lobby's title carries the game's name (LobbyTitle).
+        table[STATE_LOBBY] = {EMenuFrame::LOBBY, "QUBLO 2.0 | %s", kRowX, kLobbyRowY, EMenuBackdrop::TAXI,
+                              &CGameMenu::DrawLobby, &CGameMenu::ActivateLobby};
+        table[STATE_STATISTICS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIELSTATISTIKEN", 100, 120, EMenuBackdrop::GAME,
+                                   &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
         table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
         return table;

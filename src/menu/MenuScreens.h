@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "menu/GameMenu.h"
 #include "render/Text.h"
@@ -10,6 +11,7 @@
 enum class EMenuFrame {
     MENU, // title, content, entries one below the other from (x, y)
     TEXT, // title, a white text block, entries side by side on the line y
+    LOBBY, // title with the game's name, content, entries side by side on the line y
 };
 
 enum class EMenuBackdrop {
@@ -50,6 +52,21 @@ struct TextLine {
     int y;
     const char* text;
 };
+
+// Fonts and colours of the screens' content.
+enum class ETextStyle {
+    SMALL_WHITE,
+    SMALL_GREEN,
+    SMALL_BRIGHT_GREEN,
+    SMALL_GREY,
+    FIELD_RED,
+    FIELD_BRIGHT_GREEN,
+};
+void SetTextStyle(ETextStyle style);
+
+// A text field's box at (x, y), 20 high, with its value (one asterisk per character
+// when masked) in the field font.
+void DrawFieldDisplay(int x, int y, int width, const std::string& value, bool masked);
 
 template <size_t N>
 void PrintLines(const TextLine (&lines)[N])

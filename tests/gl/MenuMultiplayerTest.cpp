@@ -1,0 +1,712 @@
+// The race screens as a player meets them: keys in, screens, client and server out.
+// Servers run in this process on loopback, each on a port of its own.
+// QUBLO_SCREENSHOT_DIR=dir saves a picture of the screens as BMP.
+#include <SDL.h>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "menu/GameMenu.h"
+#include "net/ServerAnswers.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
+#include "render/Hud.h"
+#include "render/Particle.h"
+#include "save/ScoreStore.h"
+#include "support/GameData.h"
+#include "support/GlWindow.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using gamedata::kLevel;
+
+// Entries of the multiplayer menu and the options screen, by position.
+enum { MP_PLAYER, MP_LAN, MP_INTERNET, MP_JOIN };
+enum { OPTIONS_NAME, OPTIONS_PLAYERS, OPTIONS_PASSWORD, OPTIONS_CREATE };
+
+SDL_Event KeyDown(SDLKey key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+// A listening socket on a port of the system's choosing, held for the socket's lifetime.
+class HeldPort {
+public:
+    HeldPort()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        socklen_t length = sizeof address;
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+    }
+    ~HeldPort()
+    {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    int fd = -1;
+    uint16_t port = 0;
+};
+
+// A port nobody listens on: taken from the system and given back at once.
+uint16_t FreePort()
+{
+    return HeldPort().port;
+}
+
+class MenuMultiplayer : public GlWindow {
+protected:
+    void SetUp() override
+    {
+        GlWindow::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        gamedata::Write(dir);
+        dir.Write("Data/Levels/race/race1.txt", kLevel);
+        dir.Write("Data/Levels/race/race2.txt", kLevel);
+        inTemp = std::make_unique<ScopedChdir>(dir.Path());
+        CTimer::Get()->frameTime = 0.0f; // the background taxi holds still
+        testing::internal::CaptureStderr(); // the missing save files are reported
+        game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
+        game->racePort = FreePort();
+        menu = CGameMenu::Get();
+    }
+    void TearDown() override
+    {
+        CGameMenu::Release();
+        game.reset();
+        CParticle::Release();
+        inTemp.reset();
+        GlWindow::TearDown();
+    }
+
+    void Frame(const SDL_Event* event)
+    {
+        menu->Draw();
+        CFramework::Get()->SetEvent(event);
+        menu->Update();
+        CFramework::Get()->SetEvent(nullptr);
+    }
+    void Press(SDLKey key)
+    {
+        const SDL_Event event = KeyDown(key);
+        Frame(&event);
+    }
+    void Type(const std::string& keys)
+    {
+        for (char c : keys) {
+            Press(static_cast<SDLKey>(c));
+        }
+    }
+    // Return on an entry of the current screen.
+    void Choose(int entry)
+    {
+        menu->selected = entry;
+        Press(SDLK_RETURN);
+    }
+    // Types into the field of an entry and ends it with Return.
+    void Fill(int entry, const std::string& keys)
+    {
+        Choose(entry);
+        Type(keys);
+        Press(SDLK_RETURN);
+    }
+    std::vector<std::string> Entries()
+    {
+        menu->Draw();
+        std::vector<std::string> shown = menu->entries;
+        Frame(nullptr);
+        return shown;
+    }
+    // Runs menu frames until the condition holds, at most about five seconds.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 250; ++frame) {
+            if (done()) {
+                return true;
+            }
+            Frame(nullptr);
+            SDL_Delay(20);
+        }
+        return done();
+    }
+    void Show(int state)
+    {
+        game->screenState = state;
+        game->screenMode = MODE_NONE;
+    }
+    // From the multiplayer menu through the level choice to the options screen.
+    void ToOptions(const std::vector<int>& levels)
+    {
+        Show(STATE_MULTIPLAYER);
+        Choose(MP_LAN);
+        for (int level : levels) {
+            Choose(level);
+        }
+        Choose(static_cast<int>(Entries().size()) - 2); // "Weiter"
+    }
+    // The pixels of a block of the frame drawn last that have this colour, as a mask.
+    static std::vector<bool> ColourMask(int x, int y, int width, int height, const Rgb& colour)
+    {
+        std::vector<bool> mask;
+        for (int py = y; py < y + height; ++py) {
+            for (int px = x; px < x + width; ++px) {
+                mask.push_back(Near(Pixel(px, py), colour, 3));
+            }
+        }
+        return mask;
+    }
+    static bool Any(const std::vector<bool>& mask)
+    {
+        for (bool set : mask) {
+            if (set) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Red message text in the place of the screens' error messages.
+    bool ShowsError()
+    {
+        menu->Draw();
+        const bool shown = Any(ColourMask(520, 348, 200, 16, Rgb{230, 0, 0}));
+        Frame(nullptr);
+        return shown;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ScopedChdir> inTemp;
+    std::unique_ptr<CGame> game;
+    CGameMenu* menu = nullptr;
+};
+
+TEST_F(MenuMultiplayer, RaceLevelsAreListedAndChosenInOrder)
+{
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_LAN);
+    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"race1.txt", "race2.txt", "Weiter", "Zurueck"}));
+
+    Choose(2); // "Weiter" with no level chosen
+    EXPECT_EQ(game->screenState, STATE_RACE_LEVELS);
+    EXPECT_EQ(menu->selected, 2);
+
+    for (int entry : {1, 0, 1}) {
+        Choose(entry);
+    }
+    EXPECT_EQ(menu->raceLevels, (std::vector<uint8_t>{1, 0, 1}));
+    // The chosen names one below the other: race2, race1, race2, and nothing further.
+    menu->Draw();
+    const Rgb green{0, 204, 0};
+    const std::vector<bool> first = ColourMask(400, 307, 80, 14, green);
+    const std::vector<bool> second = ColourMask(400, 287, 80, 14, green);
+    const std::vector<bool> third = ColourMask(400, 267, 80, 14, green);
+    EXPECT_TRUE(Any(first));
+    EXPECT_EQ(first, third);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Any(second));
+    EXPECT_FALSE(Any(ColourMask(400, 247, 80, 14, green)));
+    Screenshot("mp-race-levels");
+    Frame(nullptr);
+
+    Choose(2); // "Weiter"
+    EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(menu->textValues, (std::vector<std::string>{"testspiel", "2", ""}));
+    EXPECT_FALSE(menu->connectError);
+
+    // Back through the multiplayer menu the choice starts afresh.
+    Show(STATE_RACE_LEVELS);
+    Choose(3);
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    Choose(MP_LAN);
+    EXPECT_TRUE(menu->raceLevels.empty());
+}
+
+TEST_F(MenuMultiplayer, PlayerNameIsStoredInUpperCaseAndAtMostTenCharacters)
+{
+    game->scores.playerName = "ALT";
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_PLAYER);
+    ASSERT_EQ(game->screenState, STATE_PLAYER_SETTINGS);
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{"ALT"});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Spielername:", "Zurueck"}));
+
+    Choose(0);
+    for (int i = 0; i < 3; ++i) {
+        Press(SDLK_BACKSPACE);
+    }
+    Type("qubl0-pilotin");
+    EXPECT_EQ(menu->textValues[0], "qubl0-pilo");
+    EXPECT_EQ(game->scores.playerName, "ALT") << "stored only when the field ends";
+    Press(SDLK_RETURN);
+    EXPECT_EQ(menu->textValues[0], "QUBL0-PILO");
+    EXPECT_EQ(game->scores.playerName, "QUBL0-PILO");
+    Choose(1);
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+}
+
+TEST_F(MenuMultiplayer, OptionFieldsTakeTheirLengthsAndMaskThePassword)
+{
+    ToOptions({0});
+    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Spielname:", "Max. Spieler:", "Passwort:", "Weiter", "Zurueck"}));
+    menu->textValues = {"", "", ""};
+    Fill(OPTIONS_NAME, "abcdefghijklmnopq");
+    Fill(OPTIONS_PLAYERS, "123");
+    Fill(OPTIONS_PASSWORD, "geheimwort12");
+    EXPECT_EQ(menu->textValues, (std::vector<std::string>{"abcdefghijklmno", "12", "geheimwort"}));
+
+    // A masked value looks like as many asterisks; the name field shows what it holds.
+    struct Case {
+        const char* screen;
+        int state;
+        int field; // index of the value
+        int y;     // its box
+        bool masked;
+    };
+    const Case cases[] = {
+        {"options, name", STATE_CREATE_OPTIONS, 0, 347, false},
+        {"options, password", STATE_CREATE_OPTIONS, 2, 287, true},
+        {"join, password", STATE_PASSWORD, 0, 347, true},
+    };
+    const Rgb green{0, 204, 0};
+    for (const Case& c : cases) {
+        Show(c.state);
+        menu->textValues = {"ab", "2", "ab"};
+        menu->Draw();
+        const std::vector<bool> typed = ColourMask(312, c.y + 2, 100, 17, green);
+        Screenshot(std::string("mp-") + (c.state == STATE_PASSWORD ? "password" : "options"));
+        Frame(nullptr);
+        menu->textValues[c.field] = "**";
+        menu->Draw();
+        const std::vector<bool> stars = ColourMask(312, c.y + 2, 100, 17, green);
+        Frame(nullptr);
+        EXPECT_TRUE(Any(typed)) << c.screen;
+        EXPECT_EQ(typed == stars, c.masked) << c.screen;
+    }
+}
+
+// Creating fails and says so: the local server cannot listen on a port that is taken,
+// and a remote address where nobody listens gives no log-in.
+TEST_F(MenuMultiplayer, FailedCreationShowsTheErrorAndStopsClientAndServer)
+{
+    struct Case {
+        const char* name;
+        bool remote;
+    };
+    for (const Case c : {Case{"LAN, port taken", false}, Case{"Internet, nobody listening", true}}) {
+        SCOPED_TRACE(c.name);
+        HeldPort taken;
+        ASSERT_NE(taken.port, 0);
+        game->racePort = c.remote ? FreePort() : taken.port;
+        ToOptions({0});
+        menu->remoteServer = c.remote;
+        menu->serverAddress = "127.0.0.1";
+        ASSERT_FALSE(ShowsError());
+        Choose(OPTIONS_CREATE);
+        EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+        EXPECT_TRUE(menu->connectError);
+        EXPECT_EQ(game->client, nullptr);
+        EXPECT_EQ(game->server, nullptr);
+        EXPECT_EQ(menu->server, nullptr);
+        EXPECT_TRUE(ShowsError()) << "\"Fehler beim Beitreten!\"";
+        Screenshot("mp-options-error");
+    }
+}
+
+// The whole way of a LAN host against the real local server: the game with its levels
+// and maximum on the server, the lobby with the host's readiness, a lost server.
+TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
+{
+    struct Case {
+        const char* players;
+        bool created;
+        int maxPlayers;
+    };
+    const Case cases[] = {{"12", true, 12}, {"ab", false, 0}}; // letters give 0: the server refuses
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        game->racePort = FreePort();
+        ToOptions({1, 0, 1});
+        menu->textValues = {"rennen", c.players, ""};
+        Choose(OPTIONS_CREATE);
+        if (!c.created) {
+            EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+            EXPECT_TRUE(menu->connectError);
+            continue;
+        }
+        ASSERT_EQ(game->screenState, STATE_LOBBY);
+        ASSERT_NE(game->server, nullptr);
+        ASSERT_NE(game->client, nullptr);
+        EXPECT_EQ(menu->server, game->server.get());
+        ASSERT_GE(menu->selectedGame, 0);
+        ASSERT_LT(static_cast<size_t>(menu->selectedGame), menu->games.size());
+        const GameInfo& listed = menu->games[menu->selectedGame];
+        EXPECT_EQ(listed.id, game->client->GetCurrentGameId());
+        EXPECT_EQ(listed.name.ToString(), "rennen");
+        EXPECT_EQ(listed.maxPlayers, c.maxPlayers);
+        EXPECT_EQ(listed.hasPassword, 0);
+        const auto session = game->server->GetRegistry()->FindGame(listed.id);
+        ASSERT_NE(session, nullptr);
+        std::vector<int> keys;
+        for (uint8_t round = 0, key = 0; session->GetRoundLevel(round, key); ++round) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys, (std::vector<int>{1, 0, 1}));
+
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"Zurueck", "Bereit!"}));
+        // A second player joins, so that the host's readiness does not start the race yet.
+        ScoreStore guestName;
+        guestName.playerName = "GAST";
+        CClient guest(&guestName, 20, 20);
+        ASSERT_TRUE(guest.Connect("127.0.0.1", game->racePort));
+        ASSERT_TRUE(FramesUntil([&] { return guest.GetOwnId() != 0; }));
+        guest.JoinGame(listed.id, "");
+        ASSERT_TRUE(guest.IsInGame());
+        Choose(1); // "Bereit!"
+        EXPECT_TRUE(FramesUntil([&] { return Entries() == std::vector<std::string>{"Zurueck", "Warte..."}; }));
+        EXPECT_EQ(game->screenState, STATE_LOBBY);
+        menu->Draw();
+        EXPECT_TRUE(Near(Pixel(109, 354), Rgb{0, 230, 0}, 3)) << "the host's square: ready";
+        EXPECT_TRUE(Near(Pixel(109, 324), Rgb{230, 0, 0}, 3)) << "the guest's square: not ready";
+        Screenshot("mp-lobby");
+        Frame(nullptr);
+
+        // Host's server gone: the lobby says so and still lets the player out.
+        game->DeleteServer();
+        EXPECT_TRUE(FramesUntil([&] { return !game->client->IsConnected(); }));
+        menu->Draw();
+        EXPECT_TRUE(Any(ColourMask(300, 348, 200, 16, Rgb{230, 0, 0}))) << "lost connection shown";
+        Screenshot("mp-lobby-lost");
+        Frame(nullptr);
+        Choose(0);
+        EXPECT_EQ(game->screenState, STATE_JOIN);
+        EXPECT_FALSE(menu->remoteServer);
+        EXPECT_TRUE(menu->games.empty());
+        EXPECT_EQ(menu->textValues, std::vector<std::string>{""});
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
+    }
+}
+
+// Escape leaves none of the race screens, and each draws with no client, no server and
+// no world behind it.
+TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
+{
+    struct Case {
+        int state;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {STATE_MULTIPLAYER, 5},   {STATE_RACE_LEVELS, 4}, {STATE_INTERNET_SERVER, 2}, {STATE_CREATE_OPTIONS, 5},
+        {STATE_PLAYER_SETTINGS, 2}, {STATE_JOIN, 2},      {STATE_PASSWORD, 3},        {STATE_LOBBY, 2},
+        {STATE_STATISTICS, 1},
+    };
+    menu->textValues.clear();
+    menu->selectedGame = 5; // no such game
+    for (const Case& c : cases) {
+        Show(c.state);
+        EXPECT_EQ(Entries().size(), c.entries) << "state " << c.state;
+        Press(SDLK_ESCAPE);
+        EXPECT_EQ(game->screenState, c.state);
+    }
+    Show(STATE_MULTIPLAYER);
+    menu->Draw();
+    Screenshot("mp-multiplayer");
+    Frame(nullptr);
+    EXPECT_EQ(game->client, nullptr) << "looking creates no client";
+}
+
+// An Internet game: the address is only kept until the game is created on that server.
+TEST_F(MenuMultiplayer, InternetGameIsCreatedOnTheEnteredServer)
+{
+    CServer host(0, true, "Data/Levels/race/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    game->racePort = host.GetPort();
+
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_INTERNET);
+    ASSERT_EQ(game->screenState, STATE_INTERNET_SERVER);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
+    Fill(0, "127.0.0.1");
+    EXPECT_EQ(game->client, nullptr) << "no connection yet";
+    EXPECT_TRUE(menu->remoteServer);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Spiel erstellen", "Zurueck"}));
+    menu->Draw();
+    Screenshot("mp-internet");
+    Frame(nullptr);
+
+    Choose(1);
+    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    Choose(1);
+    Choose(2); // "Weiter"
+    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    Choose(OPTIONS_CREATE);
+    ASSERT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_EQ(game->server, nullptr) << "no local server";
+    EXPECT_EQ(host.GetRegistry()->GetGameCount(), 1u);
+    const GameInfo* made = menu->games.empty() ? nullptr : &menu->games[menu->selectedGame];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name.ToString(), "testspiel");
+    EXPECT_EQ(made->maxPlayers, 2);
+    game->DeleteClient();
+}
+
+// A player joins games listed by a server: with and without password, a wrong password,
+// an address where nobody listens.
+TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
+{
+    CServer host(0, true, "Data/Levels/race/"); // a dedicated server: several games
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    struct Creator {
+        const char* name;
+        const char* password;
+        ScoreStore store;
+        std::unique_ptr<CClient> client;
+    };
+    Creator creators[] = {{"OFFEN", "", {}, nullptr}, {"GEHEIM", "pw", {}, nullptr}};
+    for (Creator& creator : creators) {
+        creator.store.playerName = creator.name;
+        creator.client = std::make_unique<CClient>(&creator.store, 20, 20);
+        ASSERT_TRUE(creator.client->Connect("127.0.0.1", host.GetPort()));
+        ASSERT_TRUE(FramesUntil([&] { return creator.client->GetOwnId() != 0; }));
+        creator.client->CreateGame(creator.name, 4, 1, 1, creator.password, {0});
+        ASSERT_TRUE(FramesUntil([&] { return creator.client->GetCurrentGameId() != -1; }));
+    }
+
+    // Nobody at this address.
+    game->racePort = FreePort();
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_JOIN);
+    ASSERT_EQ(game->screenState, STATE_JOIN);
+    Fill(0, "127.0.0.1");
+    EXPECT_TRUE(menu->connectError);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_TRUE(ShowsError()) << "\"Fehler beim Verbinden!\"";
+
+    game->racePort = host.GetPort();
+    Fill(0, ""); // the address stays; Return connects again
+    EXPECT_FALSE(menu->connectError);
+    EXPECT_EQ(menu->serverAddress, "127.0.0.1");
+    const std::vector<std::string> listed{"IP-Adresse:", "OFFEN  (1/4)", "GEHEIM* (1/4)", "Zurueck"};
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    Screenshot("mp-join");
+
+    Choose(2);
+    ASSERT_EQ(game->screenState, STATE_PASSWORD);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Passwort:", "Weiter", "Zurueck"}));
+    Fill(0, "px");
+    Choose(1); // "Weiter": refused
+    EXPECT_EQ(game->screenState, STATE_JOIN);
+    EXPECT_TRUE(menu->joinError);
+    EXPECT_FALSE(game->client->IsInGame());
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{"127.0.0.1"}) << "the address again, not the password";
+    menu->Draw();
+    Screenshot("mp-join-refused");
+    Frame(nullptr);
+
+    Choose(2);
+    Fill(0, "pw");
+    Choose(1);
+    EXPECT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_FALSE(menu->joinError);
+    EXPECT_EQ(game->client->GetCurrentGameId(), creators[1].client->GetCurrentGameId());
+
+    Choose(0); // out of the lobby, then into the open game without a password
+    ASSERT_EQ(game->screenState, STATE_JOIN);
+    Fill(0, "127.0.0.1");
+    ASSERT_TRUE(FramesUntil([&] { return Entries().size() == 4; }));
+    Choose(1);
+    EXPECT_EQ(game->screenState, STATE_LOBBY);
+    EXPECT_EQ(game->client->GetCurrentGameId(), creators[0].client->GetCurrentGameId());
+
+    Choose(0);
+    Choose(1); // "Zurueck" on the join screen ends the client
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->client, nullptr);
+    for (Creator& creator : creators) {
+        creator.client.reset();
+    }
+}
+
+// The client is fed the server's answers directly: the lobby enters the race the moment
+// the game runs, and the statistics rank the players after it.
+class MenuRace : public MenuMultiplayer {
+protected:
+    static constexpr uint16_t kOwnId = 7;
+    static constexpr uint16_t kGameId = 3;
+
+    void SetUp() override
+    {
+        MenuMultiplayer::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game->GetClient();
+        Feed(EncodeHelloAnswer(1234, kOwnId));
+        Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId));
+        GameInfo info;
+        info.id = kGameId;
+        info.name = GameName::FromString("RENNEN");
+        info.maxPlayers = 4;
+        menu->games = {info};
+        menu->selectedGame = 0;
+        Show(STATE_LOBBY);
+    }
+    void Feed(std::unique_ptr<CMessage> message) { ASSERT_TRUE(game->client->HandleMessage(*message)); }
+    void RoundStart(uint8_t state, uint8_t round)
+    {
+        RoundStartAnswer answer;
+        answer.info.id = kGameId;
+        answer.info.state = state;
+        answer.info.roundCount = 3;
+        answer.info.currentRound = round;
+        Feed(EncodeRoundStartAnswer(answer));
+    }
+    void MapFile()
+    {
+        testing::internal::CaptureStdout();
+        Feed(EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>(kLevel), std::strlen(kLevel)));
+        testing::internal::GetCapturedStdout();
+    }
+    void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
+    {
+        std::vector<PlayerIdent> idents;
+        ScoresAnswer scores;
+        for (const auto& [id, wins] : winsById) {
+            idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
+            ScoreRecord record;
+            record.wins = wins;
+            scores.ids.push_back(id);
+            scores.records.push_back(record);
+        }
+        Feed(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
+        Feed(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+    }
+    // Pixels of this colour on a text line at y, from x on.
+    int CountOnLine(int x, int y, int width, const Rgb& colour)
+    {
+        int count = 0;
+        for (bool set : ColourMask(x, y - 3, width, 16, colour)) {
+            count += set ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(MenuRace, LobbyEntersTheRaceOnceTheGameRuns)
+{
+    RoundStart(0, 0); // waiting: the lobby stays
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zurueck", "Bereit!"}));
+
+    MapFile();
+    RoundStart(2, 1);
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(menu->entries.empty()) << "nothing more in the frame that starts the race";
+    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+    EXPECT_TRUE(game->worldCreated);
+    EXPECT_TRUE(game->multiplayer);
+    EXPECT_EQ(game->levelNumber, 1);
+    EXPECT_EQ(std::string(game->levelPath), game->client->GetMapPath());
+}
+
+TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedEndsTheProgram)
+{
+    RoundStart(2, 0); // no level file has arrived
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+}
+
+TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint8_t>> players; // id, wins
+        int ownLine;                                      // own place from 0, -1 for none
+    };
+    const Case cases[] = {
+        {"own win", {{2, 0}, {kOwnId, 2}, {9, 1}}, 0},
+        {"own loss", {{2, 3}, {kOwnId, 2}, {9, 1}}, 1},
+        {"not ranked", {{2, 3}, {9, 1}}, -1},
+    };
+    MapFile();
+    RoundStart(2, 0);
+    testing::internal::CaptureStdout();
+    menu->Draw();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game->screenState, STATE_IN_GAME);
+
+    const Rgb white{255, 255, 255};
+    const Rgb grey{204, 204, 204};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Players(c.players);
+        game->hud->rankingTime = 0; // a fresh copy
+        Show(STATE_STATISTICS);
+        game->screenMode = MODE_INTERRUPTED;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        menu->Draw();
+        EXPECT_EQ(menu->entries, std::vector<std::string>{"OK"});
+        // The verdict's length tells the two apart: the winner's is the short one.
+        const int verdictTail = CountOnLine(260, 370, 200, white);
+        EXPECT_EQ(CountOnLine(100, 370, 150, white) > 0, c.ownLine >= 0);
+        EXPECT_EQ(verdictTail > 0, c.ownLine > 0);
+        for (int line = 0; line < static_cast<int>(c.players.size()); ++line) {
+            const int y = 340 - 20 * line;
+            EXPECT_EQ(CountOnLine(100, y, 200, white) > 0, line == c.ownLine) << "line " << line;
+            EXPECT_EQ(CountOnLine(100, y, 200, grey) > 0, line != c.ownLine) << "line " << line;
+        }
+        EXPECT_EQ(CountOnLine(100, 340 - 20 * static_cast<int>(c.players.size()), 200, grey), 0);
+        Screenshot(std::string("mp-statistics-") + c.name);
+        Frame(nullptr);
+    }
+
+    Choose(0); // "OK"
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_EQ(game->server, nullptr);
+    EXPECT_TRUE(menu->games.empty());
+    EXPECT_FALSE(menu->remoteServer);
+}
+
+} // namespace
