@@ -59,17 +59,8 @@ protected:
         ASSERT_FALSE(window.empty()) << game->Stderr();
     }
     // Keys typed one after another, as xdotool names them.
-    void Type(const std::string& keys)
-    {
-        display.Run("xdotool windowfocus --sync " + window + " key --delay 150 " + keys + " 2>/dev/null");
-        std::this_thread::sleep_for(300ms);
-    }
-    void Hold(const std::string& key, std::chrono::milliseconds time)
-    {
-        display.Run("xdotool windowfocus --sync " + window + " keydown " + key + " 2>/dev/null");
-        std::this_thread::sleep_for(time);
-        display.Run("xdotool keyup " + key + " 2>/dev/null");
-    }
+    void Type(const std::string& keys) { display.Type(window, keys); }
+    void Hold(const std::string& key, std::chrono::milliseconds time) { display.Hold(window, key, time); }
     // "Start" on the main menu; a key sent while the window is still settling can be lost.
     bool StartFirstLevel()
     {

@@ -73,17 +73,8 @@ public:
     bool Ok() const { return !window.empty(); }
 
     // Keys typed one after another, as xdotool names them.
-    void Type(const std::string& keys)
-    {
-        display.Run("xdotool windowfocus --sync " + window + " key --delay 200 " + keys + " 2>/dev/null");
-        std::this_thread::sleep_for(400ms);
-    }
-    void Hold(const std::string& key, std::chrono::milliseconds time)
-    {
-        display.Run("xdotool windowfocus --sync " + window + " keydown " + key + " 2>/dev/null");
-        std::this_thread::sleep_for(time);
-        display.Run("xdotool keyup " + key + " 2>/dev/null");
-    }
+    void Type(const std::string& keys) { display.Type(window, keys); }
+    void Hold(const std::string& key, std::chrono::milliseconds time) { display.Hold(window, key, time); }
     bool Logged(const std::string& text) const { return game->Stdout().find(text) != std::string::npos; }
     // For a look: QUBLO_SCREENSHOT_DIR=dir keeps a picture of the whole display.
     void Screenshot(const std::string& name)

@@ -26,6 +26,8 @@
 #include "save/ScoreStore.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
+#include "support/MenuWorld.h"
+#include "support/ServerFeed.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,16 +37,6 @@ using gamedata::kLevel;
 // Entries of the multiplayer menu and the options screen, by position.
 enum { MP_PLAYER, MP_LAN, MP_INTERNET, MP_JOIN };
 enum { OPTIONS_NAME, OPTIONS_PLAYERS, OPTIONS_PASSWORD, OPTIONS_CREATE };
-
-SDL_Event KeyDown(SDLKey key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    return event;
-}
 
 // A listening socket on a port of the system's choosing, held for the socket's lifetime.
 class HeldPort {
@@ -80,46 +72,19 @@ uint16_t FreePort()
     return HeldPort().port;
 }
 
-class MenuMultiplayer : public GlWindow {
+class MenuMultiplayer : public MenuWorld {
 protected:
     void SetUp() override
     {
-        GlWindow::SetUp();
+        MenuWorld::SetUp();
         if (IsSkipped()) {
             return;
         }
-        gamedata::Write(dir);
         dir.Write("Data/Levels/race/race1.txt", kLevel);
         dir.Write("Data/Levels/race/race2.txt", kLevel);
-        inTemp = std::make_unique<ScopedChdir>(dir.Path());
-        CTimer::Get()->frameTime = 0.0f; // the background taxi holds still
-        testing::internal::CaptureStderr(); // the missing save files are reported
-        game = std::make_unique<CGame>();
-        testing::internal::GetCapturedStderr();
         game->racePort = FreePort();
-        menu = CGameMenu::Get();
-    }
-    void TearDown() override
-    {
-        CGameMenu::Release();
-        game.reset();
-        CParticle::Release();
-        inTemp.reset();
-        GlWindow::TearDown();
     }
 
-    void Frame(const SDL_Event* event)
-    {
-        menu->Draw();
-        CFramework::Get()->SetEvent(event);
-        menu->Update();
-        CFramework::Get()->SetEvent(nullptr);
-    }
-    void Press(SDLKey key)
-    {
-        const SDL_Event event = KeyDown(key);
-        Frame(&event);
-    }
     void Type(const std::string& keys)
     {
         for (char c : keys) {
@@ -139,13 +104,6 @@ protected:
         Type(keys);
         Press(SDLK_RETURN);
     }
-    std::vector<std::string> Entries()
-    {
-        menu->Draw();
-        std::vector<std::string> shown = menu->entries;
-        Frame(nullptr);
-        return shown;
-    }
     // Runs menu frames until the condition holds, at most about five seconds.
     bool FramesUntil(const std::function<bool()>& done)
     {
@@ -157,11 +115,6 @@ protected:
             SDL_Delay(20);
         }
         return done();
-    }
-    void Show(int state)
-    {
-        game->screenState = state;
-        game->screenMode = MODE_NONE;
     }
     // From the multiplayer menu through the level choice to the options screen.
     void ToOptions(const std::vector<int>& levels)
@@ -201,11 +154,6 @@ protected:
         Frame(nullptr);
         return shown;
     }
-
-    TempDir dir;
-    std::unique_ptr<ScopedChdir> inTemp;
-    std::unique_ptr<CGame> game;
-    CGameMenu* menu = nullptr;
 };
 
 TEST_F(MenuMultiplayer, RaceLevelsAreListedAndChosenInOrder)
@@ -572,9 +520,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        game->GetClient();
-        Feed(EncodeHelloAnswer(1234, kOwnId));
-        Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId));
+        ServerFeed(game->GetClient()).LoggedInAndCreated(kOwnId, kGameId);
         GameInfo info;
         info.id = kGameId;
         info.name = GameName::FromString("RENNEN");
@@ -583,35 +529,19 @@ protected:
         menu->selectedGame = 0;
         Show(STATE_LOBBY);
     }
-    void Feed(std::unique_ptr<CMessage> message) { ASSERT_TRUE(game->client->HandleMessage(*message)); }
     void RoundStart(uint8_t state, uint8_t round)
     {
-        RoundStartAnswer answer;
-        answer.info.id = kGameId;
-        answer.info.state = state;
-        answer.info.roundCount = 3;
-        answer.info.currentRound = round;
-        Feed(EncodeRoundStartAnswer(answer));
+        GameInfo info;
+        info.id = kGameId;
+        info.state = state;
+        info.roundCount = 3;
+        info.currentRound = round;
+        ServerFeed(game->client.get()).RoundStart(info);
     }
-    void MapFile()
-    {
-        testing::internal::CaptureStdout();
-        Feed(EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>(kLevel), std::strlen(kLevel)));
-        testing::internal::GetCapturedStdout();
-    }
+    void MapFile() { ServerFeed(game->client.get()).MapFile(kLevel); }
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
-        std::vector<PlayerIdent> idents;
-        ScoresAnswer scores;
-        for (const auto& [id, wins] : winsById) {
-            idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
-            ScoreRecord record;
-            record.wins = wins;
-            scores.ids.push_back(id);
-            scores.records.push_back(record);
-        }
-        Feed(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
-        Feed(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+        ServerFeed(game->client.get()).Players(winsById);
     }
     // Pixels of this colour on a text line at y, from x on.
     int CountOnLine(int x, int y, int width, const Rgb& colour)

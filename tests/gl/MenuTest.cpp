@@ -16,6 +16,7 @@
 #include "render/Particle.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
+#include "support/MenuWorld.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,63 +25,8 @@ namespace fs = std::filesystem;
 
 using gamedata::kLevel;
 
-SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    return event;
-}
-
-class Menu : public GlWindow {
+class Menu : public MenuWorld {
 protected:
-    void SetUp() override
-    {
-        GlWindow::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        gamedata::Write(dir); // models, textures, six levels, an empty save folder
-        inTemp = std::make_unique<ScopedChdir>(dir.Path());
-        CTimer::Get()->frameTime = 0.0f;
-        testing::internal::CaptureStderr(); // the missing save files are reported
-        game = std::make_unique<CGame>();
-        testing::internal::GetCapturedStderr();
-        menu = CGameMenu::Get();
-    }
-    void TearDown() override
-    {
-        CGameMenu::Release();
-        game.reset();
-        CParticle::Release();
-        inTemp.reset();
-        GlWindow::TearDown();
-    }
-
-    // One menu frame of the main loop with this key pressed (or none).
-    void Frame(const SDL_Event* event)
-    {
-        menu->Draw();
-        CFramework::Get()->SetEvent(event);
-        menu->Update();
-        CFramework::Get()->SetEvent(nullptr);
-    }
-    void Press(SDLKey key, SDLMod mod = KMOD_NONE)
-    {
-        const SDL_Event event = KeyDown(key, mod);
-        Frame(&event);
-    }
-    // The entry texts the current screen shows.
-    std::vector<std::string> Entries()
-    {
-        menu->Draw();
-        std::vector<std::string> shown = menu->entries;
-        Frame(nullptr);
-        return shown;
-    }
     // A one-pixel line drawn on a pixel border may land on either side of it.
     static bool LineNear(int x, int y, bool horizontal, const Rgb& colour)
     {
@@ -91,16 +37,6 @@ protected:
         }
         return false;
     }
-    void Show(int state, int mode)
-    {
-        game->screenState = state;
-        game->screenMode = mode;
-    }
-
-    TempDir dir;
-    std::unique_ptr<ScopedChdir> inTemp;
-    std::unique_ptr<CGame> game;
-    CGameMenu* menu = nullptr;
 };
 
 TEST_F(Menu, UpAndDownWrapAroundTheList)

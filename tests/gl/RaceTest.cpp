@@ -10,6 +10,7 @@
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "support/GameWorld.h"
+#include "support/ServerFeed.h"
 
 namespace {
 
@@ -38,47 +39,25 @@ protected:
         }
         CClient* client = game->GetClient();
         client->SetClocks([this] { return seconds; }, [this] { return ticks; });
-        Feed(EncodeHelloAnswer(1234, kOwnId));
-        Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId));
+        ServerFeed(client).LoggedInAndCreated(kOwnId, kGameId);
     }
-
-    void Feed(std::unique_ptr<CMessage> message) { ASSERT_TRUE(game->client->HandleMessage(*message)); }
 
     void RoundStart(uint8_t state, uint8_t round, int64_t start)
     {
-        RoundStartAnswer answer;
-        answer.info.id = kGameId;
-        answer.info.name = GameName::FromString("TESTRENNEN");
-        answer.info.state = state;
-        answer.info.playerCount = 2;
-        answer.info.maxPlayers = 4;
-        answer.info.roundCount = 2;
-        answer.info.currentRound = round;
-        answer.slot = 0;
-        answer.startTime = static_cast<uint32_t>(start);
-        Feed(EncodeRoundStartAnswer(answer));
+        GameInfo info;
+        info.id = kGameId;
+        info.name = GameName::FromString("TESTRENNEN");
+        info.state = state;
+        info.playerCount = 2;
+        info.maxPlayers = 4;
+        info.roundCount = 2;
+        info.currentRound = round;
+        ServerFeed(game->client.get()).RoundStart(info, 0, static_cast<uint32_t>(start));
     }
-
-    void MapFile(const std::string& text)
-    {
-        testing::internal::CaptureStdout();
-        Feed(EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-        testing::internal::GetCapturedStdout();
-    }
-
+    void MapFile(const std::string& text) { ServerFeed(game->client.get()).MapFile(text); }
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
-        std::vector<PlayerIdent> idents;
-        ScoresAnswer scores;
-        for (const auto& [id, wins] : winsById) {
-            idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
-            ScoreRecord record;
-            record.wins = wins;
-            scores.ids.push_back(id);
-            scores.records.push_back(record);
-        }
-        Feed(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
-        Feed(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+        ServerFeed(game->client.get()).Players(winsById);
     }
 
     // The race world as the lobby enters it once the server runs the game.
@@ -201,7 +180,7 @@ TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
     game->DeleteClient();
     ASSERT_TRUE(game->GetClient()->Connect("127.0.0.1", server->GetPort()));
     game->client->SetClocks([this] { return seconds; }, [this] { return ticks; });
-    Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if a game had been made
+    ServerFeed(game->client.get()).Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if made here
     EnterRace();
     seconds = kStart + 1;
     EXPECT_TRUE(Frame());

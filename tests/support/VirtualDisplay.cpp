@@ -58,6 +58,19 @@ int VirtualDisplay::Run(const std::string& command) const
     return RunShell("DISPLAY=" + name + " " + command);
 }
 
+void VirtualDisplay::Type(const std::string& window, const std::string& keys) const
+{
+    Run("xdotool windowfocus --sync " + window + " key --delay 150 " + keys + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void VirtualDisplay::Hold(const std::string& window, const std::string& key, std::chrono::milliseconds time) const
+{
+    Run("xdotool windowfocus --sync " + window + " keydown " + key + " 2>/dev/null");
+    std::this_thread::sleep_for(time);
+    Run("xdotool keyup " + key + " 2>/dev/null");
+}
+
 std::string VirtualDisplay::WaitForWindow(pid_t owner, const std::string& title) const
 {
     const std::string file = "/tmp/qublo-window-" + std::to_string(owner);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 class VirtualDisplay {
@@ -23,6 +24,11 @@ public:
     // Asks the window to close the way a window manager's close button does
     // (WM_DELETE_WINDOW). False when the display or the window cannot be reached.
     bool CloseWindow(const std::string& window) const;
+    // Keys typed into the window one after another, as xdotool names them, then a
+    // short pause for the program to take them.
+    void Type(const std::string& window, const std::string& keys) const;
+    // One key held down for a while.
+    void Hold(const std::string& window, const std::string& key, std::chrono::milliseconds time) const;
 
 private:
     pid_t pid = -1;

@@ -1,0 +1,89 @@
+// The game controller with its menu in a private folder with small data files, driven
+// frame by frame with key events, the way the main loop drives it.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Framework.h"
+#include "core/Timer.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "menu/GameMenu.h"
+#include "render/Particle.h"
+#include "support/GameData.h"
+#include "support/GlWindow.h"
+#include "support/TempDir.h"
+
+inline SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+class MenuWorld : public GlWindow {
+protected:
+    void SetUp() override
+    {
+        GlWindow::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        gamedata::Write(dir); // models, textures, six levels, an empty save folder
+        inTemp = std::make_unique<ScopedChdir>(dir.Path());
+        CTimer::Get()->frameTime = 0.0f; // the background taxi holds still
+        testing::internal::CaptureStderr(); // the missing save files are reported
+        game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
+        menu = CGameMenu::Get();
+    }
+    void TearDown() override
+    {
+        CGameMenu::Release();
+        game.reset();
+        CParticle::Release();
+        inTemp.reset();
+        GlWindow::TearDown();
+    }
+
+    // One menu frame of the main loop with this key pressed (or none).
+    void Frame(const SDL_Event* event)
+    {
+        menu->Draw();
+        CFramework::Get()->SetEvent(event);
+        menu->Update();
+        CFramework::Get()->SetEvent(nullptr);
+    }
+    void Press(SDLKey key, SDLMod mod = KMOD_NONE)
+    {
+        const SDL_Event event = KeyDown(key, mod);
+        Frame(&event);
+    }
+    // The entry texts the current screen shows.
+    std::vector<std::string> Entries()
+    {
+        menu->Draw();
+        std::vector<std::string> shown = menu->entries;
+        Frame(nullptr);
+        return shown;
+    }
+    void Show(int state, int mode = MODE_NONE)
+    {
+        game->screenState = state;
+        game->screenMode = mode;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ScopedChdir> inTemp;
+    std::unique_ptr<CGame> game;
+    CGameMenu* menu = nullptr;
+};
