@@ -162,7 +162,18 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     }
 }
 
-TEST(RaceProgram, TheGameJoinsARaceOnTheDedicatedServer)
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The game joins a two-round game that another racer opened on the dedicated server and
+// races it to the statistics: the rival, made of the game's own client, wins both rounds.
+TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
 {
     const uint16_t port = FreePort();
     TempDir serverDir;
@@ -172,33 +183,29 @@ TEST(RaceProgram, TheGameJoinsARaceOnTheDedicatedServer)
     options.outputDir = serverDir.Path().string();
     Process server(options);
 
-    // Another racer, made of the game's own client, opens a game there.
     ScoreStore store;
     store.playerName = "RIVALE";
     CClient rival(&store);
     ASSERT_TRUE(WaitUntil([&] { return rival.Connect("127.0.0.1", port); }, 10s)) << server.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return rival.GetOwnId() != 0; }, 5s));
-    rival.CreateGame("SERVERRENNEN", 4, 1, 1, "", {1});
+    rival.CreateGame("SERVERRENNEN", 4, 1, 1, "", {1, 0});
     ASSERT_TRUE(WaitUntil([&] { return rival.GetCurrentGameId() >= 0; }, 5s));
+    const auto players = [&] {
+        rival.Lock();
+        const size_t count = rival.GetPlayerList().size();
+        rival.Unlock();
+        return count;
+    };
 
     Player player("joiner", port);
     ASSERT_TRUE(player.Ok()) << "no window";
     player.JoinServerAt("127.0.0.1");
     std::this_thread::sleep_for(1500ms);
     player.Screenshot("server-join");
-    player.Type("Down Return");
+    player.Type("Down Return"); // the listed game
     player.Type("Down Return"); // "Bereit!"
+    ASSERT_TRUE(WaitUntil([&] { return players() == 2; }, 10s)) << player.Output();
 
-    // The rival sees the player in its game, gets ready too, and the round starts.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            rival.Lock();
-            const size_t count = rival.GetPlayerList().size();
-            rival.Unlock();
-            return count == 2;
-        },
-        10s))
-        << player.Output();
     PlayerState taxi;
     taxi.positionX = 1.5f;
     taxi.positionY = 1.5f;
@@ -208,8 +215,8 @@ TEST(RaceProgram, TheGameJoinsARaceOnTheDedicatedServer)
     rival.SetReady();
     ASSERT_TRUE(WaitUntil([&] { return player.Logged("Lade Level "); }, 20s)) << player.Output();
 
-    // Once the round runs, the player's taxi reaches the rival through the server.
-    std::this_thread::sleep_for(3500ms);
+    // Round 1: once it runs, the player's taxi reaches the rival through the server.
+    ASSERT_TRUE(WaitUntil([&] { return rival.HasRoundStarted(); }, 10s));
     player.Hold("space", 1000ms);
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -224,7 +231,33 @@ TEST(RaceProgram, TheGameJoinsARaceOnTheDedicatedServer)
         10s))
         << player.Output();
     player.Screenshot("server-race");
+    rival.ReportRoundWon();
+
+    // Round 2 brings its own level file, loaded as the round begins.
+    ASSERT_TRUE(WaitUntil([&] { return Count(player.game->Stdout(), "Lade Level ") == 2; }, 15s))
+        << player.Output();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<GameInfo> info = rival.GetGameInfo();
+            return info && info->currentRound == 1 && rival.HasRoundStarted();
+        },
+        10s));
+    rival.ReportRoundWon();
+
+    // The end countdown, then the statistics; "OK" leaves the game.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<GameInfo> info = rival.GetGameInfo();
+            return info && info->state == static_cast<uint8_t>(GameState::Finished);
+        },
+        10s));
+    std::this_thread::sleep_for(5000ms);
+    player.Screenshot("server-statistics");
+    player.Type("Return");
+    EXPECT_TRUE(WaitUntil([&] { return players() == 1; }, 10s)) << "the player left the game";
+    player.Screenshot("server-after");
     EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
+    EXPECT_EQ(Count(player.game->Stdout(), "Lade Level "), 2u) << player.Output();
 }
 
 } // namespace
