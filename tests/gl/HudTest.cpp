@@ -38,6 +38,9 @@ TEST(HudValues, FrameRateClockAndBars)
     for (const Bar& b : {Bar{100.0f, 100}, Bar{0.0f, 0}, Bar{37.9f, 37}, Bar{-2.5f, 0}}) {
         EXPECT_EQ(CHud::FuelBarWidth(b.value), b.units) << "fuel " << b.value;
     }
+    for (const Bar& b : {Bar{50.0f, 50}, Bar{0.0f, 0}, Bar{130.0f, 100}, Bar{-1.0f, 0}}) {
+        EXPECT_EQ(CHud::DamageBarWidth(b.value), b.units) << "damage " << b.value;
+    }
     for (const Bar& b : {Bar{3.0f, 50}, Bar{1.0f, 0}, Bar{5.0f, 100}, Bar{2.0f, 25}, Bar{0.2f, 0}, Bar{6.0f, 100},
                          Bar{0.0f, 0}}) {
         EXPECT_EQ(CHud::GaugeBarHeight(b.value), b.units) << "height " << b.value;

@@ -674,7 +674,8 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
         record.length = 0.7f;
         for (const PlayerListEntry& entry : playerList) {
             if (entry.ident.id == id) {
-                taxi.SetName(reinterpret_cast<const char*>(entry.ident.name.bytes.data()), entry.ident.name.bytes.size());
+                const auto& name = entry.ident.name.bytes;
+                taxi.SetName(reinterpret_cast<const char*>(name.data()), name.size());
             }
         }
         const auto old = remoteTaxis.find(id);
