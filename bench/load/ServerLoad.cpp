@@ -91,12 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
 
 std::vector<uint8_t> Batch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages)
 {
-    std::vector<uint8_t> bytes(kBatchHeaderSize);
-    CWireWriter header(bytes.data(), bytes.size());
-    BatchHeader{token, static_cast<uint32_t>(messages.size())}.Write(header);
-    for (const auto& message : messages) {
-        bytes.insert(bytes.end(), message->GetData(), message->GetData() + message->size);
-    }
+    std::vector<uint8_t> bytes;
+    EncodeBatch(token, messages, bytes);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/Protocol.h"
+
 CMessage::CMessage(uint16_t size, const uint8_t* bytes, uint16_t count)
     : size(size), data(new uint8_t[size > 0 ? size : 1]())
 {
@@ -103,4 +105,20 @@ bool CMessage::ReceiveServerMessage(TCPsocket socket)
     }
     Resize(length);
     return ReceiveFrom(socket, 4);
+}
+
+void EncodeBatch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages, std::vector<uint8_t>& out)
+{
+    size_t total = kBatchHeaderSize;
+    for (const auto& message : messages) {
+        total += message->size;
+    }
+    out.resize(total);
+    CWireWriter header(out.data(), kBatchHeaderSize);
+    BatchHeader{token, static_cast<uint32_t>(messages.size())}.Write(header);
+    size_t offset = kBatchHeaderSize;
+    for (const auto& message : messages) {
+        std::copy(message->GetData(), message->GetData() + message->size, out.begin() + offset);
+        offset += message->size;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CMessage {
 public:
@@ -47,3 +48,7 @@ public:
 private:
     std::unique_ptr<uint8_t[]> data;
 };
+
+// A batch as it goes on the wire in one write: its header (token and message count),
+// then every message. `out` is replaced (and keeps its capacity).
+void EncodeBatch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages, std::vector<uint8_t>& out);

@@ -129,22 +129,8 @@ protected:
     // Where a world point lands on the screen under the level's camera.
     std::array<int, 2> Screen(float x, float y, float z)
     {
-        glPushMatrix();
-        glLoadIdentity();
-        gluLookAt(level->cameraPos[0], level->cameraPos[1], level->cameraPos[2], state.positionX, state.positionY,
-                  state.positionZ, 0.0, 1.0, 0.0);
-        GLdouble model[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glPopMatrix();
-        GLdouble sx = 0;
-        GLdouble sy = 0;
-        GLdouble sz = 0;
-        gluProject(x, y, z, model, projection, viewport, &sx, &sy, &sz);
-        return {static_cast<int>(sx), static_cast<int>(sy)};
+        const float target[3] = {state.positionX, state.positionY, state.positionZ};
+        return ScreenPoint(level->cameraPos, target, x, y, z);
     }
 
     static int Brightness(int x0, int y0, int radius)

@@ -80,12 +80,8 @@ bool ParseServerBatch(const std::vector<uint8_t>& bytes, size_t& offset, BatchHe
 
 std::vector<uint8_t> ClientBatch(uint32_t token, const Messages& messages)
 {
-    std::vector<uint8_t> bytes(kBatchHeaderSize);
-    CWireWriter header(bytes.data(), bytes.size());
-    BatchHeader{token, static_cast<uint32_t>(messages.size())}.Write(header);
-    for (const auto& message : messages) {
-        bytes.insert(bytes.end(), message->GetData(), message->GetData() + message->size);
-    }
+    std::vector<uint8_t> bytes;
+    EncodeBatch(token, messages, bytes);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,27 @@ protected:
         SDL_FreeSurface(shot);
     }
 };
+
+// Where a world point lands on the screen (x, y from the bottom left) for a camera at
+// `eye` looking at `target`, under the current projection and viewport.
+inline std::array<int, 2> ScreenPoint(const float eye[3], const float target[3], float x, float y, float z)
+{
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 1.0, 0.0);
+    GLdouble model[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    GLdouble sx = 0;
+    GLdouble sy = 0;
+    GLdouble sz = 0;
+    gluProject(x, y, z, model, projection, viewport, &sx, &sy, &sz);
+    return {static_cast<int>(sx), static_cast<int>(sy)};
+}
 
 // Writes a 24-bit image (no alpha) whose pixel (x, y from the top left) has the colour
 // colourAt(x, y). BMP content: the image loader goes by content, not by file name.

@@ -411,4 +411,19 @@ TEST(Protocol, BatchHeaderIsTokenThenCountBigEndian)
     EXPECT_EQ(ToHex(bytes, sizeof bytes), "01 02 03 04 00 00 01 05");
 }
 
+TEST(Protocol, BatchIsHeaderThenEveryMessageAndReplacesItsBuffer)
+{
+    std::vector<std::unique_ptr<CMessage>> messages;
+    const uint8_t first[] = {0x00, 0x03, 0x07};
+    const uint8_t second[] = {0x00, 0x04, 0x10, 0xAA};
+    messages.push_back(std::make_unique<CMessage>(3, first));
+    messages.push_back(std::make_unique<CMessage>(4, second));
+    std::vector<uint8_t> bytes(40, 0xFF); // a previous, longer batch
+    EncodeBatch(0x0A0B0C0D, messages, bytes);
+    EXPECT_EQ(ToHex(bytes.data(), bytes.size()), "0a 0b 0c 0d 00 00 00 02 00 03 07 00 04 10 aa");
+
+    EncodeBatch(5, {}, bytes);
+    EXPECT_EQ(ToHex(bytes.data(), bytes.size()), "00 00 00 05 00 00 00 00");
+}
+
 } // namespace

@@ -468,18 +468,8 @@ bool CClient::SendBatch()
     }
     // One write for the whole batch: small writes one after another would wait for the
     // server's acknowledgement of the first.
-    size_t total = kBatchHeaderSize;
-    for (const auto& message : batch) {
-        total += message->size;
-    }
-    std::vector<uint8_t> bytes(total);
-    CWireWriter header(bytes.data(), kBatchHeaderSize);
-    BatchHeader{token.load(), static_cast<uint32_t>(batch.size())}.Write(header);
-    size_t offset = kBatchHeaderSize;
-    for (const auto& message : batch) {
-        std::copy(message->GetData(), message->GetData() + message->size, bytes.begin() + offset);
-        offset += message->size;
-    }
+    std::vector<uint8_t> bytes;
+    EncodeBatch(token.load(), batch, bytes);
     if (!stream->Write(bytes.data(), bytes.size())) {
         // The header and the messages go out together, so a failure is the header's.
         std::fprintf(stderr, "->Error Sending Header: %s\n", SDLNet_GetError());

@@ -243,20 +243,9 @@ bool CServerClient::SendAnswerBatch()
             answers.push_back(std::move(positions));
         }
     }
-    size_t total = kBatchHeaderSize;
-    for (const auto& answer : answers) {
-        total += answer->size;
-    }
     // One write per batch: the client reads the same bytes, and no reply waits on the
     // acknowledgement of its own first part.
-    sendBuffer.resize(total);
-    CWireWriter header(sendBuffer.data(), kBatchHeaderSize);
-    BatchHeader{token, static_cast<uint32_t>(answers.size())}.Write(header);
-    size_t offset = kBatchHeaderSize;
-    for (const auto& answer : answers) {
-        std::copy(answer->GetData(), answer->GetData() + answer->size, sendBuffer.begin() + offset);
-        offset += answer->size;
-    }
+    EncodeBatch(token, answers, sendBuffer);
     if (!stream->Write(sendBuffer.data(), sendBuffer.size())) {
         return GiveUp(IsStopRequested() ? "Server stoppt" : "Senden fehlgeschlagen");
     }
