@@ -46,20 +46,22 @@ bool CHud::IsRace() const
 
 void CHud::UpdateRanking()
 {
-    if (!IsRace() || game->client == nullptr) {
-        return;
-    }
-    const uint32_t now = SDL_GetTicks();
-    if (rankingTime != 0 && now <= rankingTime + kRankingIntervalMs) {
+    if (!IsRace() || game->client == nullptr || rankingFinal) {
         return;
     }
     CClient* client = game->client.get();
+    const bool final = client->HasFinalScores();
+    const uint32_t now = SDL_GetTicks();
+    if (!final && rankingTime != 0 && now <= rankingTime + kRankingIntervalMs) {
+        return;
+    }
     client->Lock();
     std::vector<PlayerListEntry> copy = client->GetPlayerList();
     client->Unlock();
     std::stable_sort(copy.begin(), copy.end(),
                      [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.score.wins > b.score.wins; });
     ranking = std::move(copy);
+    rankingFinal = final;
     // Zero stands for "never copied"; a copy in the very first millisecond counts as 1.
     rankingTime = std::max<uint32_t>(now, 1);
 }

@@ -29,6 +29,8 @@ public:
     bool ShowMessage(const char* text, int x, int y, float period);
     // Race only: a fresh copy of the client's player list, sorted by wins (most first),
     // at most once a second; the first call after the world was created copies at once.
+    // Once the game has finished and its final wins are in, they are copied at once and
+    // kept: the statistics show the game's result, whoever leaves afterwards.
     void UpdateRanking();
     // The game's play time of this level, seconds.
     float GetPlayTime() const;
@@ -48,6 +50,7 @@ public:
     float blinkTime = 0.0f;
     uint32_t rankingTime = 0; // SDL ticks of the last ranking copy
     std::vector<PlayerListEntry> ranking;
+    bool rankingFinal = false; // the ranking holds the finished game's final wins
     int ownId = 0; // the local racer's id; 0 in single play
 
 private:

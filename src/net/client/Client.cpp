@@ -323,6 +323,8 @@ void CClient::LeaveGame()
     currentGameId.store(-1);
     inGame.store(0);
     gameInfo = GameInfo{};
+    awaitingFinalScores.store(false);
+    finalScores.store(false);
     remoteTaxis.clear();
     QueueMessage(EncodeRequest(MessageType::LeaveGame));
 }
@@ -489,6 +491,7 @@ bool CClient::ReceiveBatch(CByteStream& from)
     CWireReader headerReader(headerBytes, sizeof headerBytes);
     BatchHeader header;
     header.Read(headerReader);
+    ++batchesReceived;
     for (uint32_t i = 0; i < header.count; ++i) {
         uint8_t head[kServerHeaderSize];
         if (from.Read(head, sizeof head, deadline) != EStreamResult::Ok) {
@@ -622,7 +625,7 @@ bool CClient::OnPlayers(const CMessage& message, uint8_t)
     return true;
 }
 
-bool CClient::OnScores(const CMessage& message, uint8_t)
+bool CClient::OnScores(const CMessage& message, uint8_t status)
 {
     ScoresAnswer scores;
     if (!DecodeAnswer(message, scores)) {
@@ -635,6 +638,11 @@ bool CClient::OnScores(const CMessage& message, uint8_t)
                 entry.score = scores.records[i];
             }
         }
+    }
+    if (status == static_cast<uint8_t>(ReplyStatus::Ok) && awaitingFinalScores.load() &&
+        batchesReceived.load() > finishBatch.load()) {
+        awaitingFinalScores.store(false);
+        finalScores.store(true);
     }
     lastListRefresh.store(tickClock());
     listEverRefreshed.store(true);
@@ -766,5 +774,11 @@ bool CClient::OnRoundStart(const CMessage& message, uint8_t status)
     gameInfo = answer.info;
     startSlot.store(answer.slot);
     roundStartTime.store(answer.startTime);
+    const bool finished = answer.info.state == static_cast<uint8_t>(GameState::Finished);
+    finalScores.store(false);
+    finishBatch.store(batchesReceived.load());
+    awaitingFinalScores.store(finished);
+    // Wins and statuses change with every round: ask at once, not when the list is next read.
+    QueuePlayerListRequest();
     return true;
 }

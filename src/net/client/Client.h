@@ -99,6 +99,10 @@ public:
     bool HasRoundStarted();
     int32_t SecondsToRoundStart();
     std::string GetMapPath();
+    // True once the game has finished and a Scores answer of a later batch than the finish
+    // has come: the wins are final then (an answer in the finish's own batch may have been
+    // counted just before the last round's win).
+    bool HasFinalScores() const { return finalScores.load(); }
 
     void Lock() { mutex.lock(); }
     void Unlock() { mutex.unlock(); }
@@ -179,6 +183,10 @@ private:
     std::atomic<uint64_t> lastListRefresh{0};
     std::atomic<bool> listEverRefreshed{false};
     std::atomic<int64_t> lastStateQueuedAt{0};
+    std::atomic<bool> awaitingFinalScores{false};
+    std::atomic<bool> finalScores{false};
+    std::atomic<uint64_t> batchesReceived{0};
+    std::atomic<uint64_t> finishBatch{0}; // the answer batch that brought the finish
     uint64_t lastStateSent = 0; // network thread only
     bool stateEverSent = false;
     const uint32_t pollInterval;
