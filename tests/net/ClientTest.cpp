@@ -1,6 +1,7 @@
 // The client's handling of server answers, fed as hand-written bytes without a socket.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -395,6 +396,60 @@ TEST_F(ClientTest, MapFilesGoToPrivateTemporaryFiles)
     EXPECT_FALSE(std::filesystem::exists(last)) << "destruction removes the last file";
 }
 
+// The server counts the last round's win before it sends the finish, but an answer to a
+// Scores request of the same batch may have been taken just before: only a Scores answer
+// of a later batch holds the final wins.
+TEST_F(ClientTest, WinsAreFinalWithTheFirstScoresOfABatchAfterTheFinish)
+{
+    const auto batch = [](std::vector<std::unique_ptr<CMessage>> messages) {
+        Bytes out = {0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(messages.size())};
+        for (const auto& message : messages) {
+            out.insert(out.end(), message->GetData(), message->GetData() + message->size);
+        }
+        return out;
+    };
+    const auto scores = [](uint8_t wins) {
+        Bytes payload;
+        PutU16(payload, 1);
+        PutU16(payload, 2);
+        payload.insert(payload.end(), {0, 0, wins, 3, 0, 0});
+        return Answer(19, 1, payload);
+    };
+    const auto receive = [&](Bytes bytes) {
+        CMemoryStream stream(std::move(bytes));
+        return client.ReceiveBatch(stream);
+    };
+    ASSERT_TRUE(Handle(5, 1, {0x00, 0x02}));
+    ASSERT_TRUE(Handle(18, 1, Idents({{2, "RIVALE"}})));
+
+    std::vector<std::unique_ptr<CMessage>> running;
+    running.push_back(Answer(21, 1, RoundStart(2, 2, 0, 0, 100)));
+    running.push_back(scores(0));
+    ASSERT_TRUE(receive(batch(std::move(running))));
+    EXPECT_FALSE(client.HasFinalScores()) << "the game runs";
+
+    std::vector<std::unique_ptr<CMessage>> finish;
+    finish.push_back(Answer(21, 1, RoundStart(2, 4, 1, 0, 100)));
+    finish.push_back(scores(0));
+    ASSERT_TRUE(receive(batch(std::move(finish))));
+    EXPECT_FALSE(client.HasFinalScores()) << "a Scores answer in the finish's own batch";
+    const std::vector<uint8_t> queued = client.QueuedTypes();
+    const std::vector<uint8_t> players = {18, 19};
+    EXPECT_NE(std::search(queued.begin(), queued.end(), players.begin(), players.end()), queued.end())
+        << "the finish asks for the players and their wins at once";
+
+    std::vector<std::unique_ptr<CMessage>> next;
+    next.push_back(scores(1));
+    ASSERT_TRUE(receive(batch(std::move(next))));
+    EXPECT_TRUE(client.HasFinalScores());
+    client.Lock();
+    EXPECT_EQ(client.GetPlayerList().at(0).score.wins, 1);
+    client.Unlock();
+
+    client.LeaveGame();
+    EXPECT_FALSE(client.HasFinalScores()) << "nothing of the old game";
+}
+
 // Whole batches from a stream: the header's count must be met by whole messages.
 TEST_F(ClientTest, BatchesFailWhenTheyDoNotHoldWhatTheyAnnounce)
 {
@@ -445,7 +500,8 @@ TEST_F(ClientTest, LeavingEndsMembershipAtOnce)
     client.Lock();
     client.GetPlayerList();
     client.Unlock();
-    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{15, 9})) << "back in the lobby";
+    // The round start asked for the game's players; after leaving, the lobby's.
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{18, 19, 15, 9})) << "back in the lobby";
 }
 
 TEST_F(ClientTest, CreateGameQueuesTheGameAndOneMessagePerLevel)
