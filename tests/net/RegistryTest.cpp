@@ -183,6 +183,44 @@ TEST_F(Registry, ListsAndCountsGamesInIdOrderFromTheRequestedPosition)
     EXPECT_EQ(registry.CountGames(1), 2);
 }
 
+TEST_F(Registry, AGameListIsCountedAndFilledFromTheSameGames)
+{
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    LocalClient a(registry);
+    LocalClient b(registry);
+    LocalClient c(registry);
+    const auto g0 = registry.CreateGame(Settings(1), a.Handler()); // full
+    const auto g1 = registry.CreateGame(Settings(4), b.Handler());
+    const auto g2 = registry.CreateGame(Settings(4, 0), c.Handler());
+    ASSERT_TRUE(g0 && g1 && g2);
+    const uint16_t id0 = g0->GetId(), id1 = g1->GetId(), id2 = g2->GetId();
+    struct Case {
+        GameListRequest request; // filter, hasCount, count, first
+        size_t records;
+        std::vector<uint16_t> ids; // the records after these are zero
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 3, {id0, id1, id2}},
+        {{1, 0, 0, 0}, 2, {id1, id2}},
+        {{0, 1, 5, 0}, 5, {id0, id1, id2}},
+        {{0, 0, 0, 2}, 3, {id1, id2}}, // no count: every match counts, wherever the list starts
+        {{1, 1, 1, 2}, 1, {id2}},
+        {{0, 1, 0, 0}, 0, {}},
+    };
+    for (const Case& row : cases) {
+        const CGameRegistry::GameListing listing = registry.ListGames(row.request);
+        const std::string name = "filter " + std::to_string(row.request.filter) + ", count " +
+                                 (row.request.hasCount ? std::to_string(row.request.count) : "none") + ", first " +
+                                 std::to_string(row.request.first);
+        EXPECT_EQ(listing.recordCount, row.records) << name;
+        std::vector<uint16_t> ids;
+        for (const GameInfo& info : listing.games) {
+            ids.push_back(info.id);
+        }
+        EXPECT_EQ(ids, row.ids) << name;
+    }
+}
+
 TEST_F(Registry, LobbyExistsInMultiGameModeOnly)
 {
     CGameRegistry single(false, levels.Path(), world.Environment());

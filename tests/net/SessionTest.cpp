@@ -2,7 +2,10 @@
 // own thread: lobby, levels, ready, rounds, wins, positions and the length rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/ClientRequests.h"
@@ -471,6 +474,38 @@ TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
     EXPECT_FALSE(quiet.Exchange({}, answers));
     quiet.Handler().Finish();
     EXPECT_TRUE(world.Logged("zu viele unverschickte Antworten"));
+}
+
+TEST(SessionGameList, GamesComingAndGoingLeaveNoZeroRecordInAListOfAllMatches)
+{
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    LocalClient asker(registry);
+    ASSERT_TRUE(asker.LogIn("ASKER"));
+    LocalClient flipper(registry); // used by the flipping thread only
+    std::atomic<bool> stop{false};
+    std::thread flipping([&] {
+        GameSettings settings;
+        settings.name = GameName::FromString("FLIP");
+        settings.maxPlayers = 4;
+        while (!stop.load()) {
+            if (const auto game = registry.CreateGame(settings, flipper.Handler())) {
+                registry.LeaveGame(game, flipper.id);
+            }
+        }
+    });
+    size_t zeroRecords = 0;
+    for (int i = 0; i < 20000 && zeroRecords == 0; ++i) {
+        Messages answers;
+        ASSERT_TRUE(asker.Exchange(List(EncodeRequest(GameListRequest{0, 0, 0, 0})), answers));
+        std::vector<GameInfo> games;
+        ASSERT_TRUE(DecodeAnswer(*answers[0], games));
+        zeroRecords += static_cast<size_t>(std::count(games.begin(), games.end(), GameInfo{}));
+    }
+    stop.store(true);
+    flipping.join();
+    EXPECT_EQ(zeroRecords, 0u);
 }
 
 } // namespace
