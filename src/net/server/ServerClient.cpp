@@ -100,7 +100,7 @@ void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t
 bool CServerClient::SendMapFile(uint8_t levelKey)
 {
     std::vector<uint8_t> bytes;
-    const CLevelTable::EReadResult result = context.Levels().ReadFile(levelKey, bytes);
+    const CLevelTable::EReadResult result = context.ReadLevel(levelKey, bytes);
     if (result == CLevelTable::EReadResult::TooLong) {
         std::string file;
         context.Levels().GetFileName(levelKey, file);
