@@ -183,6 +183,42 @@ TEST_F(Registry, ListsAndCountsGamesInIdOrderFromTheRequestedPosition)
     EXPECT_EQ(registry.CountGames(1), 2);
 }
 
+TEST_F(Registry, AGameListIsCountedAndFilledFromTheSameGames)
+{
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    LocalClient a(registry);
+    LocalClient b(registry);
+    LocalClient c(registry);
+    const auto g0 = registry.CreateGame(Settings(1), a.Handler()); // full
+    const auto g1 = registry.CreateGame(Settings(4), b.Handler());
+    const auto g2 = registry.CreateGame(Settings(4, 0), c.Handler());
+    ASSERT_TRUE(g0 && g1 && g2);
+    const uint16_t id0 = g0->GetId(), id1 = g1->GetId(), id2 = g2->GetId();
+    struct Case {
+        const char* name;
+        GameListRequest request; // filter, hasCount, count, first
+        size_t records;
+        std::vector<uint16_t> ids; // the records after these are zero
+    };
+    const Case cases[] = {
+        {"all games", {0, 0, 0, 0}, 3, {id0, id1, id2}},
+        {"joinable games", {1, 0, 0, 0}, 2, {id1, id2}},
+        {"more asked for than there are", {0, 1, 5, 0}, 5, {id0, id1, id2}},
+        {"no count, from the second: every match counts", {0, 0, 0, 2}, 3, {id1, id2}},
+        {"one joinable from the second", {1, 1, 1, 2}, 1, {id2}},
+        {"none asked for", {0, 1, 0, 0}, 0, {}},
+    };
+    for (const Case& row : cases) {
+        const CGameRegistry::GameListing listing = registry.ListGames(row.request);
+        EXPECT_EQ(listing.recordCount, row.records) << row.name;
+        std::vector<uint16_t> ids;
+        for (const GameInfo& info : listing.games) {
+            ids.push_back(info.id);
+        }
+        EXPECT_EQ(ids, row.ids) << row.name;
+    }
+}
+
 TEST_F(Registry, LobbyExistsInMultiGameModeOnly)
 {
     CGameRegistry single(false, levels.Path(), world.Environment());

@@ -2,7 +2,12 @@
 // own thread: lobby, levels, ready, rounds, wins, positions and the length rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/ClientRequests.h"
@@ -11,6 +16,16 @@
 #include "support/Hex.h"
 
 namespace {
+
+std::string MapIn(const Messages& answers)
+{
+    const CMessage* message = Find(answers, MessageType::MapFile);
+    std::vector<uint8_t> bytes;
+    if (message == nullptr || !DecodeMapFileAnswer(*message, bytes)) {
+        return "(none)";
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class Session : public ::testing::Test {
 protected:
@@ -41,15 +56,6 @@ protected:
             EXPECT_TRUE(DecodeAnswer(*message, roundStart));
         }
         return roundStart;
-    }
-    static std::string MapIn(const Messages& answers)
-    {
-        const CMessage* message = Find(answers, MessageType::MapFile);
-        std::vector<uint8_t> bytes;
-        if (message == nullptr || !DecodeMapFileAnswer(*message, bytes)) {
-            return "(none)";
-        }
-        return std::string(bytes.begin(), bytes.end());
     }
     ScoresAnswer Scores(LocalClient& client)
     {
@@ -255,6 +261,40 @@ TEST_F(Session, ALateJoinerRacesFromTheNextRoundAndItsReadyStopsNothing)
     ASSERT_TRUE(c.Exchange({}, answers));
     EXPECT_EQ(RoundStartIn(answers).slot, 2);
     EXPECT_EQ(MapIn(answers), levels.Content(1));
+}
+
+TEST_F(Session, ReadyAfterTheLastRoundIsRefusedAndTheGameStaysFinished)
+{
+    const int id = a.CreateGame("ONCE", 4, {0}, 0);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+    ASSERT_EQ(a.Simple(MessageType::Ready), 1);
+    ASSERT_EQ(b.Simple(MessageType::Ready), 1);
+    world.Advance(3);
+    Report(a, MessageType::RoundWon);
+    const auto game = registry.FindGame(static_cast<uint16_t>(id));
+    ASSERT_EQ(game->GetInfo().state, 4);
+
+    EXPECT_EQ(a.Simple(MessageType::Ready), 5);
+    EXPECT_EQ(b.Simple(MessageType::Ready), 5); // all ready again would have restarted it
+    EXPECT_EQ(game->GetInfo().state, 4);
+    EXPECT_EQ(game->GetInfo().currentRound, 1);
+    EXPECT_EQ(registry.CountGames(1), 0);
+    LocalClient c(registry);
+    ASSERT_TRUE(c.LogIn("CHARLIE"));
+    EXPECT_EQ(c.Join(static_cast<uint16_t>(id)), 5);
+}
+
+TEST_F(Session, ARacerLeavingWhileAnotherStillRacesEndsNothing)
+{
+    Messages aAnswers;
+    Messages bAnswers;
+    const uint16_t id = StartRace({0, 1}, aAnswers, bAnswers);
+    world.Advance(3);
+    Report(b, MessageType::LeaveGame);
+    const Messages answers = Report(a, MessageType::Scores);
+    EXPECT_EQ(Find(answers, MessageType::RoundStart), nullptr);
+    EXPECT_EQ(registry.FindGame(id)->GetInfo().currentRound, 0);
 }
 
 TEST_F(Session, PositionsCarryEveryRacersLastBlockInIdOrder)
@@ -471,6 +511,207 @@ TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
     EXPECT_FALSE(quiet.Exchange({}, answers));
     quiet.Handler().Finish();
     EXPECT_TRUE(world.Logged("zu viele unverschickte Antworten"));
+}
+
+// Two racers, a and b, in round 0 of two levels; c is logged in and in no game.
+struct RaceOfThree {
+    RaceOfThree()
+    {
+        EXPECT_TRUE(a.LogIn("ALPHA") && b.LogIn("BRAVO") && c.LogIn("CHARLIE"));
+        id = static_cast<uint16_t>(a.CreateGame("RACE", 4, {0, 1}));
+        EXPECT_EQ(b.Join(id), 1);
+        EXPECT_EQ(a.Simple(MessageType::Ready), 1);
+        EXPECT_EQ(b.Simple(MessageType::Ready), 1);
+        Messages drained;
+        EXPECT_TRUE(a.Exchange({}, drained));
+    }
+    void Send(LocalClient& client, MessageType type)
+    {
+        Messages answers;
+        EXPECT_TRUE(client.Exchange(List(EncodeRequest(type)), answers));
+    }
+
+    TestWorld world;
+    LevelFolder levels{2};
+    CGameRegistry registry{true, levels.Path(), world.Environment()};
+    LocalClient a{registry};
+    LocalClient b{registry};
+    LocalClient c{registry};
+    uint16_t id = 0;
+};
+
+TEST(SessionRounds, ARoundEndsWhenNoOneRacingInItIsStillRacing)
+{
+    struct Case {
+        const char* name;
+        void (*act)(RaceOfThree& race);
+        LocalClient RaceOfThree::*next; // who must race the next round
+    };
+    const Case cases[] = {
+        {"the racers go out while a late joiner waits",
+         [](RaceOfThree& r) {
+             EXPECT_EQ(r.c.Join(r.id), 1);
+             r.world.Advance(3);
+             r.Send(r.a, MessageType::Died);
+             r.Send(r.b, MessageType::Died);
+         },
+         &RaceOfThree::c},
+        {"the last one racing leaves",
+         [](RaceOfThree& r) {
+             r.world.Advance(3);
+             r.Send(r.a, MessageType::Died);
+             r.Send(r.b, MessageType::LeaveGame);
+         },
+         &RaceOfThree::a},
+        {"the last one racing drops",
+         [](RaceOfThree& r) {
+             r.world.Advance(3);
+             r.Send(r.a, MessageType::Died);
+             r.b.Handler().Finish();
+         },
+         &RaceOfThree::a},
+        {"both racers leave in the countdown, a late joiner stays",
+         [](RaceOfThree& r) {
+             EXPECT_EQ(r.c.Join(r.id), 1);
+             r.Send(r.a, MessageType::LeaveGame);
+             r.Send(r.b, MessageType::LeaveGame);
+         },
+         &RaceOfThree::c},
+    };
+    for (const Case& row : cases) {
+        RaceOfThree race;
+        row.act(race);
+        LocalClient& next = race.*row.next;
+        Messages answers;
+        ASSERT_TRUE(next.Exchange(List(EncodeRequest(MessageType::Scores)), answers)) << row.name;
+        const CMessage* roundStart = Find(answers, MessageType::RoundStart);
+        RoundStartAnswer start;
+        if (roundStart == nullptr || !DecodeAnswer(*roundStart, start)) {
+            ADD_FAILURE() << row.name << ": no round start";
+            continue;
+        }
+        EXPECT_EQ(start.info.state, 2) << row.name;
+        EXPECT_EQ(start.info.currentRound, 1) << row.name;
+        ScoresAnswer scores;
+        ASSERT_TRUE(DecodeAnswer(*Find(answers, MessageType::Scores), scores));
+        for (size_t i = 0; i < scores.ids.size(); ++i) {
+            EXPECT_EQ(scores.records[i].status, 3) << row.name << ", player " << scores.ids[i];
+        }
+    }
+}
+
+TEST(SessionGameList, GamesComingAndGoingLeaveNoZeroRecordInAListOfAllMatches)
+{
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    LocalClient asker(registry);
+    ASSERT_TRUE(asker.LogIn("ASKER"));
+    LocalClient flipper(registry); // used by the flipping thread only
+    std::atomic<bool> stop{false};
+    std::thread flipping([&] {
+        GameSettings settings;
+        settings.name = GameName::FromString("FLIP");
+        settings.maxPlayers = 4;
+        while (!stop.load()) {
+            if (const auto game = registry.CreateGame(settings, flipper.Handler())) {
+                registry.LeaveGame(game, flipper.id);
+            }
+        }
+    });
+    size_t zeroRecords = 0;
+    for (int i = 0; i < 20000 && zeroRecords == 0; ++i) {
+        Messages answers;
+        ASSERT_TRUE(asker.Exchange(List(EncodeRequest(GameListRequest{0, 0, 0, 0})), answers));
+        std::vector<GameInfo> games;
+        ASSERT_TRUE(DecodeAnswer(*answers[0], games));
+        zeroRecords += static_cast<size_t>(std::count(games.begin(), games.end(), GameInfo{}));
+    }
+    stop.store(true);
+    flipping.join();
+    EXPECT_EQ(zeroRecords, 0u);
+}
+
+// Holds the first caller until released, and tells the test when it holds it.
+class Gate {
+public:
+    void Pass()
+    {
+        if (!taken.exchange(true)) {
+            entered.set_value();
+            released.wait();
+        }
+    }
+    bool WaitEntered() { return enteredFuture.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+    void Release() { release.set_value(); }
+
+private:
+    std::atomic<bool> taken{false};
+    std::promise<void> entered;
+    std::future<void> enteredFuture = entered.get_future();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+};
+
+// A round start waits for a slow disk or a stalled log; the game and the game list must not.
+TEST(SessionLocks, AGameAnswersWhileItsRoundStartWaitsForTheDiskOrTheLog)
+{
+    struct Case {
+        const char* name;
+        void (*hold)(ServerEnvironment& env, Gate& gate);
+    };
+    const Case cases[] = {
+        {"level file",
+         [](ServerEnvironment& env, Gate& gate) {
+             env.readLevel = [&gate](const CLevelTable& levels, uint8_t key, std::vector<uint8_t>& bytes) {
+                 gate.Pass();
+                 return levels.ReadFile(key, bytes);
+             };
+         }},
+        {"log line",
+         [](ServerEnvironment& env, Gate& gate) {
+             env.log = [&gate, keep = env.log](const std::string& line) {
+                 if (line.find("Runde") != std::string::npos) {
+                     gate.Pass();
+                 }
+                 keep(line);
+             };
+         }},
+    };
+    for (const Case& row : cases) {
+        TestWorld world;
+        Gate gate;
+        ServerEnvironment env = world.Environment();
+        row.hold(env, gate);
+        LevelFolder levels(1);
+        CGameRegistry registry(true, levels.Path(), env);
+        LocalClient a(registry);
+        LocalClient b(registry);
+        LocalClient late(registry);
+        ASSERT_TRUE(a.LogIn("ALPHA") && b.LogIn("BRAVO") && late.LogIn("LATE"));
+        const int id = a.CreateGame("RACE", 4, {0});
+        ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+        ASSERT_EQ(a.Simple(MessageType::Ready), 1);
+        const auto game = registry.FindGame(static_cast<uint16_t>(id));
+
+        Messages startAnswers;
+        std::thread starter([&] { b.Exchange(List(EncodeRequest(MessageType::Ready)), startAnswers); });
+        const bool held = gate.WaitEntered();
+        auto probe = std::async(std::launch::async, [&] {
+            return game->IsRunning() && registry.CountGames(0) == 1 && late.Join(static_cast<uint16_t>(id)) == 1;
+        });
+        const bool answered = held && probe.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        gate.Release();
+        starter.join();
+        EXPECT_TRUE(held) << row.name;
+        EXPECT_TRUE(answered) << row.name;
+        EXPECT_TRUE(probe.get()) << row.name;
+        EXPECT_EQ(MapIn(startAnswers), levels.Content(0)) << row.name;
+        EXPECT_NE(Find(startAnswers, MessageType::RoundStart), nullptr) << row.name;
+        Messages lateAnswers;
+        ASSERT_TRUE(late.Exchange({}, lateAnswers));
+        EXPECT_EQ(Find(lateAnswers, MessageType::RoundStart), nullptr) << row.name; // it races the next round
+    }
 }
 
 } // namespace

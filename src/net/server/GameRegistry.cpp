@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/ServerAnswers.h"
 #include "net/server/ServerClient.h"
 
 CGameRegistry::CGameRegistry(bool multiGame, const std::string& levelDir, ServerEnvironment env)
@@ -110,24 +111,23 @@ std::vector<GameInfo> CGameRegistry::SnapshotGames() const
     return infos;
 }
 
-uint16_t CGameRegistry::CountGames(uint8_t filter) const
+size_t CGameRegistry::CountMatching(const std::vector<GameInfo>& infos, uint8_t filter)
 {
-    const std::vector<GameInfo> infos = SnapshotGames();
-    size_t count = infos.size();
-    if (filter == 1) {
-        count = static_cast<size_t>(std::count_if(infos.begin(), infos.end(), &CGameRegistry::IsJoinable));
+    if (filter != 1) {
+        return infos.size();
     }
-    return static_cast<uint16_t>(std::min<size_t>(count, 0xFFFF));
+    return static_cast<size_t>(std::count_if(infos.begin(), infos.end(), &CGameRegistry::IsJoinable));
 }
 
-void CGameRegistry::ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const
+void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, uint8_t filter, size_t count, uint16_t first,
+                                 std::vector<GameInfo>& out)
 {
     out.clear();
     if (count == 0) {
         return;
     }
     size_t toSkip = first > 0 ? first - 1 : 0;
-    for (const GameInfo& info : SnapshotGames()) {
+    for (const GameInfo& info : infos) {
         if (filter == 1 && !IsJoinable(info)) {
             continue;
         }
@@ -140,6 +140,26 @@ void CGameRegistry::ListGames(uint8_t filter, size_t count, uint16_t first, std:
             return;
         }
     }
+}
+
+uint16_t CGameRegistry::CountGames(uint8_t filter) const
+{
+    return static_cast<uint16_t>(std::min<size_t>(CountMatching(SnapshotGames(), filter), 0xFFFF));
+}
+
+void CGameRegistry::ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const
+{
+    PageMatching(SnapshotGames(), filter, count, first, out);
+}
+
+CGameRegistry::GameListing CGameRegistry::ListGames(const GameListRequest& request) const
+{
+    const std::vector<GameInfo> infos = SnapshotGames();
+    const size_t wanted = request.hasCount == 1 ? request.count : CountMatching(infos, request.filter);
+    GameListing listing;
+    listing.recordCount = std::min(wanted, kMaxGameListRecords);
+    PageMatching(infos, request.filter, listing.recordCount, request.first, listing.games);
+    return listing;
 }
 
 void CGameRegistry::AddToLobby(CServerClient* handler)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ClientRequests.h"
 #include "net/WireRecords.h"
 #include "net/server/GameSession.h"
 #include "net/server/ServerContext.h"
@@ -49,11 +50,21 @@ public:
     bool RemoveGame(uint16_t id);
     size_t GetGameCount() const;
 
+    // A game-list answer: recordCount records, the listed games first, zero records after.
+    struct GameListing {
+        size_t recordCount = 0;
+        std::vector<GameInfo> games;
+    };
+
     // Filter 0: all games; 1: joinable games (room left, and late join or waiting).
     uint16_t CountGames(uint8_t filter) const;
     // Up to count games passing the filter in id order, starting at the first-th of them
     // (1-based; 0 means the first).
     void ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const;
+    // Counts and lists from one look at the games, so a request that names no count of its
+    // own gets no zero records from games that come or go meanwhile. A larger count than
+    // there are games is padded with zero records.
+    GameListing ListGames(const GameListRequest& request) const;
 
     void AddToLobby(CServerClient* handler);
     void RemoveFromLobby(CServerClient* handler);
@@ -66,6 +77,9 @@ public:
 private:
     // The listed games' current records in id order, read without holding the registry's lock.
     std::vector<GameInfo> SnapshotGames() const;
+    static size_t CountMatching(const std::vector<GameInfo>& infos, uint8_t filter);
+    static void PageMatching(const std::vector<GameInfo>& infos, uint8_t filter, size_t count, uint16_t first,
+                             std::vector<GameInfo>& out);
 
     const bool multiGame;
     std::shared_ptr<const CServerContext> context;

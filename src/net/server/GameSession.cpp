@@ -52,21 +52,29 @@ bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
 
 bool CGameSession::RemovePlayer(uint16_t playerId)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = members.find(playerId);
-    if (found == members.end()) {
-        return false;
+    std::optional<RoundAnnouncement> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = members.find(playerId);
+        if (found == members.end()) {
+            return false;
+        }
+        const bool spectator = found->second.role == PlayerRole::Spectator;
+        members.erase(found);
+        --info.memberCount;
+        if (!spectator) {
+            --info.playerCount;
+        }
+        if (info.playerCount == 0) {
+            closed = true;
+            return true;
+        }
+        // The one who left may have been the last still racing, even in the countdown.
+        if (!AnyoneRacingLocked()) {
+            next = AdvanceRoundLocked();
+        }
     }
-    const bool spectator = found->second.role == PlayerRole::Spectator;
-    members.erase(found);
-    --info.memberCount;
-    if (!spectator) {
-        --info.playerCount;
-    }
-    if (info.playerCount == 0) {
-        closed = true;
-        return true;
-    }
+    Announce(next);
     return false;
 }
 
@@ -135,65 +143,85 @@ bool CGameSession::GetRoundLevel(uint8_t index, uint8_t& key) const
 
 bool CGameSession::SetReady(uint16_t playerId)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = members.find(playerId);
-    if (found == members.end() || levelKeys.empty()) {
-        return false;
-    }
-    if (IsRunningLocked()) {
-        // A late joiner races from the next round on; a racer's repeated Ready changes nothing.
-        if (found->second.status == PlayerStatus::Joined) {
-            found->second.status = PlayerStatus::Ready;
+    std::optional<RoundAnnouncement> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = members.find(playerId);
+        if (found == members.end() || levelKeys.empty() || info.state == static_cast<uint8_t>(GameState::Finished)) {
+            return false;
         }
-        return true;
+        if (IsRunningLocked()) {
+            // A late joiner races from the next round on; a racer's repeated Ready changes nothing.
+            if (found->second.status == PlayerStatus::Joined) {
+                found->second.status = PlayerStatus::Ready;
+            }
+            return true;
+        }
+        found->second.status = PlayerStatus::Ready;
+        for (const auto& [id, member] : members) {
+            if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Ready) {
+                return true;
+            }
+        }
+        info.state = static_cast<uint8_t>(GameState::Running);
+        info.currentRound = 255; // the advance below makes it round 0
+        next = AdvanceRoundLocked();
     }
-    found->second.status = PlayerStatus::Ready;
+    Announce(next);
+    return true;
+}
+
+bool CGameSession::AnyoneRacingLocked() const
+{
     for (const auto& [id, member] : members) {
-        if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Ready) {
-            info.state = static_cast<uint8_t>(GameState::Waiting);
+        if (member.role != PlayerRole::Spectator && member.status == PlayerStatus::Racing) {
             return true;
         }
     }
-    info.state = static_cast<uint8_t>(GameState::Running);
-    info.currentRound = 255; // the advance below makes it round 0
-    AdvanceRound();
-    return true;
+    return false;
 }
 
 bool CGameSession::RoundHasBegunFor(const SessionMember& member) const
 {
-    return IsRunningLocked() && member.status == PlayerStatus::Racing && context->Now() >= roundStartTime;
+    return IsRunningLocked() && announcedSerial == roundSerial && member.status == PlayerStatus::Racing &&
+        context->Now() >= roundStartTime;
 }
 
 bool CGameSession::PlayerOut(uint16_t playerId)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = members.find(playerId);
-    if (found == members.end() || levelKeys.empty()) {
-        return false;
-    }
-    if (!RoundHasBegunFor(found->second)) {
-        return true; // a report from an earlier round, or from outside a race
-    }
-    found->second.status = PlayerStatus::Out;
-    for (const auto& [id, member] : members) {
-        if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Out) {
+    std::optional<RoundAnnouncement> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = members.find(playerId);
+        if (found == members.end() || levelKeys.empty()) {
+            return false;
+        }
+        if (!RoundHasBegunFor(found->second)) {
+            return true; // a report from an earlier round, or from outside a race
+        }
+        found->second.status = PlayerStatus::Out;
+        if (AnyoneRacingLocked()) {
             return true;
         }
+        next = AdvanceRoundLocked();
     }
-    AdvanceRound();
+    Announce(next);
     return true;
 }
 
 bool CGameSession::RoundWon(uint16_t playerId)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = members.find(playerId);
-    if (found == members.end() || !RoundHasBegunFor(found->second)) {
-        return false;
+    std::optional<RoundAnnouncement> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = members.find(playerId);
+        if (found == members.end() || !RoundHasBegunFor(found->second)) {
+            return false;
+        }
+        ++found->second.wins;
+        next = AdvanceRoundLocked();
     }
-    ++found->second.wins;
-    AdvanceRound();
+    Announce(next);
     return true;
 }
 
@@ -206,47 +234,86 @@ void CGameSession::SetStateBlock(uint16_t playerId, const PlayerStateBlock& bloc
     }
 }
 
-void CGameSession::AdvanceRound()
+std::optional<CGameSession::RoundAnnouncement> CGameSession::AdvanceRoundLocked()
 {
     if (!IsRunningLocked()) {
-        return;
+        return std::nullopt;
     }
     ++info.currentRound;
+    RoundAnnouncement next;
+    next.serial = ++roundSerial;
+    next.gameId = info.id;
+    next.round = info.currentRound;
+    next.roundCount = info.roundCount;
     if (info.currentRound >= info.roundCount) {
         info.state = static_cast<uint8_t>(GameState::Finished);
+        next.finished = true;
+        return next;
     }
-    if (IsRunningLocked()) {
-        for (auto& [id, member] : members) {
-            member.status = PlayerStatus::Racing;
-        }
-        QueueRoundMaps();
+    next.levelKey = levelKeys[info.currentRound];
+    for (auto& [id, member] : members) {
+        member.status = PlayerStatus::Racing;
     }
+    return next;
+}
+
+// Every member hears the end of the game; a new round goes to those racing in it, not
+// to one who joined while its map was being read.
+bool CGameSession::HearsAnnouncement(const SessionMember& member) const
+{
+    return !IsRunningLocked() || member.status == PlayerStatus::Racing;
+}
+
+void CGameSession::Announce(const std::optional<RoundAnnouncement>& next)
+{
+    if (!next.has_value()) {
+        return;
+    }
+    std::vector<uint8_t> map;
+    const bool withMap = !next->finished && ReadRoundMap(*next, map);
+    LogRound(*next);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (next->serial != roundSerial) {
+        return; // a newer advance announces its own round
+    }
+    announcedSerial = roundSerial;
     roundStartTime = context->Now() + kStartDelay;
+    if (withMap) {
+        QueueRoundMaps(map);
+    }
     QueueRoundStarts();
-    if (IsRunningLocked()) {
-        context->Log("Spiel %u: Runde %u von %u startet", static_cast<unsigned>(info.id),
-                     static_cast<unsigned>(info.currentRound) + 1, static_cast<unsigned>(info.roundCount));
+}
+
+// The level file is read once per round and copied to every racer.
+bool CGameSession::ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8_t>& bytes) const
+{
+    const CLevelTable::EReadResult result = context->ReadLevel(next.levelKey, bytes);
+    if (result == CLevelTable::EReadResult::Ok) {
+        return true;
+    }
+    context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(next.gameId),
+                 static_cast<unsigned>(next.levelKey),
+                 result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
+    return false;
+}
+
+void CGameSession::LogRound(const RoundAnnouncement& next) const
+{
+    if (next.finished) {
+        context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(next.gameId),
+                     static_cast<unsigned>(next.roundCount));
     } else {
-        context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(info.id),
-                     static_cast<unsigned>(info.roundCount));
+        context->Log("Spiel %u: Runde %u von %u startet", static_cast<unsigned>(next.gameId),
+                     static_cast<unsigned>(next.round) + 1, static_cast<unsigned>(next.roundCount));
     }
 }
 
-// The level file is read once per round and copied to every member.
-void CGameSession::QueueRoundMaps()
+void CGameSession::QueueRoundMaps(const std::vector<uint8_t>& bytes)
 {
-    const uint8_t key = levelKeys[info.currentRound];
-    std::vector<uint8_t> bytes;
-    const CLevelTable::EReadResult result = context->Levels().ReadFile(key, bytes);
-    if (result != CLevelTable::EReadResult::Ok) {
-        context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(info.id),
-                     static_cast<unsigned>(key),
-                     result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht"
-                                                                 : "nicht lesbar");
-        return;
-    }
     for (auto& [id, member] : members) {
-        member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+        if (HearsAnnouncement(member)) {
+            member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+        }
     }
 }
 
@@ -254,8 +321,10 @@ void CGameSession::QueueRoundStarts()
 {
     uint8_t slot = 0;
     for (auto& [id, member] : members) {
-        member.connection->QueueRoundStart(info, slot, roundStartTime);
-        ++slot;
+        if (HearsAnnouncement(member)) {
+            member.connection->QueueRoundStart(info, slot, roundStartTime);
+            ++slot;
+        }
     }
 }
 

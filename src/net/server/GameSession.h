@@ -11,13 +11,17 @@
 //
 // Threading: members' connection threads call everything; each operation holds the
 // game's mutex, and while holding it may take a member's queue lock, never the reverse
-// and never the registry's lock.
+// and never the registry's lock. A round advance decides the new round under the mutex
+// but reads the level file and writes its log line without it, so a slow disk or a
+// stalled log holds up only the connection that ended the round; it then queues the
+// announcement under the mutex again unless a newer advance has taken over.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "net/Message.h"
@@ -56,7 +60,8 @@ public:
     // becomes the creator.
     bool AddPlayer(CServerClient& connection, const Password& password);
     // True when this removed the last player: the game is then closed for good, so no one
-    // can join it between its emptying and its removal from the registry.
+    // can join it between its emptying and its removal from the registry. Otherwise, when
+    // no one is left racing in the running round, the next round starts.
     bool RemovePlayer(uint16_t playerId);
     bool IsClosed() const;
     bool IsMember(uint16_t playerId) const;
@@ -69,11 +74,13 @@ public:
     bool RemoveLevel(uint16_t playerId, uint8_t position);
     bool GetRoundLevel(uint8_t index, uint8_t& key) const;
 
-    // Refused for a non-member or an empty level list. The last player to be ready starts
-    // round 0. A Ready during a running round (a late joiner) leaves the race running.
+    // Refused for a non-member, an empty level list or a finished game (it stays finished
+    // until everyone has left). The last player to be ready starts round 0. A Ready during
+    // a running round (a late joiner) leaves the race running.
     bool SetReady(uint16_t playerId);
-    // The sender's taxi is out of the round; when every player is out the next round
-    // starts. Counts only for a racer of the running round once it has begun.
+    // The sender's taxi is out of the round; when no one racing in the round is left
+    // racing, the next round starts (a late joiner waiting for it does not hold it up).
+    // Counts only for a racer of the running round once it has begun.
     bool PlayerOut(uint16_t playerId);
     // The sender landed on the goal: one win, then the next round. Counts only for a racer
     // of the running round once it has begun, so a second landing reported a moment later
@@ -99,13 +106,30 @@ private:
         PlayerRole role = PlayerRole::Player;
     };
 
+    // What a round advance decided; announced once the mutex is released.
+    struct RoundAnnouncement {
+        uint32_t serial = 0;
+        bool finished = false;
+        uint8_t levelKey = 0;
+        uint16_t gameId = 0;
+        uint8_t round = 0;
+        uint8_t roundCount = 0;
+    };
+
     // The caller holds mutex.
     bool IsRunningLocked() const;
+    bool AnyoneRacingLocked() const;
     bool RoundHasBegunFor(const SessionMember& member) const;
+    bool HearsAnnouncement(const SessionMember& member) const;
     void GetPositionsLocked(PositionsAnswer& out) const;
-    void AdvanceRound();
-    void QueueRoundMaps();
+    std::optional<RoundAnnouncement> AdvanceRoundLocked();
+    void QueueRoundMaps(const std::vector<uint8_t>& bytes);
     void QueueRoundStarts();
+
+    // The caller does not hold mutex.
+    void Announce(const std::optional<RoundAnnouncement>& next);
+    bool ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8_t>& bytes) const;
+    void LogRound(const RoundAnnouncement& next) const;
 
     CIdLease idLease;
     std::shared_ptr<const CServerContext> context;
@@ -115,5 +139,8 @@ private:
     std::map<uint16_t, SessionMember> members;
     Password password;
     uint32_t roundStartTime = 0;
+    // Counts advances; a round's reports count only once its own advance is announced.
+    uint32_t roundSerial = 0;
+    uint32_t announcedSerial = 0;
     bool closed = false;
 };

@@ -112,11 +112,13 @@ bool CServer::AddConnection(TCPsocket socket)
     }
     const unsigned id = handler->GetPlayerId();
     const std::string peer = PeerAddressText(socket);
-    std::lock_guard<std::mutex> lock(listMutex);
-    if (!handler->Start()) {
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(listMutex);
+        if (!handler->Start()) {
+            return false;
+        }
+        connections.push_back(std::move(handler));
     }
-    connections.push_back(std::move(handler));
     registry->Context().Log("Verbindung %u von %s", id, peer.c_str());
     return true;
 }

@@ -100,7 +100,7 @@ void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t
 bool CServerClient::SendMapFile(uint8_t levelKey)
 {
     std::vector<uint8_t> bytes;
-    const CLevelTable::EReadResult result = context.Levels().ReadFile(levelKey, bytes);
+    const CLevelTable::EReadResult result = context.ReadLevel(levelKey, bytes);
     if (result == CLevelTable::EReadResult::TooLong) {
         std::string file;
         context.Levels().GetFileName(levelKey, file);
@@ -352,11 +352,8 @@ void CServerClient::OnGameList(const CMessage& message)
 {
     GameListRequest request;
     DecodeRequest(message, request);
-    const size_t wanted = request.hasCount == 1 ? request.count : registry.CountGames(request.filter);
-    const size_t records = std::min(wanted, kMaxGameListRecords);
-    std::vector<GameInfo> games;
-    registry.ListGames(request.filter, records, request.first, games);
-    Answer(EncodeGameListAnswer(records, games));
+    const CGameRegistry::GameListing listing = registry.ListGames(request);
+    Answer(EncodeGameListAnswer(listing.recordCount, listing.games));
 }
 
 void CServerClient::OnGameDetails(const CMessage& message)

@@ -86,6 +86,11 @@ CServerContext::CServerContext(const std::string& levelDir, ServerEnvironment en
     }
 }
 
+CLevelTable::EReadResult CServerContext::ReadLevel(uint8_t key, std::vector<uint8_t>& bytes) const
+{
+    return env.readLevel ? env.readLevel(levels, key, bytes) : levels.ReadFile(key, bytes);
+}
+
 uint32_t CServerContext::NewToken() const
 {
     uint32_t token = env.newToken();

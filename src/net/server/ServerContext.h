@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "net/server/IdPool.h"
 #include "net/server/LevelTable.h"
@@ -28,6 +29,10 @@ struct ServerEnvironment {
     // test wants ids that start afresh.
     CIdPool* playerIds = nullptr;
     CIdPool* gameIds = nullptr;
+    // Reads a level file for a map message; null: straight from the level folder. Tests
+    // put a slow disk here.
+    std::function<CLevelTable::EReadResult(const CLevelTable& levels, uint8_t key, std::vector<uint8_t>& bytes)>
+        readLevel;
 };
 
 // The C runtime's time, tokens from the operating system's random source, lines to stdout.
@@ -50,6 +55,8 @@ public:
     const ServerEnvironment& Env() const { return env; }
     CIdPool& PlayerIds() const { return *env.playerIds; }
     CIdPool& GameIds() const { return *env.gameIds; }
+    // The whole level file, as CLevelTable::ReadFile; may block on the disk.
+    CLevelTable::EReadResult ReadLevel(uint8_t key, std::vector<uint8_t>& bytes) const;
     uint32_t NewToken() const;
     // printf-style with this program's own formats only; received texts go in as "%s" arguments.
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
