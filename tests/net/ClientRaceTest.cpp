@@ -252,7 +252,7 @@ TEST(ClientConnect, OpensExactlyOneConnection)
         pollfd reading{connection, POLLIN, 0};
         uint8_t batch[8 + 13] = {};
         loggedIn = poll(&reading, 1, 5000) == 1 && recv(connection, batch, sizeof batch, MSG_WAITALL) == sizeof batch &&
-                   batch[8 + 2] == static_cast<uint8_t>(MessageType::Hello);
+            batch[8 + 2] == static_cast<uint8_t>(MessageType::Hello);
         close(connection);
     }
     EXPECT_TRUE(loggedIn);

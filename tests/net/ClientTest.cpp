@@ -532,7 +532,9 @@ TEST_F(ClientTest, LevelFilesOutliveTheNextArrivalWhileTakenAndUntilASuccessorIs
         testing::internal::GetCapturedStdout();
         return testing::internal::GetCapturedStderr();
     };
-    const auto exists = [](const std::string& path) { return std::filesystem::exists(path); };
+    const auto exists = [](const std::string& path) {
+        return std::filesystem::exists(path);
+    };
 
     map("eins");
     const std::string first = client.GetMapPath(); // taken: the main thread loads it
@@ -567,7 +569,8 @@ TEST_F(ClientTest, NothingIsQueuedWithoutAConnection)
         CClient& client;
         bool lostConnection;
     };
-    const Case cases[] = {{"never connected", never, false}, {"thread never ran", unstarted, false}, {"lost", lost, true}};
+    const Case cases[] = {
+        {"never connected", never, false}, {"thread never ran", unstarted, false}, {"lost", lost, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.client.IsConnected());

@@ -208,7 +208,7 @@ private:
     std::string takenMapPath;          // the one GetMapPath() handed out last
     std::vector<std::string> mapFiles; // every file written and not yet removed, oldest first
     std::string mapFolder;
-    uint32_t lateJoinAnswers = 0;      // JoinGame answers still due for waits that gave up
+    uint32_t lateJoinAnswers = 0; // JoinGame answers still due for waits that gave up
     int64_t serverTimeAtSync = 0;
     int64_t localTimeAtSync = 0;
 

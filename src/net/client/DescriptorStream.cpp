@@ -50,8 +50,8 @@ std::string AddressText(const IPaddress& address)
 {
     const uint32_t host = ntohl(address.host);
     char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF,
-                  host & 0xFF, static_cast<unsigned>(ntohs(address.port)));
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF, host & 0xFF,
+                  static_cast<unsigned>(ntohs(address.port)));
     return text;
 }
 
@@ -70,7 +70,7 @@ std::unique_ptr<CDescriptorStream> CDescriptorStream::Open(const IPaddress& addr
     target.sin_addr.s_addr = address.host; // both already in network order
     target.sin_port = address.port;
     const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ||
-                           ((errno == EINPROGRESS || errno == EINTR) && Established(fd, deadline));
+        ((errno == EINPROGRESS || errno == EINTR) && Established(fd, deadline));
     if (!connected) {
         close(fd);
         return nullptr;
@@ -210,8 +210,7 @@ bool CDescriptorStream::Write(const uint8_t* bytes, size_t count)
         if (sent < 0 && errno == EINTR) {
             continue;
         }
-        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ||
-            WaitFor(POLLOUT, deadline) != EStreamResult::Ok) {
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || WaitFor(POLLOUT, deadline) != EStreamResult::Ok) {
             return false;
         }
     }
