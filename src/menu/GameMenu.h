@@ -88,6 +88,10 @@ public:
     CServer* server = nullptr;
     std::vector<GameInfo> games;     // copy of the client's game list
     std::vector<uint8_t> raceLevels; // level keys of the new game, in the order chosen
+    // An Internet game's levels are the server's: its list, taken when "Spiel erstellen"
+    // connects, and whether it listed none (or not in time).
+    std::vector<LevelEntry> serverLevels;
+    bool noServerLevels = false;
     int selectedGame = 0;            // index in games; checked at every use
 
 private:
@@ -150,6 +154,8 @@ private:
     void DrawCreateOptions();
     void ActivateCreateOptions(int entry);
     bool CreateRaceGame();
+    // Connects to serverAddress and takes its level list; blocks a few seconds at most.
+    bool FetchServerLevels();
     void StopLocalServer();
     // Lobby and statistics (MenuLobby.cpp).
     void DrawLobby();

@@ -97,6 +97,7 @@ void CGameMenu::ActivateMultiplayer(int entry)
         raceLevels.clear();
         textValues.assign(1, "");
         games.clear();
+        noServerLevels = false;
         SetState(STATE_INTERNET_SERVER, ModeKept());
         break;
     case MP_JOIN:
@@ -152,6 +153,9 @@ void CGameMenu::DrawInternetServer()
     } else if (connectError) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
+    } else if (noServerLevels) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Levels auf dem Server!");
     }
     entries.emplace_back("Zurueck");
 }
@@ -164,8 +168,8 @@ void CGameMenu::ActivateInternetServer(int entry)
     } else if (entry == last) {
         remoteServer = false;
         SetState(STATE_MULTIPLAYER, ModeKept());
-    } else {
-        SetState(STATE_RACE_LEVELS, ModeKept()); // "Spiel erstellen"
+    } else if (FetchServerLevels()) { // "Spiel erstellen": the server's levels to choose from
+        SetState(STATE_RACE_LEVELS, ModeKept());
     }
 }
 
@@ -177,6 +181,7 @@ void CGameMenu::OnServerAddressEntered()
     serverAddress = textValues[activeField];
     games.clear();
     remoteServer = true;
+    noServerLevels = false;
     // On the Internet screen the address is only kept: the game's creation connects.
     if (*state != STATE_JOIN) {
         return;

@@ -1,11 +1,13 @@
-// Creating a race game: the choice of race levels, the game's options, and the blocking
-// sequence that starts the local server (or reaches the remote one), logs in, creates the
-// game and finds it in the server's list.
+// Creating a race game: the choice of race levels (the local folder's for a LAN game, the
+// Internet server's own list otherwise), the game's options, and the blocking sequence
+// that starts the local server (or reaches the remote one), logs in, creates the game and
+// finds it in the server's list.
 #include <SDL.h>
 
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,58 @@ constexpr OptionField kOptionFields[] = {
 constexpr uint32_t kWaitMs = 100;
 constexpr int kStepWaits = 11;
 constexpr int kListRefreshes = 10;
+constexpr int kLevelListWaits = 50;
+
+// A level to choose: the name shown and the key the server knows it by.
+struct RaceLevel {
+    std::string name;
+    uint8_t key;
+};
+
+// The local folder is the LAN server's: a file's key is its position in the listing.
+std::vector<RaceLevel> LocalRaceLevels()
+{
+    std::vector<std::string> files;
+    ListFiles(kRacePattern, files);
+    std::vector<RaceLevel> levels;
+    for (size_t position = 0; position < files.size() && position < kLevelKeys; ++position) {
+        levels.push_back({files[position], static_cast<uint8_t>(position)});
+    }
+    return levels;
+}
+
+// A name from another program is shown as data: up to its first zero byte, anything
+// outside printable ASCII as '?'.
+std::string ShownName(const FixedText<20>& name)
+{
+    std::string shown;
+    for (uint8_t c : name.bytes) {
+        if (c == 0) {
+            break;
+        }
+        shown += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    return shown;
+}
+
+std::vector<RaceLevel> ServerRaceLevels(const std::vector<LevelEntry>& entries)
+{
+    std::vector<RaceLevel> levels;
+    for (const LevelEntry& entry : entries) {
+        levels.push_back({ShownName(entry.fileName), entry.index});
+    }
+    return levels;
+}
+
+// A message drawn at once, for a sequence that blocks the main loop.
+void ShowAtOnce(ETextStyle style, const char* text)
+{
+    Begin2D();
+    SetTextStyle(style);
+    CText::Get()->Print(520, 352, "%s", text);
+    End2D();
+    CFramework::Get()->SwapBuffers();
+}
 
 // The single-player level selection hides a "taxi" file beyond the highest level
 // reached; race files carry other names, so normally all of them are offered.
@@ -87,20 +141,17 @@ void CGameMenu::DrawRaceLevels()
     CText::Get()->Print(200, 360, "%s", "Verfuegbare Levels:");
     CText::Get()->Print(400, 360, "%s", "Ausgewaehlte Levels:");
     raceChoices.clear();
-    std::vector<std::string> files;
-    ListFiles(kRacePattern, files);
-    for (size_t position = 0; position < files.size() && position < kLevelKeys; ++position) {
-        const std::string& file = files[position];
-        if (HiddenByProgress(file, store->levelReached)) {
+    for (const RaceLevel& level : remoteServer ? ServerRaceLevels(serverLevels) : LocalRaceLevels()) {
+        if (HiddenByProgress(level.name, store->levelReached)) {
             continue;
         }
-        entries.push_back(file);
-        raceChoices.push_back(static_cast<uint8_t>(position));
+        entries.push_back(level.name);
+        raceChoices.push_back(level.key);
         // A level chosen twice is listed twice, in the order of choice.
         SetTextStyle(ETextStyle::SMALL_GREEN);
         for (size_t p = 0; p < raceLevels.size(); ++p) {
-            if (raceLevels[p] == position) {
-                CText::Get()->Print(400, 310 - 20 * static_cast<int>(p), "%s", file.c_str());
+            if (raceLevels[p] == level.key) {
+                CText::Get()->Print(400, 310 - 20 * static_cast<int>(p), "%s", level.name.c_str());
             }
         }
     }
@@ -112,6 +163,9 @@ void CGameMenu::ActivateRaceLevels(int entry)
 {
     const int count = static_cast<int>(entries.size());
     if (entry == count - 1) {
+        if (remoteServer) {
+            game->DeleteClient(); // the connection made for the server's list
+        }
         SetState(STATE_MULTIPLAYER, MODE_NONE);
     } else if (entry == count - 2) {
         if (raceLevels.empty()) {
@@ -121,9 +175,35 @@ void CGameMenu::ActivateRaceLevels(int entry)
         connectError = false;
         SetState(STATE_CREATE_OPTIONS, MODE_NONE);
     } else if (static_cast<size_t>(entry) < raceChoices.size()) {
-        // The key the server knows the file by, even when a file before it is hidden here.
+        // The key the server knows the level by, even when one before it is hidden here.
         raceLevels.push_back(raceChoices[entry]);
     }
+}
+
+// A failure leaves the address to be entered again, with the reason beside it.
+bool CGameMenu::FetchServerLevels()
+{
+    ShowAtOnce(ETextStyle::FIELD_BRIGHT_GREEN, "Verbinde...");
+    serverLevels.clear();
+    noServerLevels = false;
+    game->DeleteClient();
+    CClient* client = game->GetClient();
+    std::optional<std::vector<LevelEntry>> levels;
+    if (client->Connect(serverAddress.c_str(), game->racePort)) {
+        client->RequestLevelList();
+        WaitUntil([client] { return client->GetLevelList().has_value(); }, kLevelListWaits, client);
+        levels = client->GetLevelList();
+    }
+    if (levels && !levels->empty()) {
+        serverLevels = *levels;
+        connectError = false;
+        return true;
+    }
+    connectError = !client->IsConnected();
+    noServerLevels = !connectError;
+    remoteServer = false;
+    game->DeleteClient();
+    return false;
 }
 
 void CGameMenu::DrawCreateOptions()
@@ -176,24 +256,26 @@ void CGameMenu::ActivateCreateOptions(int entry)
 bool CGameMenu::CreateRaceGame()
 {
     // Shown at once: nothing else is drawn until the sequence ends.
-    Begin2D();
-    SetTextStyle(ETextStyle::SMALL_BRIGHT_GREEN);
-    CText::Get()->Print(520, 352, "%s", "Starte Server...");
-    End2D();
-    CFramework::Get()->SwapBuffers();
+    ShowAtOnce(ETextStyle::SMALL_BRIGHT_GREEN, "Starte Server...");
 
     textValues.resize(std::size(kOptionFields));
-    // A client left over from an earlier lobby is logged in elsewhere, or to a server
-    // that is gone: the new game starts with a connection of its own.
-    game->DeleteClient();
-    if (remoteServer) {
-        game->GetClient()->Connect(serverAddress.c_str(), game->racePort);
-    } else {
-        server = game->GetServer();
-        if (server == nullptr || !WaitUntil([this] { return server->IsListening(); }, kStepWaits)) {
-            return false;
+    // The Internet server's level list came over a connection that can create the game.
+    // Any other client left over from an earlier lobby is logged in elsewhere, or to a
+    // server that is gone: the new game starts with a connection of its own.
+    CClient* listing = ExistingClient();
+    const bool listed =
+        remoteServer && listing != nullptr && listing->IsConnected() && listing->GetCurrentGameId() == -1;
+    if (!listed) {
+        game->DeleteClient();
+        if (remoteServer) {
+            game->GetClient()->Connect(serverAddress.c_str(), game->racePort);
+        } else {
+            server = game->GetServer();
+            if (server == nullptr || !WaitUntil([this] { return server->IsListening(); }, kStepWaits)) {
+                return false;
+            }
+            game->GetClient()->Connect("127.0.0.1", game->racePort);
         }
-        game->GetClient()->Connect("127.0.0.1", game->racePort);
     }
     // Whether the connection opened is seen in the log-in that follows.
     CClient* client = game->GetClient();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -427,6 +428,79 @@ TEST_F(MenuMultiplayer, InternetGameIsCreatedOnTheEnteredServer)
     EXPECT_EQ(made->name.ToString(), "testspiel");
     EXPECT_EQ(made->maxPlayers, 2);
     game->DeleteClient();
+}
+
+// A server started with other levels than the local folder: an Internet game offers the
+// server's levels, named as it sends them (shown as data), and sends the server's keys.
+TEST_F(MenuMultiplayer, InternetLevelChoiceListsTheServersLevelsAndSendsItsKeys)
+{
+    TempDir levels;
+    for (const char* name : {"berg.txt", "see%n\x01.txt", "tal.txt"}) {
+        levels.Write(name, kLevel);
+    }
+    CServer host(0, true, levels.Path().string() + "/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    game->racePort = host.GetPort();
+
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_INTERNET);
+    Fill(0, "127.0.0.1");
+    Choose(1); // "Spiel erstellen"
+    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"berg.txt", "see%n?.txt", "tal.txt", "Weiter", "Zurueck"}));
+    for (int entry : {2, 1, 2}) {
+        Choose(entry);
+    }
+    menu->Draw();
+    EXPECT_TRUE(Any(ColourMask(400, 307, 80, 14, Rgb{0, 204, 0}))) << "the chosen names";
+    Screenshot("mp-race-levels-internet");
+    Frame(nullptr);
+    Choose(3); // "Weiter"
+    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    Choose(OPTIONS_CREATE);
+    ASSERT_EQ(game->screenState, STATE_LOBBY);
+
+    const auto session = host.GetRegistry()->FindGame(static_cast<uint16_t>(game->client->GetCurrentGameId()));
+    ASSERT_NE(session, nullptr);
+    std::vector<std::string> raced;
+    for (uint8_t round = 0, key = 0; session->GetRoundLevel(round, key); ++round) {
+        std::string path;
+        ASSERT_TRUE(host.GetRegistry()->GetLevelPath(key, path));
+        raced.push_back(std::filesystem::path(path).filename().string());
+    }
+    EXPECT_EQ(raced, (std::vector<std::string>{"tal.txt", "see%n\x01.txt", "tal.txt"}));
+    game->DeleteClient();
+}
+
+// No level choice without levels: a server that lists none, or nobody at the address,
+// leaves the Internet screen with its message and the address to be entered again.
+TEST_F(MenuMultiplayer, InternetServerWithoutLevelsOrAnswerIsReported)
+{
+    TempDir empty;
+    CServer host(0, true, empty.Path().string() + "/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    struct Case {
+        const char* name;
+        uint16_t port;
+        bool connectError;
+    };
+    for (const Case& c : {Case{"no levels", host.GetPort(), false}, Case{"nobody listening", FreePort(), true}}) {
+        SCOPED_TRACE(c.name);
+        game->racePort = c.port;
+        Show(STATE_MULTIPLAYER);
+        Choose(MP_INTERNET);
+        Fill(0, "127.0.0.1");
+        Choose(1); // "Spiel erstellen"
+        EXPECT_EQ(game->screenState, STATE_INTERNET_SERVER);
+        EXPECT_EQ(menu->connectError, c.connectError);
+        EXPECT_EQ(menu->noServerLevels, !c.connectError);
+        EXPECT_EQ(game->client, nullptr);
+        EXPECT_TRUE(ShowsError()) << "\"Keine Levels auf dem Server!\" or \"Fehler beim Verbinden!\"";
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
+        Screenshot(std::string("mp-internet-") + (c.connectError ? "unreachable" : "no-levels"));
+    }
 }
 
 // A player joins games listed by a server: with and without password, a wrong password,

@@ -1,5 +1,5 @@
 // The race controller flying the test level against other racers' records, which the
-// tests put straight into the game's own (unconnected) network client: bounces and
+// tests put straight into the game's own network client (connected, exchanging nothing): bounces and
 // damage, nudges, items, wrecks and ghosts, the won round, drawing, and letting go of the
 // client.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "player/PlayerCtrlMP.h"
 #include "player/TaxiFlight.h"
 #include "support/GameWorld.h"
+#include "support/HeldClient.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ protected:
         if (IsSkipped()) {
             return;
         }
+        auto held = std::make_unique<HeldClient>(&game->scores);
+        ASSERT_TRUE(held->Open()); // reports are queued only while connected
+        game->client = std::move(held);
         game->StartGame(true);
         ASSERT_TRUE(game->worldCreated);
         client = game->client.get();

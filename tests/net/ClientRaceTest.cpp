@@ -2,6 +2,7 @@
 // driving the client as the race controller does.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -218,6 +219,46 @@ TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
     for (int filler : fillers) {
         close(filler);
     }
+    close(listener);
+}
+
+// Each join costs the server a connection, a player id and its log lines: Connect makes
+// one connection, and it is the one that logs in.
+TEST(ClientConnect, OpensExactlyOneConnection)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    ScoreStore store;
+    store.playerName = "EINER";
+    CClient client(&store);
+    ASSERT_TRUE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    // Accept until the connection that sends the log-in; any other one was closed unused.
+    int accepted = 0;
+    bool loggedIn = false;
+    while (!loggedIn && accepted < 4) {
+        pollfd waiting{listener, POLLIN, 0};
+        ASSERT_EQ(poll(&waiting, 1, 5000), 1);
+        const int connection = accept(listener, nullptr, nullptr);
+        ASSERT_GE(connection, 0);
+        ++accepted;
+        pollfd reading{connection, POLLIN, 0};
+        uint8_t batch[8 + 13] = {};
+        loggedIn = poll(&reading, 1, 5000) == 1 && recv(connection, batch, sizeof batch, MSG_WAITALL) == sizeof batch &&
+            batch[8 + 2] == static_cast<uint8_t>(MessageType::Hello);
+        close(connection);
+    }
+    EXPECT_TRUE(loggedIn);
+    pollfd more{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&more, 1, 0), 0) << "no connection left waiting";
+    EXPECT_EQ(accepted, 1);
     close(listener);
 }
 

@@ -5,12 +5,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "net/MemoryStream.h"
+#include "net/NetHarness.h"
+#include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/client/Client.h"
 #include "save/ScoreStore.h"
+#include "support/HeldClient.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -100,6 +106,16 @@ Bytes RoundStart(uint16_t gameId, uint8_t state, uint8_t round, uint8_t slot, ui
     return payload;
 }
 
+// JoinGame as the menu calls it, answered with status once the request is queued.
+void JoinAnswered(CClient& client, uint16_t gameId, uint8_t status)
+{
+    const size_t before = client.QueuedTypes().size();
+    std::thread joining([&] { client.JoinGame(gameId, ""); });
+    EXPECT_TRUE(Eventually([&] { return client.QueuedTypes().size() > before; }));
+    EXPECT_TRUE(client.HandleMessage(*Answer(14, status)));
+    joining.join();
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -114,6 +130,7 @@ protected:
     {
         store.playerName = "TESTER";
         client.SetClocks([this] { return seconds; }, [this] { return ticks; });
+        EXPECT_TRUE(client.Open());
     }
     bool Handle(uint8_t type, uint8_t status, const Bytes& payload = {})
     {
@@ -130,7 +147,7 @@ protected:
     ScoreStore store;
     int64_t seconds = 5000;
     uint64_t ticks = 1000000;
-    CClient client{&store};
+    HeldClient client{&store};
 };
 
 TEST_F(ClientTest, StartsOutsideAnyGame)
@@ -156,28 +173,31 @@ TEST_F(ClientTest, MembershipAnswers)
 {
     struct Case {
         const char* what;
-        uint8_t type;
+        std::optional<uint8_t> joinAnswer; // the status answering JoinGame(9), if joining
+        std::optional<uint8_t> type;       // then this answer, if any
         uint8_t status;
         Bytes payload;
         bool inGame;
         int32_t gameId;
     };
     const Case cases[] = {
-        {"created", 5, 1, {0x00, 0x07}, true, 7},
-        {"creation refused", 5, 5, {0x00, 0x00}, false, -1},
-        {"already in a game", 5, 3, {0x00, 0x00}, false, -1},
-        {"joined", 14, 1, {}, true, 9},
-        {"join refused", 14, 5, {}, false, -1},
-        {"quit answered", 1, 1, {}, false, 9},
+        {"created", std::nullopt, 5, 1, {0x00, 0x07}, true, 7},
+        {"creation refused", std::nullopt, 5, 5, {0x00, 0x00}, false, -1},
+        {"already in a game", std::nullopt, 5, 3, {0x00, 0x00}, false, -1},
+        {"joined", 1, std::nullopt, 0, {}, true, 9},
+        {"join refused", 5, std::nullopt, 0, {}, false, -1},
+        {"quit answered", 1, 1, 1, {}, false, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CClient fresh(&store);
-        if (c.type == 14 || c.type == 1) {
-            fresh.JoinGame(9, ""); // no thread: returns at once
-            ASSERT_TRUE(fresh.HandleMessage(*Answer(14, 1)));
+        HeldClient fresh(&store);
+        ASSERT_TRUE(fresh.Open());
+        if (c.joinAnswer) {
+            JoinAnswered(fresh, 9, *c.joinAnswer);
         }
-        ASSERT_TRUE(fresh.HandleMessage(*Answer(c.type, c.status, c.payload)));
+        if (c.type) {
+            ASSERT_TRUE(fresh.HandleMessage(*Answer(*c.type, c.status, c.payload)));
+        }
         EXPECT_EQ(fresh.IsInGame(), c.inGame);
         EXPECT_EQ(fresh.GetCurrentGameId(), c.gameId);
     }
@@ -512,11 +532,155 @@ TEST_F(ClientTest, CreateGameQueuesTheGameAndOneMessagePerLevel)
 
 TEST_F(ClientTest, JoinWithoutARunningThreadDoesNotWait)
 {
+    CClient unconnected(&store);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_TRUE(client.JoinGame(4, "pw"));
+    EXPECT_TRUE(unconnected.JoinGame(4, "pw"));
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
-    EXPECT_EQ(client.GetCurrentGameId(), 4);
-    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{14, 9}));
+    EXPECT_EQ(unconnected.GetCurrentGameId(), -1);
+    EXPECT_FALSE(unconnected.IsInGame());
+}
+
+// A list asked with a count longer than the server's games ends in zero-filled records:
+// they are no games, neither a new entry nor a blank over game 0.
+TEST_F(ClientTest, ZeroFilledGameRecordsAreNoGames)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, std::string>> games;
+        size_t zeroRecords;
+    };
+    const Case cases[] = {
+        {"after game 0", {{0, "NULLTE"}}, 1},
+        {"alone", {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldClient fresh(&store);
+        Bytes payload = GameList(c.games);
+        payload[1] = static_cast<uint8_t>(c.games.size() + c.zeroRecords);
+        payload.resize(payload.size() + 26 * c.zeroRecords, 0);
+        ASSERT_TRUE(fresh.HandleMessage(*Answer(7, 0, payload)));
+        ASSERT_TRUE(fresh.HandleMessage(*Answer(7, 0, payload))); // and again, over the first
+        fresh.Lock();
+        const std::vector<GameInfo> games = fresh.GetGameList();
+        fresh.Unlock();
+        ASSERT_EQ(games.size(), c.games.size());
+        for (size_t i = 0; i < games.size(); ++i) {
+            EXPECT_EQ(games[i].id, c.games[i].first);
+            EXPECT_EQ(games[i].name.ToString(), c.games[i].second);
+        }
+    }
+}
+
+// The main thread takes a level's path and then opens it: the file it took must outlive
+// the next arrival, and no file may go before its successor is on disk.
+TEST_F(ClientTest, LevelFilesOutliveTheNextArrivalWhileTakenAndUntilASuccessorIsWritten)
+{
+    TempDir folder;
+    client.SetMapFolder(folder.Path().string());
+    const auto map = [&](const std::string& text) {
+        Bytes payload = {0x00, static_cast<uint8_t>(text.size())};
+        payload.insert(payload.end(), text.begin(), text.end());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Handle(11, 1, payload));
+        testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
+    };
+    const auto exists = [](const std::string& path) {
+        return std::filesystem::exists(path);
+    };
+
+    map("eins");
+    const std::string first = client.GetMapPath(); // taken: the main thread loads it
+    map("zwei");
+    EXPECT_TRUE(exists(first)) << "the taken file outlives the next arrival";
+    map("drei");
+    EXPECT_TRUE(exists(first));
+    const std::string third = client.GetMapPath();
+    EXPECT_EQ(ReadFile(third), "drei");
+    EXPECT_FALSE(exists(first)) << "a newer one was taken";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "the untaken one went too";
+
+    client.SetMapFolder(folder.File("missing"));
+    EXPECT_EQ(map("vier"), "->Error creating tempfile!\n");
+    EXPECT_TRUE(exists(third)) << "no successor was written";
+    EXPECT_EQ(client.GetMapPath(), "");
+    EXPECT_FALSE(exists(third));
+}
+
+// A client that never connected, whose thread never ran or that has lost its server
+// sends nothing: requests are not kept for a connection that will not come.
+TEST_F(ClientTest, NothingIsQueuedWithoutAConnection)
+{
+    HeldClient never(&store);
+    HeldClient unstarted(&store, false);
+    EXPECT_FALSE(unstarted.Open());
+    HeldClient lost(&store);
+    ASSERT_TRUE(lost.Open());
+    lost.Stop();
+    struct Case {
+        const char* what;
+        CClient& client;
+        bool lostConnection;
+    };
+    const Case cases[] = {
+        {"never connected", never, false}, {"thread never ran", unstarted, false}, {"lost", lost, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.client.IsConnected());
+        EXPECT_EQ(c.client.HasLostConnection(), c.lostConnection);
+        for (int frame = 0; frame < 3; ++frame) { // a screen that stays open
+            c.client.Lock();
+            c.client.GetGameList();
+            c.client.GetPlayerList();
+            c.client.Unlock();
+        }
+        c.client.CreateGame("RENNEN", 4, 1, 1, "", {0});
+        c.client.RequestLevelList();
+        c.client.JoinGame(2, "");
+        c.client.SetReady();
+        c.client.ReportDied();
+        c.client.ReportRoundWon();
+        c.client.LeaveGame();
+        EXPECT_TRUE(c.client.QueuedTypes().empty());
+        EXPECT_FALSE(c.client.IsInGame());
+    }
+}
+
+// The menu has given up and says "Fehler beim Beitreten!": if the server takes the
+// player in after all, the client leaves again and its late answer changes nothing.
+TEST_F(ClientTest, AJoinAnswerAfterTheLimitIsLeftAndIgnored)
+{
+    client.JoinGame(4, ""); // nobody answers within the limit
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), -1);
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{14, 15, 9})) << "join, leave again, lobby players";
+
+    ASSERT_TRUE(Handle(14, 1)); // the late success
+    EXPECT_FALSE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), -1);
+
+    JoinAnswered(client, 6, 1); // the next join's own answer counts
+    EXPECT_TRUE(client.IsInGame());
+    EXPECT_EQ(client.GetCurrentGameId(), 6);
+}
+
+TEST_F(ClientTest, LevelListIsKeptAsTheServerSendsIt)
+{
+    EXPECT_FALSE(client.GetLevelList().has_value());
+    client.RequestLevelList();
+    EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{10}));
+    std::vector<LevelEntry> levels(2);
+    levels[0].index = 0;
+    levels[0].fileName = FixedText<20>::FromString("berg.txt");
+    levels[1].index = 7;
+    levels[1].fileName = FixedText<20>::FromString("t\x01l%s.txt");
+    ASSERT_TRUE(client.HandleMessage(*EncodeLevelListAnswer(levels)));
+    EXPECT_EQ(client.GetLevelList(), levels);
+    Bytes cut = {0x00, 0x01};
+    cut.resize(2 + 31, 0);
+    EXPECT_FALSE(Handle(10, 0, cut)) << "a record short";
 }
 
 } // namespace

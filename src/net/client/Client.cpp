@@ -1,10 +1,6 @@
 #include "net/client/Client.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +15,7 @@
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
-#include "net/SocketStream.h"
+#include "net/client/DescriptorStream.h"
 #include "save/ScoreStore.h"
 
 namespace {
@@ -29,33 +25,6 @@ using Clock = std::chrono::steady_clock;
 void LogError(const char* line)
 {
     std::fprintf(stderr, "%s\n", line);
-}
-
-// SDLNet_TCP_Open waits for minutes on an address that does not answer. A non-blocking
-// connect with a deadline finds out first whether anyone listens there.
-bool AnswersWithin(const IPaddress& address, uint32_t timeoutMs)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = address.host; // both already in network order
-    target.sin_port = address.port;
-    bool ok = false;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-        ok = true;
-    } else if (errno == EINPROGRESS) {
-        pollfd entry{fd, POLLOUT, 0};
-        if (poll(&entry, 1, static_cast<int>(timeoutMs)) == 1) {
-            int error = 0;
-            socklen_t length = sizeof error;
-            ok = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-        }
-    }
-    close(fd);
-    return ok;
 }
 
 void CopyBlockToRecord(const PlayerStateBlock& block, PlayerState& record)
@@ -132,7 +101,7 @@ const std::array<CClient::HandlerEntry, 23> CClient::handlers = {{
     {&CClient::OnGameList, 6},        // 7 GameList
     {nullptr, 0},                     // 8 GameDetails
     {&CClient::OnPlayers, 6},         // 9 LobbyPlayers
-    {nullptr, 0},                     // 10 LevelList
+    {&CClient::OnLevelList, 6},       // 10 LevelList
     {&CClient::OnMapFile, 6},         // 11 MapFile
     {&CClient::OnConfigureLevels, 4}, // 12 ConfigureLevels
     {&CClient::OnReady, 4},           // 13 Ready
@@ -160,7 +129,7 @@ CClient::~CClient()
 {
     Stop();
     stream.reset();
-    RemoveMapFile();
+    RemoveOldMapFiles(true);
     if (netStarted) {
         NetQuit();
     }
@@ -187,17 +156,10 @@ bool CClient::Connect(const char* host, uint16_t port)
     if (SDLNet_ResolveHost(&address, host, port) != 0 || address.host == INADDR_NONE) {
         return false;
     }
-    if (!AnswersWithin(address, kConnectTimeoutMs)) {
+    std::unique_ptr<CByteStream> opened = CDescriptorStream::Open(address, kConnectTimeoutMs, kAnswerTimeoutMs);
+    if (opened == nullptr || !Attach(std::move(opened))) {
         return false;
     }
-    TCPsocket socket = SDLNet_TCP_Open(&address);
-    if (socket == nullptr) {
-        return false;
-    }
-    TuneConnection(socket, static_cast<int>(kAnswerTimeoutMs));
-    stream = std::make_unique<CSocketStream>(socket);
-    Start();
-
     HelloRequest hello;
     hello.name = PlayerName::FromString(store != nullptr ? store->playerName : std::string());
     QueueMessage(EncodeRequest(hello));
@@ -205,13 +167,29 @@ bool CClient::Connect(const char* host, uint16_t port)
     return true;
 }
 
-void CClient::QueueMessage(std::unique_ptr<CMessage> message)
+bool CClient::Attach(std::unique_ptr<CByteStream> opened)
 {
-    if (message == nullptr) {
-        return;
+    if (stream != nullptr || opened == nullptr) {
+        return false;
+    }
+    stream = std::move(opened);
+    if (!StartThread()) {
+        stream.reset();
+        return false;
+    }
+    threadStarted.store(true);
+    return true;
+}
+
+// Nobody would ever send what a client without connection queues.
+bool CClient::QueueMessage(std::unique_ptr<CMessage> message)
+{
+    if (message == nullptr || !IsConnected()) {
+        return false;
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);
     outQueue.push_back(std::move(message));
+    return true;
 }
 
 std::vector<uint8_t> CClient::QueuedTypes()
@@ -266,6 +244,17 @@ const std::vector<PlayerListEntry>& CClient::GetPlayerList()
     return playerList;
 }
 
+void CClient::RequestLevelList()
+{
+    QueueMessage(EncodeRequest(MessageType::LevelList));
+}
+
+std::optional<std::vector<LevelEntry>> CClient::GetLevelList()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return levelList;
+}
+
 bool CClient::CreateGame(const std::string& name, uint8_t maxPlayers, uint8_t lateJoin, uint8_t spectatorsAllowed,
                          const std::string& password, const std::vector<uint8_t>& levelKeys)
 {
@@ -291,11 +280,15 @@ bool CClient::JoinGame(uint16_t gameId, const std::string& password)
     JoinGameRequest request;
     request.id = gameId;
     request.password = Password::FromString(password);
-    // Raised before the request is queued, so an answer that comes at once is not missed.
-    waitingForJoin.store(1);
-    currentGameId.store(gameId);
-    QueueMessage(EncodeRequest(request));
-
+    {
+        // Held until the wait is raised, so an answer that comes at once is not missed.
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (!QueueMessage(EncodeRequest(request))) {
+            return true; // no connection: no game
+        }
+        waitingForJoin.store(1);
+        currentGameId.store(gameId);
+    }
     const uint64_t deadline = SteadyMilliseconds() + kJoinTimeoutMs;
     while (waitingForJoin.load() == 1 && IsConnected()) {
         const uint64_t now = SteadyMilliseconds();
@@ -305,9 +298,23 @@ bool CClient::JoinGame(uint16_t gameId, const std::string& password)
         const uint64_t slice = std::min<uint64_t>({pollInterval, deadline - now, 20});
         std::this_thread::sleep_for(std::chrono::milliseconds(slice));
     }
-    waitingForJoin.store(0);
+    EndJoinWait();
     QueuePlayerListRequest();
     return true;
+}
+
+// A join that the server carries out after the wait gave up would leave a member that
+// never gets ready, and the others' race could never start.
+void CClient::EndJoinWait()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (waitingForJoin.load() == 0) {
+        return;
+    }
+    waitingForJoin.store(0);
+    currentGameId.store(-1);
+    ++lateJoinAnswers;
+    QueueMessage(EncodeRequest(MessageType::LeaveGame));
 }
 
 void CClient::SetReady()
@@ -386,16 +393,27 @@ bool CClient::HasRoundStarted()
 std::string CClient::GetMapPath()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    takenMapPath = mapPath;
+    RemoveOldMapFiles();
     return mapPath;
 }
 
-void CClient::RemoveMapFile()
+void CClient::SetMapFolder(const std::string& folder)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (!mapPath.empty()) {
-        std::remove(mapPath.c_str());
-        mapPath.clear();
-    }
+    mapFolder = folder;
+}
+
+void CClient::RemoveOldMapFiles(bool everything)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::erase_if(mapFiles, [&](const std::string& file) {
+        if (!everything && (file == mapPath || file == takenMapPath)) {
+            return false;
+        }
+        std::remove(file.c_str());
+        return true;
+    });
 }
 
 void CClient::OnStopRequested()
@@ -588,6 +606,10 @@ bool CClient::OnGameList(const CMessage& message, uint8_t)
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);
     for (const GameInfo& game : games) {
+        // Records for which the server has no game left come zero-filled: no game at all.
+        if (game == GameInfo{}) {
+            continue;
+        }
         auto known = std::find_if(gameList.begin(), gameList.end(), [&](const GameInfo& g) { return g.id == game.id; });
         if (known != gameList.end()) {
             *known = game;
@@ -695,7 +717,8 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
 }
 
 // The level goes to a private file of our own naming; nothing of the received data
-// becomes part of a path. The previous round's file goes when a new one arrives.
+// becomes part of a path. Older files go only once the new one is written and
+// published, and never the one the main thread took last: it may be loading it.
 bool CClient::OnMapFile(const CMessage& message, uint8_t status)
 {
     if (status != static_cast<uint8_t>(ReplyStatus::Ok)) {
@@ -705,31 +728,62 @@ bool CClient::OnMapFile(const CMessage& message, uint8_t status)
     if (!DecodeMapFileAnswer(message, bytes)) {
         return false;
     }
-    RemoveMapFile();
+    std::string path;
+    const bool written = WriteMapFile(bytes, path);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        mapPath = path;
+        if (written) {
+            mapFiles.push_back(path);
+            RemoveOldMapFiles();
+        }
+    }
+    if (!written) {
+        LogError("->Error creating tempfile!");
+        return true;
+    }
+    std::printf("->Map received succesfully\n");
+    std::fflush(stdout);
+    return true;
+}
+
+bool CClient::WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path)
+{
+    std::filesystem::path dir;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        dir = mapFolder;
+    }
     std::error_code error;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(error);
+    if (dir.empty()) {
+        dir = std::filesystem::temp_directory_path(error);
+    }
     if (error) {
         dir = "/tmp";
     }
     std::string pattern = (dir / "qublo-level-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
-        LogError("->Error creating tempfile!");
-        return true;
+        return false;
     }
     const bool written = WriteWhole(fd, bytes.data(), bytes.size());
     const bool closed = close(fd) == 0;
     if (!written || !closed) {
         std::remove(pattern.c_str());
-        LogError("->Error creating tempfile!");
-        return true;
+        return false;
     }
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        mapPath = pattern;
+    path = pattern;
+    return true;
+}
+
+bool CClient::OnLevelList(const CMessage& message, uint8_t)
+{
+    std::vector<LevelEntry> levels;
+    if (!DecodeAnswer(message, levels)) {
+        return false;
     }
-    std::printf("->Map received succesfully\n");
-    std::fflush(stdout);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    levelList = std::move(levels);
     return true;
 }
 
@@ -748,6 +802,11 @@ bool CClient::OnReady(const CMessage&, uint8_t)
 
 bool CClient::OnJoinGame(const CMessage&, uint8_t status)
 {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (lateJoinAnswers > 0) {
+        --lateJoinAnswers; // its wait gave up and the client has left again
+        return true;
+    }
     if (status == static_cast<uint8_t>(ReplyStatus::Ok)) {
         inGame.store(1);
     } else {

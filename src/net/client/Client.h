@@ -12,12 +12,20 @@
 //         client.Lock(); for (auto& [id, taxi] : client.GetRemoteTaxis()) ...; client.Unlock();
 //     }
 //
+// Requests are queued only while the connection stands (IsConnected): a client that never
+// connected or has lost its server drops them instead of piling them up.
+//
+// Level files: GetMapPath() hands the main thread the newest received file and marks it
+// taken; a file is removed once a newer one has been written and it is not the one taken
+// last, so the path a caller holds stays readable until its next GetMapPath().
+//
 // Threading: the network thread runs Run() and every message effect; everything else is
-// called from the main thread. mutex guards outQueue, gameList, playerList, remoteTaxis,
-// gameInfo, mapPath, the clock pair and the copy of the local taxi's block; the main
-// thread holds it (Lock/Unlock) while it reads the lists or the remote taxis. The
-// single values (inGame, token, ownId, currentGameId, roundStartTime, startSlot,
-// waitingForJoin, lastListRefresh) are atomics. The mutex is re-entrant.
+// called from the main thread. mutex guards outQueue, gameList, playerList, levelList,
+// remoteTaxis, gameInfo, the level files, the clock pair, lateJoinAnswers and the copy of
+// the local taxi's block; the main thread holds it (Lock/Unlock) while it reads the lists
+// or the remote taxis. The single values (inGame, token, ownId, currentGameId,
+// roundStartTime, startSlot, waitingForJoin, lastListRefresh, threadStarted) are
+// atomics. The mutex is re-entrant.
 #pragma once
 
 #include <array>
@@ -58,8 +66,9 @@ public:
     explicit CClient(const ScoreStore* store, uint32_t refreshInterval = 100, uint32_t pollInterval = 100);
     ~CClient() override;
 
-    // Resolves, connects within kConnectTimeoutMs, starts the thread and queues Hello and
-    // a game-list request. False (nothing logged) when any step fails.
+    // Resolves (SDL_net: call from the main thread only), opens one TCP connection within
+    // kConnectTimeoutMs, starts the thread and queues Hello and a game-list request. False
+    // (nothing logged) when any step fails, the thread's start included.
     bool Connect(const char* host, uint16_t port);
 
     // Queue a request when the list is older than the refresh interval; the caller reads
@@ -67,9 +76,17 @@ public:
     const std::vector<GameInfo>& GetGameList();
     const std::vector<PlayerListEntry>& GetPlayerList();
 
+    // Asks for the server's race levels; GetLevelList() has them once the answer came.
+    void RequestLevelList();
+    // The server's race levels from its last LevelList answer (keys and file names as
+    // sent), none before.
+    std::optional<std::vector<LevelEntry>> GetLevelList();
+
     bool CreateGame(const std::string& name, uint8_t maxPlayers, uint8_t lateJoin, uint8_t spectatorsAllowed,
                     const std::string& password, const std::vector<uint8_t>& levelKeys);
     // Waits for the answer at most kJoinTimeoutMs, and not at all once the thread ended.
+    // Without an answer in time the client is in no game: it leaves the game on the
+    // server too (the answer may still come) and ignores that late answer.
     bool JoinGame(uint16_t gameId, const std::string& password);
     void SetReady();
     void LeaveGame();
@@ -84,9 +101,13 @@ public:
     // Used with the lock held.
     RemoteTaxiMap& GetRemoteTaxis() { return remoteTaxis; }
 
-    // False before Connect and once the network thread has given up (server gone, failed
-    // read or write): the picture no longer changes, so a waiting screen can stop waiting.
-    bool IsConnected() const { return stream != nullptr && !HasFinished() && !IsStopRequested(); }
+    // False before Connect, when the network thread never ran, and once it has given up
+    // (server gone, failed read or write): the picture no longer changes, so a waiting
+    // screen can stop waiting.
+    bool IsConnected() const
+    {
+        return stream != nullptr && threadStarted.load() && !HasFinished() && !IsStopRequested();
+    }
     // True once a connection was made and its thread has given up since.
     bool HasLostConnection() const { return stream != nullptr && !IsConnected(); }
     bool IsInGame() const { return inGame.load() == 1; }
@@ -98,6 +119,8 @@ public:
     std::optional<GameInfo> GetGameInfo();
     bool HasRoundStarted();
     int32_t SecondsToRoundStart();
+    // The newest level file received ("" when none, or when its file could not be
+    // written); it stays on disk until the next call, so load it before asking again.
     std::string GetMapPath();
     // True once the game has finished and a Scores answer of a later batch than the finish
     // has come: the wins are final then (an answer in the finish's own batch may have been
@@ -120,10 +143,19 @@ public:
     // Steady-clock nanoseconds when the last StateUpdate was queued (for measurements).
     int64_t GetLastStateQueuedAt() const { return lastStateQueuedAt.load(); }
     static uint64_t SteadyMilliseconds();
-    // Queues one request (takes ownership).
-    void QueueMessage(std::unique_ptr<CMessage> message);
+    // Folder for received level files (default: the system's temporary folder).
+    void SetMapFolder(const std::string& folder);
+    // Queues one request (takes ownership); false, and the request dropped, while not
+    // connected.
+    bool QueueMessage(std::unique_ptr<CMessage> message);
 
 protected:
+    // Talks to the server over an open stream: starts the network thread. False (the
+    // stream dropped) when the thread cannot start. Connect opens the stream; subclasses
+    // in tests hand in one of their own.
+    bool Attach(std::unique_ptr<CByteStream> opened);
+    // Starts the network thread; a seam for tests of a start that fails.
+    virtual bool StartThread() { return Start(); }
     int Run() override;
     void OnStopRequested() override;
 
@@ -140,7 +172,11 @@ private:
     void QueueGameListRequest();
     void QueuePlayerListRequest();
     bool ListIsStale();
-    void RemoveMapFile();
+    // Removes every level file but the newest and the one taken last (all with everything).
+    void RemoveOldMapFiles(bool everything = false);
+    bool WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path);
+    // After a join's wait: without an answer, leave again and skip the answer when it comes.
+    void EndJoinWait();
 
     bool OnHello(const CMessage& message, uint8_t status);
     bool OnQuitGame(const CMessage& message, uint8_t status);
@@ -151,12 +187,14 @@ private:
     bool OnScores(const CMessage& message, uint8_t status);
     bool OnPositions(const CMessage& message, uint8_t status);
     bool OnMapFile(const CMessage& message, uint8_t status);
+    bool OnLevelList(const CMessage& message, uint8_t status);
     bool OnConfigureLevels(const CMessage& message, uint8_t status);
     bool OnReady(const CMessage& message, uint8_t status);
     bool OnJoinGame(const CMessage& message, uint8_t status);
     bool OnRoundStart(const CMessage& message, uint8_t status);
 
     std::unique_ptr<CByteStream> stream;
+    std::atomic<bool> threadStarted{false};
     bool netStarted = false;
     const ScoreStore* store;
 
@@ -168,8 +206,13 @@ private:
     std::deque<std::unique_ptr<CMessage>> outQueue;
     std::vector<GameInfo> gameList;
     std::vector<PlayerListEntry> playerList;
+    std::optional<std::vector<LevelEntry>> levelList;
     GameInfo gameInfo;
-    std::string mapPath;
+    std::string mapPath;               // newest file, "" after a failed write
+    std::string takenMapPath;          // the one GetMapPath() handed out last
+    std::vector<std::string> mapFiles; // every file written and not yet removed, oldest first
+    std::string mapFolder;
+    uint32_t lateJoinAnswers = 0; // JoinGame answers still due for waits that gave up
     int64_t serverTimeAtSync = 0;
     int64_t localTimeAtSync = 0;
 
