@@ -166,7 +166,7 @@ bool CGame::RaceGate()
         if (raceEndCountdown > 0) {
             hud->UpdateRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
-            raceEndCountdown = static_cast<int>(static_cast<float>(raceEndCountdown) - CTimer::Get()->frameTime);
+            LowerRaceEndCountdown();
             return false;
         }
         screenState = STATE_STATISTICS;
@@ -177,13 +177,29 @@ bool CGame::RaceGate()
         ResetRound();
         levelNumber = game->currentRound;
         levelPath[0] = '\0';
-        return LoadLevelFromPath(client->GetMapPath().c_str());
+        if (!LoadLevelFromPath(client->GetMapPath().c_str())) {
+            LeaveRace();
+            raceLevelFailed = true;
+            return false;
+        }
+        return true;
     }
     if (!client->HasRoundStarted()) {
+        // The others see the taxi on its start while it waits.
+        client->SyncOwnTaxi();
         DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
         return false;
     }
     return true;
+}
+
+void CGame::LowerRaceEndCountdown()
+{
+    // 100 units a second; the fractions are kept, or fast frames would take off nothing.
+    raceEndRemainder += 100.0f * CTimer::Get()->frameTime;
+    const int whole = static_cast<int>(raceEndRemainder);
+    raceEndRemainder -= static_cast<float>(whole);
+    raceEndCountdown = std::max(0, raceEndCountdown - whole);
 }
 
 void CGame::Close()
@@ -213,6 +229,10 @@ void CGame::StartGame(bool raceWorld)
     player->AttachLevel(level.get());
     CParticle::Get()->AttachLevel(level.get());
     raceEndCountdown = 300;
+    raceEndRemainder = 0.0f;
+    if (raceWorld) {
+        raceLevelFailed = false;
+    }
     worldCreated = true;
 }
 
@@ -236,6 +256,19 @@ void CGame::EndGame()
         }
     }
     worldCreated = false;
+}
+
+void CGame::LeaveRace()
+{
+    if (client != nullptr) {
+        client->LeaveGame();
+    }
+    EndGame();
+    // Without a world, client and server go here.
+    DeleteClient();
+    DeleteServer();
+    screenState = STATE_MULTIPLAYER;
+    screenMode = MODE_NONE;
 }
 
 CClient* CGame::GetClient()
@@ -297,7 +330,9 @@ bool CGame::LoadLevelFromPath(const char* path)
 {
     if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
         std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
-        screenState = STATE_QUIT;
+        if (!multiplayer) {
+            screenState = STATE_QUIT;
+        }
         return false;
     }
     std::memcpy(levelPath, path, std::strlen(path) + 1);
@@ -307,7 +342,10 @@ bool CGame::LoadLevelFromPath(const char* path)
 bool CGame::FailLoad()
 {
     std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
-    screenState = STATE_QUIT;
+    // A race level comes from the server: nothing it sends may end the program.
+    if (!multiplayer) {
+        screenState = STATE_QUIT;
+    }
     return false;
 }
 
@@ -315,13 +353,30 @@ bool CGame::LoadLevelFile()
 {
     std::printf("Lade Level %s...\n", levelPath);
     std::fflush(stdout);
-    if (worldCreated && multiplayer && client != nullptr) {
-        level->startIndex = client->GetStartSlot();
-    }
-    if (!worldCreated || !level->Load(levelPath, true)) {
+    if (!worldCreated) {
         return FailLoad();
     }
+    const bool race = multiplayer && client != nullptr;
+    if (!level->Load(levelPath, !race) || (race && !PlaceAtRaceStart())) {
+        return FailLoad();
+    }
+    if (race) {
+        // The others see the taxi on its start from now on, not at the origin.
+        client->SyncOwnTaxi();
+    }
     return true;
+}
+
+bool CGame::PlaceAtRaceStart()
+{
+    const int starts = static_cast<int>(level->startPositions.size());
+    int slot = client->GetStartSlot();
+    if (starts > 0 && slot >= starts) {
+        std::fprintf(stderr, "Startposition %d fehlt in dieser Map, nehme Startposition %d\n", slot, slot % starts);
+        slot %= starts;
+    }
+    level->startIndex = slot;
+    return level->InitStart();
 }
 
 bool CGame::NextLevel()

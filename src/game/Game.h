@@ -43,6 +43,9 @@ public:
     void StartGame(bool multiplayer);
     // Destroys the world; no object keeps pointing into it.
     void EndGame();
+    // Leaves a race for the multiplayer menu: the game on the server, the world, the
+    // client and a local server all go.
+    void LeaveRace();
     void HandleGameKeys();
     void Frame();
     // The local player's record; null while no world exists.
@@ -59,7 +62,8 @@ public:
 
     void ResetRound();
     bool LoadLevel(int number);
-    // False, and the quit state, for a path that does not fit levelPath.
+    // False for a path that does not fit levelPath. A failed load ends the program
+    // (quit state) in single play; a race's caller leaves the race instead.
     bool LoadLevelFromPath(const char* path);
     bool LoadLevelFile();
     // The next single-player level; false after the last one or when loading fails.
@@ -72,7 +76,10 @@ public:
     bool worldCreated = false;
     int levelNumber = 0;
     char levelPath[kPathSize] = {};
+    // Hundredths of a second left of the end countdown, lowered by real time.
     int raceEndCountdown = 0;
+    // Set when a received race level could not be used; the multiplayer menu says so.
+    bool raceLevelFailed = false;
     std::unique_ptr<CPlayerCtrl> player;
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;
@@ -90,6 +97,12 @@ private:
     // countdowns; false when the frame ends here.
     bool RaceGate();
     void DrawCountdown(const char* format, int seconds);
+    void LowerRaceEndCountdown();
+    // The local taxi on the start the server gave it; a start beyond the map's
+    // starts wraps round them.
+    bool PlaceAtRaceStart();
     void AttachMenu();
     bool FailLoad();
+
+    float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
 };

@@ -162,6 +162,10 @@ private:
     void ActivateLobby(int entry);
     void DrawStatistics();
     void ActivateStatistics(int entry);
+    // Out of a race (game, world, client, local server) to the multiplayer menu.
+    void LeaveRaceToMultiplayer();
+    // On the multiplayer menu: the last race ended on a level that could not be used.
+    void DrawRaceLevelError();
     std::string LobbyTitle() const;
     // games[selectedGame], or null when the index lies outside the list.
     const GameInfo* SelectedGame() const;

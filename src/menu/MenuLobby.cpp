@@ -125,7 +125,25 @@ void CGameMenu::StartRace()
     if (game->LoadLevelFromPath(path.c_str())) {
         SetState(STATE_IN_GAME, MODE_PLAYING);
     } else {
-        SetState(STATE_QUIT, MODE_PLAYING);
+        LeaveRaceToMultiplayer();
+        game->raceLevelFailed = true;
+    }
+}
+
+void CGameMenu::LeaveRaceToMultiplayer()
+{
+    game->LeaveRace();
+    StopLocalServer();
+    games.clear();
+    remoteServer = false;
+    SetState(STATE_MULTIPLAYER, MODE_NONE);
+}
+
+void CGameMenu::DrawRaceLevelError()
+{
+    if (game->raceLevelFailed) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(100, 380, "%s", "Level konnte nicht geladen werden!");
     }
 }
 
@@ -155,17 +173,7 @@ void CGameMenu::DrawStatistics()
 
 void CGameMenu::ActivateStatistics(int entry)
 {
-    if (entry != STATISTICS_OK) {
-        return;
+    if (entry == STATISTICS_OK) {
+        LeaveRaceToMultiplayer();
     }
-    if (CClient* client = ExistingClient()) {
-        client->LeaveGame();
-    }
-    game->EndGame();
-    // The race world takes client and server with it; without one they go here.
-    game->DeleteClient();
-    StopLocalServer();
-    games.clear();
-    remoteServer = false;
-    SetState(STATE_MULTIPLAYER, MODE_NONE);
 }

@@ -78,11 +78,13 @@ void CGameMenu::LeaveToJoin()
 
 void CGameMenu::DrawMultiplayer()
 {
+    DrawRaceLevelError();
     entries.assign(std::begin(kMultiplayerEntries), std::end(kMultiplayerEntries));
 }
 
 void CGameMenu::ActivateMultiplayer(int entry)
 {
+    game->raceLevelFailed = false; // said once
     switch (entry) {
     case MP_PLAYER:
         textValues.assign(1, store->playerName);

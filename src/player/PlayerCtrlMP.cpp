@@ -1,6 +1,8 @@
 #include "player/PlayerCtrlMP.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Random.h"
 #include "level/Level.h"
@@ -23,6 +25,39 @@ bool HasRealPosition(const PlayerState& r)
 {
     return r.positionX != 0.0f && r.positionY != 0.0f && r.positionZ != 0.0f;
 }
+
+bool IsWreck(const PlayerState& r)
+{
+    return r.damage >= CPlayerCtrlMP::kWreckDamage || r.fuel <= 0.0f;
+}
+
+// The level's contact test passes by ghosts only: racers out of play pose as ghosts for
+// the length of one test. The caller holds the client's lock throughout, so the network
+// thread never sees the borrowed flag.
+class CPosingGhosts {
+public:
+    template <class OutOfPlay>
+    CPosingGhosts(RemoteTaxiMap& taxis, OutOfPlay outOfPlay)
+    {
+        for (auto& [id, remote] : taxis) {
+            if (!remote.state.ghost && outOfPlay(id, remote.state)) {
+                remote.state.ghost = true;
+                posing.push_back(&remote.state);
+            }
+        }
+    }
+    ~CPosingGhosts()
+    {
+        for (PlayerState* r : posing) {
+            r->ghost = false;
+        }
+    }
+    CPosingGhosts(const CPosingGhosts&) = delete;
+    CPosingGhosts& operator=(const CPosingGhosts&) = delete;
+
+private:
+    std::vector<PlayerState*> posing;
+};
 
 // ((r mod 101) - 50) / 500: at most 0.1 either way.
 float NudgeStep()
@@ -134,11 +169,59 @@ void CPlayerCtrlMP::Reset()
     roundWon = false;
 
     CClientLock lock(client);
+    blocksAtReset.clear();
     for (auto& [id, remote] : *players) {
         remote.state.explodeTimer = kCrashSeconds;
         remote.state.crashTimer = kCrashSeconds;
         remote.state.ghost = false;
+        blocksAtReset[id] = {remote.state.damage, remote.state.fuel};
     }
+    outAtReset = ListedOut();
+    outRacers.clear();
+}
+
+std::set<int32_t> CPlayerCtrlMP::ListedOut()
+{
+    std::set<int32_t> listed;
+    if (client != nullptr) {
+        CClientLock lock(client);
+        // Reading the list also asks the server for a fresh one when it has grown old.
+        for (const PlayerListEntry& entry : client->GetPlayerList()) {
+            if (entry.score.status == static_cast<uint8_t>(PlayerStatus::Out)) {
+                listed.insert(entry.ident.id);
+            }
+        }
+    }
+    return listed;
+}
+
+void CPlayerCtrlMP::ReadOutRacers()
+{
+    const std::set<int32_t> listed = ListedOut();
+    // Out at the reset is the last round's news until the list has said otherwise.
+    std::erase_if(outAtReset, [&listed](int32_t id) { return !listed.contains(id); });
+    outRacers.clear();
+    std::set_difference(listed.begin(), listed.end(), outAtReset.begin(), outAtReset.end(),
+                        std::inserter(outRacers, outRacers.end()));
+}
+
+bool CPlayerCtrlMP::InPlay(int32_t id, const PlayerState& r) const
+{
+    return HasRealPosition(r) && !r.ghost && !outRacers.contains(id);
+}
+
+bool CPlayerCtrlMP::IsWreckOfThisRound(int32_t id, const PlayerState& r)
+{
+    const auto old = blocksAtReset.find(id);
+    if (old != blocksAtReset.end()) {
+        // Only a sound taxi unlike the one at the reset proves a block of this round.
+        const bool unchanged = r.damage == old->second.damage && r.fuel == old->second.fuel;
+        if (IsWreck(r) || unchanged) {
+            return false;
+        }
+        blocksAtReset.erase(old);
+    }
+    return IsWreck(r);
 }
 
 void CPlayerCtrlMP::UpdateRemoteTaxis()
@@ -152,7 +235,11 @@ void CPlayerCtrlMP::UpdateRemoteTaxis()
         // Without thrust: the taxi levels out and glides on, slowed by the drag.
         taxi->state = &r;
         taxi->Update(false);
-        if (HasRealPosition(r) && (r.damage >= kWreckDamage || r.fuel <= 0.0f)) {
+        if (!InPlay(id, r)) {
+            continue;
+        }
+        // An explosion once begun runs to its ghost, whatever the next block says.
+        if (r.explodeTimer < kCrashSeconds || IsWreckOfThisRound(id, r)) {
             // The wreck's own cell, so that its ghost starts where it was destroyed.
             level->taxi = &r;
             level->UpdateColumn();
@@ -164,6 +251,7 @@ void CPlayerCtrlMP::UpdateRemoteTaxis()
 void CPlayerCtrlMP::Update()
 {
     if (level != nullptr) {
+        ReadOutRacers();
         UpdateRemoteTaxis();
         UpdateLocal();
     }
@@ -223,8 +311,11 @@ bool CPlayerCtrlMP::HandleContact()
     int kind = 0;
     int kind2 = 0;
     int otherId = 0;
-    if (!level->CheckCollision(kind, kind2, otherId)) {
-        return false;
+    {
+        const CPosingGhosts outOfPlay(*players, [this](int32_t id, const PlayerState& r) { return !InPlay(id, r); });
+        if (!level->CheckCollision(kind, kind2, otherId)) {
+            return false;
+        }
     }
     PlayerState& s = *state;
     const PlayerState* other = nullptr;
@@ -277,8 +368,8 @@ void CPlayerCtrlMP::Draw(bool showFootprint)
     {
         CClientLock lock(client);
         for (const auto& [id, remote] : *players) {
-            // Remote ghosts are not drawn at all.
-            if (id != ownId && !remote.state.ghost) {
+            // Remote ghosts, unplaced records and racers listed out are not drawn at all.
+            if (id != ownId && InPlay(id, remote.state)) {
                 DrawPlayer(id, showFootprint, true);
             }
         }

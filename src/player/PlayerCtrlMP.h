@@ -8,12 +8,23 @@
 //     player.hud = hud; player.AttachLevel(level);             // level becomes a race level
 //     per frame: player.Draw(false); player.Update();          // Update also syncs the client
 //
-// Threading: main thread only. The remote records live in the client's map, which its
-// network thread rewrites under the client's (re-entrant) mutex; this controller holds
-// that mutex while it walks the map and from a collision test until it has finished with
-// the other taxi's record. The network thread never reads the local record: each Update
-// ends by handing the client a copy of it (SyncOwnTaxi), and the destructor unbinds it.
+// Another racer takes part in contacts and is drawn only while it is in play: placed (a
+// record whose block was never sent sits at the origin), not a ghost, and not listed as
+// out in the client's player list (which Update reads every frame, so a wreck missed on
+// this screen still turns into a ghost). A block that was there when the round was reset
+// belongs to the round before and explodes no one until the racer has sent a new one.
+//
+// Threading: main thread only. The remote records and the player list live in the
+// client, whose network thread rewrites them under the client's (re-entrant) mutex; this
+// controller holds that mutex while it reads them and from a collision test until it has
+// finished with the other taxi's record. The network thread never reads the local record:
+// each Update ends by handing the client a copy of it (SyncOwnTaxi), and the destructor
+// unbinds it.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
 
 #include "player/PlayerCtrl.h"
 
@@ -58,6 +69,20 @@ private:
         CClient* client;
     };
 
+    // Damage and fuel of a racer's block as the round was reset.
+    struct RoundStartBlock {
+        float damage;
+        float fuel;
+    };
+
+    // Ids whose status in the client's player list is out.
+    std::set<int32_t> ListedOut();
+    // Who is out this round; the list copy may still be the last round's.
+    void ReadOutRacers();
+    bool InPlay(int32_t id, const PlayerState& r) const;
+    // A wreck, unless it is still the block the round was reset with: only a sound block
+    // unlike that one shows the racer has started the new round.
+    bool IsWreckOfThisRound(int32_t id, const PlayerState& r);
     void UpdateRemoteTaxis();
     void UpdateLocal();
     // Damage, bounce and nudge of a frame with contact; false when there was none.
@@ -68,4 +93,8 @@ private:
     CClient* client = nullptr; // not owned
     bool roundWon = false;
     RemoteTaxiMap noClientTaxis; // the other racers once the client has gone
+    // Per racer, its block at the round's reset until it sends one of this round.
+    std::map<int32_t, RoundStartBlock> blocksAtReset;
+    std::set<int32_t> outAtReset; // listed out at the reset, until listed otherwise
+    std::set<int32_t> outRacers;  // listed out in this round
 };

@@ -647,7 +647,7 @@ TEST_F(MenuRace, LobbyEntersTheRaceOnceTheGameRuns)
     EXPECT_EQ(std::string(game->levelPath), game->client->GetMapPath());
 }
 
-TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedEndsTheProgram)
+TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedLeadsBackToTheMultiplayerMenu)
 {
     RoundStart(2, 0); // no level file has arrived
     testing::internal::CaptureStderr();
@@ -655,8 +655,10 @@ TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedEndsTheProgram)
     menu->Draw();
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game->screenState, STATE_QUIT);
-    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER) << "the program goes on";
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->client, nullptr);
 }
 
 TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)

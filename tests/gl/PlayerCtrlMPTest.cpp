@@ -80,6 +80,44 @@ protected:
         return client->GetRemoteTaxis()[id].state;
     }
 
+    // The game's player list as the server reports it: each racer with its status.
+    void Listed(const std::vector<std::pair<uint16_t, PlayerStatus>>& statuses)
+    {
+        std::vector<PlayerIdent> idents;
+        ScoresAnswer scores;
+        for (const auto& [id, status] : statuses) {
+            idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
+            ScoreRecord record;
+            record.status = static_cast<uint8_t>(status);
+            scores.ids.push_back(id);
+            scores.records.push_back(record);
+        }
+        ASSERT_TRUE(client->HandleMessage(*EncodeGamePlayersAnswer(ReplyStatus::Ok, idents)));
+        ASSERT_TRUE(client->HandleMessage(*EncodeScoresAnswer(ReplyStatus::Ok, scores)));
+    }
+
+    // The scene without the display, read back whole; drawn alike while no time passes.
+    std::vector<uint8_t> Scene()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        Level().Update();
+        Level().Draw();
+        Player().Draw(false);
+        std::vector<uint8_t> pixels(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 3) {
+            count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+        }
+        return count;
+    }
+
     long Queued(uint8_t type) const
     {
         const std::vector<uint8_t> types = client->QueuedTypes();
@@ -403,6 +441,94 @@ TEST_F(Race, ResetStartsEveryRacerAliveWithFullTimers)
     EXPECT_EQ(Local().fuel, 100.0f);
 }
 
+// The round changes while another racer's wreck is the last block the client holds (its
+// owner has not sent one of the new round yet): the new round starts that racer whole,
+// and only a block of the new round can wreck it.
+TEST_F(Race, ABlockOfTheRoundBeforeExplodesNoOne)
+{
+    PlayerState& r = Remote(3, {3.0f, 2.0f, 3.0f});
+    r.damage = 100.0f;
+    Step();
+    ASSERT_LT(r.explodeTimer, 3.0f) << "a wreck of this round explodes";
+
+    game->ResetRound();
+    Run(8, 0.5f); // longer than an explosion lasts
+    EXPECT_EQ(r.explodeTimer, 3.0f) << "the old block, frame after frame";
+    EXPECT_FALSE(r.ghost);
+    r.damage = 120.0f; // a late block of the old round
+    Run(2, 0.5f);
+    EXPECT_EQ(r.explodeTimer, 3.0f);
+
+    r.damage = 0.0f; // the racer's first block of the new round
+    Step();
+    r.damage = 100.0f;
+    Step();
+    EXPECT_LT(r.explodeTimer, 3.0f) << "a wreck of the new round explodes";
+}
+
+// The watcher's frames never saw the other racer's wreck (a pause, a late block): once the
+// player list has it out, it is a ghost until the next round.
+TEST_F(Race, ARacerListedOutIsAGhostUntilTheNextRound)
+{
+    Remote(7, {3.1f, 2.0f, 2.0f});
+    const auto collides = [this] {
+        Place(3.0f, 2.0f, 2.0f);
+        Local().velocityX = 0.05f;
+        Local().damage = 0.0f;
+        Run(1, 0.0f);
+        return Local().damage > 0.0f;
+    };
+    ASSERT_TRUE(collides()) << "racing: an obstacle";
+    Listed({{7, PlayerStatus::Out}});
+    EXPECT_FALSE(collides()) << "out: no obstacle";
+    CTimer::Get()->frameTime = 0.0f;
+    const std::vector<uint8_t> listedOut = Scene();
+    const RemoteTaxi racer = client->GetRemoteTaxis().at(7);
+    client->GetRemoteTaxis().erase(7);
+    EXPECT_EQ(Changed(Scene(), listedOut), 0) << "out: not drawn";
+    client->GetRemoteTaxis()[7] = racer;
+
+    game->ResetRound();
+    EXPECT_TRUE(collides()) << "a new round; the list still says out from the last one";
+    Listed({{7, PlayerStatus::Racing}});
+    EXPECT_TRUE(collides());
+    Listed({{7, PlayerStatus::Out}});
+    EXPECT_FALSE(collides()) << "out in this round too";
+}
+
+// A racer whose block was never sent: the client's record is all zero but for its id,
+// size and timers. On floors at height 0 a taxi can fly where that record sits.
+TEST_F(Race, ANeverPlacedRacerIsNeitherDrawnNorAnObstacle)
+{
+    dir.Write("low.txt", "{\n(-1,0,0,0);\n(-1,0,0,0);\n}\n{\n(-1,0,0,0);\n(-1,0,0,1);\n}\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game->LoadLevelFromPath("low.txt"));
+    testing::internal::GetCapturedStdout();
+    const auto collides = [this] {
+        Place(0.25f, 0.15f, 0.1f);
+        Local().velocityX = -0.05f;
+        Local().damage = 0.0f;
+        Run(1, 0.0f);
+        return Local().damage > 0.0f || Local().velocityX != -0.05f;
+    };
+    ASSERT_FALSE(collides()) << "nothing in the way of its own";
+    CTimer::Get()->frameTime = 0.0f;
+    const std::vector<uint8_t> alone = Scene();
+
+    RemoteTaxi unplaced;
+    unplaced.state.id = 5;
+    unplaced.state.height = 0.2f;
+    unplaced.state.width = 0.4f;
+    unplaced.state.length = 0.7f;
+    unplaced.state.explodeTimer = 3.0f;
+    unplaced.state.crashTimer = 3.0f;
+    unplaced.SetName("NEU", 3);
+    client->GetRemoteTaxis()[5] = unplaced;
+    EXPECT_FALSE(collides());
+    EXPECT_EQ(Changed(Scene(), alone), 0) << "nothing drawn at the origin";
+    Screenshot("race-unplaced");
+}
+
 TEST_F(Race, RemoteTaxisGlideOnWithoutThrust)
 {
     PlayerState& r = Remote(2, {3.0f, 2.0f, 4.5f});
@@ -421,34 +547,16 @@ TEST_F(Race, RemoteTaxisGlideOnWithoutThrust)
 TEST_F(Race, RemoteTaxisAreDrawnUnlessGhosts)
 {
     CTimer::Get()->frameTime = 0.0f;
-    const auto frame = [this] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        Level().Update();
-        Level().Draw();
-        Player().Draw(false);
-        std::vector<uint8_t> pixels(800 * 600 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
-    const auto changed = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int count = 0;
-        for (size_t i = 0; i < a.size(); i += 3) {
-            count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
-        }
-        return count;
-    };
-    const std::vector<uint8_t> alone = frame();
-    ASSERT_EQ(changed(frame(), alone), 0) << "the scene draws the same twice";
+    const std::vector<uint8_t> alone = Scene();
+    ASSERT_EQ(Changed(Scene(), alone), 0) << "the scene draws the same twice";
     PlayerState& r = Remote(2, {static_cast<float>(kStart.x) + 0.8f, 1.6f, static_cast<float>(kStart.z) + 0.5f});
-    EXPECT_GT(changed(frame(), alone), 200) << "the other racer and its name";
+    EXPECT_GT(Changed(Scene(), alone), 200) << "the other racer and its name";
     Screenshot("race-remote-taxi");
     r.ghost = true;
-    EXPECT_EQ(changed(frame(), alone), 0) << "remote ghosts are not drawn";
+    EXPECT_EQ(Changed(Scene(), alone), 0) << "remote ghosts are not drawn";
     r.ghost = false;
     r.explodeTimer = 1.5f;
-    EXPECT_GT(changed(frame(), alone), 0) << "a fading wreck still is";
+    EXPECT_GT(Changed(Scene(), alone), 0) << "a fading wreck still is";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

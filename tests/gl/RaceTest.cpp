@@ -3,9 +3,12 @@
 // client is fed the server's answers directly, so every step is under the test's control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "menu/GameMenu.h"
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
@@ -29,6 +32,27 @@ std::string SecondLevel()
     return text;
 }
 
+// The test level with two more starts in its first slice: starts (0, 1), (0, 3), (1, 1).
+std::string ThreeStartLevel()
+{
+    std::string text = gamedata::kLevel;
+    const std::string slice = "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);";
+    text.replace(text.find(slice), slice.size(), "{\n(0,1,0,0);\n(0,1,0,1);\n(0,1,0,0);\n(0,1,0,1);");
+    return text;
+}
+
+// Polls for up to five seconds.
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 250; ++i) {
+        if (condition()) {
+            return true;
+        }
+        SDL_Delay(20);
+    }
+    return condition();
+}
+
 class RaceFrame : public GameWorld {
 protected:
     void SetUp() override
@@ -37,12 +61,23 @@ protected:
         if (IsSkipped()) {
             return;
         }
+        FedClient();
+    }
+    void TearDown() override
+    {
+        CGameMenu::Release();
+        GameWorld::TearDown();
+    }
+
+    // The game's client, logged in and the creator of the game, fed by the test.
+    void FedClient()
+    {
         CClient* client = game->GetClient();
         client->SetClocks([this] { return seconds; }, [this] { return ticks; });
         ServerFeed(client).LoggedInAndCreated(kOwnId, kGameId);
     }
 
-    void RoundStart(uint8_t state, uint8_t round, int64_t start)
+    void RoundStart(uint8_t state, uint8_t round, int64_t start, uint8_t slot = 0)
     {
         GameInfo info;
         info.id = kGameId;
@@ -52,7 +87,7 @@ protected:
         info.maxPlayers = 4;
         info.roundCount = 2;
         info.currentRound = round;
-        ServerFeed(game->client.get()).RoundStart(info, 0, static_cast<uint32_t>(start));
+        ServerFeed(game->client.get()).RoundStart(info, slot, static_cast<uint32_t>(start));
     }
     void MapFile(const std::string& text) { ServerFeed(game->client.get()).MapFile(text); }
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
@@ -61,10 +96,10 @@ protected:
     }
 
     // The race world as the lobby enters it once the server runs the game.
-    void EnterRace()
+    void EnterRace(const std::string& level = gamedata::kLevel, uint8_t slot = 0)
     {
-        RoundStart(2, 0, kStart);
-        MapFile(gamedata::kLevel);
+        RoundStart(2, 0, kStart, slot);
+        MapFile(level);
         game->StartGame(true);
         ASSERT_TRUE(game->worldCreated);
         game->ResetRound();
@@ -98,8 +133,79 @@ protected:
         return count;
     }
 
+    // The multiplayer menu's red line about a level that could not be used.
+    bool ShowsLevelError()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        CGameMenu::Get()->Draw();
+        Screenshot("race-level-error");
+        int red = 0;
+        for (int x = 100; x < 420; ++x) {
+            for (int y = 376; y < 396; ++y) {
+                const Rgb p = Pixel(x, y);
+                red += p[0] > 150 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+            }
+        }
+        return red > 20;
+    }
+
     int64_t seconds = kStart - 3;
     uint64_t ticks = 1000000;
+};
+
+// A real server on a free port whose clock stays before the first start, the game's
+// client as the creator of a one-round game on `level`, and a rival racer in that game.
+class RaceOnServer : public RaceFrame {
+protected:
+    void TearDown() override
+    {
+        if (game != nullptr) {
+            game->DeleteClient();
+        }
+        rival.reset();
+        server.reset();
+        RaceFrame::TearDown();
+    }
+
+    void Open(const std::string& level)
+    {
+        dir.Write("Server/0_level.txt", level);
+        ServerEnvironment env = DefaultServerEnvironment();
+        env.clock = [] {
+            return 1000000u;
+        };
+        env.log = nullptr;
+        server = std::make_unique<CServer>(0, false, "Server/", env);
+        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(Eventually([this] { return server->IsListening(); }));
+        game->DeleteClient();
+        CClient* own = game->GetClient();
+        ASSERT_TRUE(own->Connect("127.0.0.1", server->GetPort()));
+        ASSERT_TRUE(Eventually([own] { return own->GetOwnId() != 0; }));
+        own->CreateGame("SICHT", 4, 1, 1, "", {0});
+        ASSERT_TRUE(Eventually([own] { return own->GetCurrentGameId() >= 0; }));
+        ASSERT_TRUE(rival->Connect("127.0.0.1", server->GetPort()));
+        ASSERT_TRUE(Eventually([this] { return rival->GetOwnId() != 0; }));
+        rival->JoinGame(static_cast<uint16_t>(own->GetCurrentGameId()), "");
+        ASSERT_TRUE(rival->IsInGame());
+        rival->SetReady();
+        own->SetReady();
+        ASSERT_TRUE(Eventually([own] {
+            const std::optional<GameInfo> info = own->GetGameInfo();
+            return info && info->state == static_cast<uint8_t>(GameState::Running) && !own->GetMapPath().empty();
+        }));
+    }
+
+    size_t RivalListSize()
+    {
+        rival->Lock();
+        const size_t size = rival->GetPlayerList().size();
+        rival->Unlock();
+        return size;
+    }
+
+    std::unique_ptr<CServer> server;
+    std::unique_ptr<CClient> rival = std::make_unique<CClient>(nullptr);
 };
 
 TEST_F(RaceFrame, BeforeTheStartOnlyTheCountdownIsDrawn)
@@ -141,31 +247,50 @@ TEST_F(RaceFrame, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
     EXPECT_FALSE(Frame()) << "then its countdown";
 }
 
+// The end countdown runs on real time at any frame rate: its text shows 3 for a moment,
+// then 2, 1 and 0 for a second each.
 TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
 {
-    EnterRace();
-    seconds = kStart + 1;
-    ASSERT_TRUE(Frame());
-    RoundStart(4, 2, kStart + 60);
-    CTimer::Get()->frameTime = 0.02f;
-
-    std::vector<int> shown; // seconds on the countdown, one per frame
-    while (game->screenState == STATE_IN_GAME && shown.size() < 1000) {
-        const int counter = game->raceEndCountdown;
-        if (Frame()) {
-            break;
+    struct Case {
+        float frameTime;
+        size_t frames; // until the statistics
+    };
+    const Case cases[] = {{0.001f, 3000}, {0.01f, 300}, {0.02f, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameTime);
+        if (game->worldCreated) {
+            game->EndGame(); // takes the client along
+            FedClient();
         }
-        shown.push_back(counter / 100);
-    }
-    ASSERT_EQ(shown.size(), 300u);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 3), 1);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 2), 100);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 100);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), 99);
+        game->screenState = STATE_IN_GAME;
+        EnterRace();
+        seconds = kStart + 1;
+        CTimer::Get()->frameTime = 0.02f;
+        ASSERT_TRUE(Frame());
+        RoundStart(4, 2, kStart + 60);
+        CTimer::Get()->frameTime = c.frameTime;
 
-    EXPECT_EQ(game->screenState, STATE_STATISTICS);
-    EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
-    EXPECT_TRUE(game->worldCreated) << "the statistics are drawn over the frozen race";
+        std::vector<int> shown; // seconds on the countdown, one per frame
+        while (game->screenState == STATE_IN_GAME && shown.size() < 10000) {
+            const int counter = game->raceEndCountdown;
+            if (Frame()) {
+                break;
+            }
+            shown.push_back(counter / 100);
+        }
+        EXPECT_NEAR(static_cast<double>(shown.size()), static_cast<double>(c.frames), c.frames / 100 + 1);
+        ASSERT_GT(shown.size(), static_cast<size_t>(1.0f / c.frameTime));
+        EXPECT_EQ(shown.front(), 3);
+        EXPECT_EQ(shown[static_cast<size_t>(1.0f / c.frameTime)], 2) << "a second later";
+        for (const int second : {2, 1}) {
+            const auto frames = std::count(shown.begin(), shown.end(), second);
+            EXPECT_NEAR(static_cast<float>(frames) * c.frameTime, 1.0f, 0.02f) << second;
+        }
+
+        EXPECT_EQ(game->screenState, STATE_STATISTICS);
+        EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
+        EXPECT_TRUE(game->worldCreated) << "the statistics are drawn over the frozen race";
+    }
 }
 
 TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
@@ -191,7 +316,98 @@ TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
     }
     ASSERT_FALSE(game->client->IsConnected());
     EXPECT_FALSE(Frame()) << "the end countdown";
-    EXPECT_EQ(game->raceEndCountdown, 299);
+    EXPECT_EQ(game->raceEndCountdown, 298) << "one frame of 0.02 s";
+}
+
+// The server's start slot picks the start; a slot beyond the map's starts (more racers
+// than starts, a map from another server) wraps round them.
+TEST_F(RaceFrame, AStartSlotBeyondTheStartsWrapsRoundThem)
+{
+    struct Case {
+        uint8_t slot;
+        int x, z;
+        bool logged;
+    };
+    const Case cases[] = {{0, 0, 1, false}, {2, 1, 1, false}, {4, 0, 3, true}, {17, 1, 1, true}};
+    EnterRace(ThreeStartLevel());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.slot));
+        RoundStart(2, 0, kStart, c.slot);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(game->LoadLevelFromPath(game->client->GetMapPath().c_str()));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_FLOAT_EQ(Local().positionX, static_cast<float>(c.x));
+        EXPECT_FLOAT_EQ(Local().positionZ, static_cast<float>(c.z));
+        EXPECT_EQ(errors.find("Startposition") != std::string::npos, c.logged) << errors;
+        EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    }
+}
+
+// A new round's level the game cannot use ends the race, not the program: the world and
+// the client go, and the multiplayer menu says why.
+TEST_F(RaceFrame, ANewRoundsLevelThatCannotBeUsedLeadsToTheMultiplayerMenu)
+{
+    EnterRace();
+    seconds = kStart + 1;
+    ASSERT_TRUE(Frame());
+    RoundStart(2, 1, kStart + 60);
+    MapFile("// no start\n{\n(0,1,0,0);\n}\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    game->Frame();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_TRUE(ShowsLevelError()) << "\"Level konnte nicht geladen werden!\"";
+}
+
+// From the moment the race level is loaded the others see the taxi on its start, before
+// any game frame, not at the origin.
+TEST_F(RaceOnServer, TheOthersSeeTheTaxiOnItsStartOnceTheLevelIsLoaded)
+{
+    Open(gamedata::kLevel);
+    game->StartGame(true);
+    game->ResetRound();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game->LoadLevelFromPath(game->client->GetMapPath().c_str()));
+    testing::internal::GetCapturedStdout();
+    const int32_t id = game->client->GetOwnId();
+    const float x = Local().positionX;
+    const float z = Local().positionZ;
+    ASSERT_NE(x, 0.0f);
+    EXPECT_TRUE(Eventually([&] {
+        rival->Lock();
+        const auto& taxis = rival->GetRemoteTaxis();
+        const auto found = taxis.find(id);
+        const bool seen =
+            found != taxis.end() && found->second.state.positionX == x && found->second.state.positionZ == z;
+        rival->Unlock();
+        return seen;
+    }));
+}
+
+// The lobby enters a race whose level the game cannot use: the game is left on the server
+// and the multiplayer menu says why; the program goes on.
+TEST_F(RaceOnServer, ALevelThatCannotBeUsedLeavesTheGameForTheMultiplayerMenu)
+{
+    Open("// no start\n{\n(0,1,0,0);\n}\n");
+    ASSERT_TRUE(Eventually([this] { return RivalListSize() == 2; }));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CGameMenu::Get()->StartRace();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->client, nullptr);
+    EXPECT_TRUE(ShowsLevelError());
+    EXPECT_TRUE(Eventually([this] { return RivalListSize() == 1; })) << "the game was left";
 }
 
 TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
