@@ -163,7 +163,7 @@ bool CGame::RaceGate()
         game = client->GetGameInfo();
     }
     if (!game || game->state == static_cast<uint8_t>(GameState::Finished)) {
-        if (raceEndCountdown > 0) {
+        if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
             hud->UpdateRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
             LowerRaceEndCountdown();
@@ -190,6 +190,17 @@ bool CGame::RaceGate()
         DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
         return false;
     }
+    return true;
+}
+
+// The statistics are drawn over a frozen frame and keep what they show first, so they
+// wait a little for the wins counted at the finish if those have not come yet.
+bool CGame::AwaitsFinalScores(bool connected)
+{
+    if (!connected || client->HasFinalScores() || finalScoresWait >= kFinalScoresWaitLimit) {
+        return false;
+    }
+    finalScoresWait += CTimer::Get()->frameTime;
     return true;
 }
 
@@ -230,6 +241,7 @@ void CGame::StartGame(bool raceWorld)
     CParticle::Get()->AttachLevel(level.get());
     raceEndCountdown = 300;
     raceEndRemainder = 0.0f;
+    finalScoresWait = 0.0f;
     if (raceWorld) {
         raceLevelFailed = false;
     }

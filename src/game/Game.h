@@ -27,6 +27,8 @@ public:
     static constexpr int kPathSize = 256;
     static constexpr uint16_t kRacePort = 12345;
     static constexpr const char* kRaceLevelDir = "Data/Levels/race/";
+    // How long, after the end countdown, the statistics wait for the final wins (seconds).
+    static constexpr float kFinalScoresWaitLimit = 5.0f;
 
     CGame();
     // Ends a world still running, so nothing outlives what it points at.
@@ -98,6 +100,8 @@ private:
     bool RaceGate();
     void DrawCountdown(const char* format, int seconds);
     void LowerRaceEndCountdown();
+    // True while the ended countdown still waits for the finished game's final wins.
+    bool AwaitsFinalScores(bool connected);
     // The local taxi on the start the server gave it; a start beyond the map's
     // starts wraps round them.
     bool PlaceAtRaceStart();
@@ -105,4 +109,5 @@ private:
     bool FailLoad();
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
+    float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
 };

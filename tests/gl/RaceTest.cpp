@@ -268,6 +268,7 @@ TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
         CTimer::Get()->frameTime = 0.02f;
         ASSERT_TRUE(Frame());
         RoundStart(4, 2, kStart + 60);
+        ServerFeed(game->client.get()).PlayersInBatch({{kOwnId, 1}}); // the final wins are in
         CTimer::Get()->frameTime = c.frameTime;
 
         std::vector<int> shown; // seconds on the countdown, one per frame
@@ -290,6 +291,46 @@ TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
         EXPECT_EQ(game->screenState, STATE_STATISTICS);
         EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
         EXPECT_TRUE(game->worldCreated) << "the statistics are drawn over the frozen race";
+    }
+}
+
+// The statistics keep what they show first, so when the counted wins have not come by
+// the end of the countdown they wait for them, though not for ever.
+TEST_F(RaceFrame, TheStatisticsWaitAWhileForTheFinalWins)
+{
+    struct Case {
+        const char* name;
+        bool winsCome;
+        float waited; // seconds after the countdown when the statistics open
+    };
+    const Case cases[] = {{"the wins come", true, 1.0f}, {"they never come", false, CGame::kFinalScoresWaitLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game->worldCreated) {
+            game->EndGame();
+            FedClient();
+        }
+        EnterRace();
+        Players({{2, 0}, {kOwnId, 0}});
+        seconds = kStart + 1;
+        CTimer::Get()->frameTime = 0.02f;
+        ASSERT_TRUE(Frame()); // the ranking's first copy
+        RoundStart(4, 2, kStart + 60);
+        Players({{2, 0}, {kOwnId, 0}}); // answered in the batch of the finish: maybe too early
+        game->raceEndCountdown = 0;
+
+        float waited = 0.0f;
+        while (!Frame() && waited < 10.0f) {
+            waited += CTimer::Get()->frameTime;
+            if (c.winsCome && waited >= 1.0f && !game->client->HasFinalScores()) {
+                ServerFeed(game->client.get()).PlayersInBatch({{2, 1}, {kOwnId, 0}});
+            }
+        }
+        EXPECT_NEAR(waited, c.waited, 0.05f);
+        EXPECT_EQ(game->screenState, STATE_STATISTICS);
+        ASSERT_EQ(game->hud->ranking.size(), 2u);
+        EXPECT_EQ(game->hud->ranking.front().ident.id, 2);
+        EXPECT_EQ(static_cast<int>(game->hud->ranking.front().score.wins), c.winsCome ? 1 : 0);
     }
 }
 

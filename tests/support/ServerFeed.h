@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/MemoryStream.h"
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 
@@ -43,6 +44,23 @@ public:
     // The game's players, named PILOT<id>, with their wins.
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
+        for (auto& message : PlayersAnswers(winsById)) {
+            Feed(std::move(message));
+        }
+    }
+    // The same answers in an answer batch of their own, as they come for a request sent
+    // after the messages fed before (after a finish, they hold the final wins).
+    void PlayersInBatch(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
+    {
+        std::vector<uint8_t> bytes;
+        EncodeBatch(0, PlayersAnswers(winsById), bytes);
+        CMemoryStream stream(bytes);
+        EXPECT_TRUE(client->ReceiveBatch(stream));
+    }
+
+private:
+    static std::vector<std::unique_ptr<CMessage>> PlayersAnswers(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
+    {
         std::vector<PlayerIdent> idents;
         ScoresAnswer scores;
         for (const auto& [id, wins] : winsById) {
@@ -52,10 +70,11 @@ public:
             scores.ids.push_back(id);
             scores.records.push_back(record);
         }
-        Feed(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
-        Feed(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+        std::vector<std::unique_ptr<CMessage>> answers;
+        answers.push_back(EncodeGamePlayersAnswer(ReplyStatus::Ok, idents));
+        answers.push_back(EncodeScoresAnswer(ReplyStatus::Ok, scores));
+        return answers;
     }
 
-private:
     CClient* client;
 };
