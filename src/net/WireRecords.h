@@ -183,6 +183,7 @@ struct PlayerStateBlock {
 
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;
+    bool operator==(const PlayerStateBlock&) const = default;
 };
 
 // LevelEntry, 32 bytes, one race level of the server:

@@ -40,7 +40,7 @@ public:
     CPosingGhosts(RemoteTaxiMap& taxis, OutOfPlay outOfPlay)
     {
         for (auto& [id, remote] : taxis) {
-            if (!remote.state.ghost && outOfPlay(id, remote.state)) {
+            if (!remote.state.ghost && outOfPlay(id, remote)) {
                 remote.state.ghost = true;
                 posing.push_back(&remote.state);
             }
@@ -205,9 +205,9 @@ void CPlayerCtrlMP::ReadOutRacers()
                         std::inserter(outRacers, outRacers.end()));
 }
 
-bool CPlayerCtrlMP::InPlay(int32_t id, const PlayerState& r) const
+bool CPlayerCtrlMP::InPlay(int32_t id, const RemoteTaxi& remote) const
 {
-    return HasRealPosition(r) && !r.ghost && !outRacers.contains(id);
+    return remote.placed && !remote.state.ghost && !outRacers.contains(id);
 }
 
 bool CPlayerCtrlMP::IsWreckOfThisRound(int32_t id, const PlayerState& r)
@@ -235,11 +235,11 @@ void CPlayerCtrlMP::UpdateRemoteTaxis()
         // Without thrust: the taxi levels out and glides on, slowed by the drag.
         taxi->state = &r;
         taxi->Update(false);
-        if (!InPlay(id, r)) {
+        if (!InPlay(id, remote)) {
             continue;
         }
         // An explosion once begun runs to its ghost, whatever the next block says.
-        if (r.explodeTimer < kCrashSeconds || IsWreckOfThisRound(id, r)) {
+        if (r.explodeTimer < kCrashSeconds || (HasRealPosition(r) && IsWreckOfThisRound(id, r))) {
             // The wreck's own cell, so that its ghost starts where it was destroyed.
             level->taxi = &r;
             level->UpdateColumn();
@@ -312,7 +312,7 @@ bool CPlayerCtrlMP::HandleContact()
     int kind2 = 0;
     int otherId = 0;
     {
-        const CPosingGhosts outOfPlay(*players, [this](int32_t id, const PlayerState& r) { return !InPlay(id, r); });
+        const CPosingGhosts outOfPlay(*players, [this](int32_t id, const RemoteTaxi& r) { return !InPlay(id, r); });
         if (!level->CheckCollision(kind, kind2, otherId)) {
             return false;
         }
@@ -369,7 +369,7 @@ void CPlayerCtrlMP::Draw(bool showFootprint)
         CClientLock lock(client);
         for (const auto& [id, remote] : *players) {
             // Remote ghosts, unplaced records and racers listed out are not drawn at all.
-            if (id != ownId && InPlay(id, remote.state)) {
+            if (id != ownId && InPlay(id, remote)) {
                 DrawPlayer(id, showFootprint, true);
             }
         }

@@ -79,7 +79,7 @@ private:
     std::set<int32_t> ListedOut();
     // Who is out this round; the list copy may still be the last round's.
     void ReadOutRacers();
-    bool InPlay(int32_t id, const PlayerState& r) const;
+    bool InPlay(int32_t id, const RemoteTaxi& remote) const;
     // A wreck, unless it is still the block the round was reset with: only a sound block
     // unlike that one shows the racer has started the new round.
     bool IsWreckOfThisRound(int32_t id, const PlayerState& r);

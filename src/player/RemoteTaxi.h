@@ -16,11 +16,15 @@ struct RemoteTaxi {
     static constexpr size_t kNameLength = 10;
 
     RemoteTaxi() { state.name = name.data(); }
-    RemoteTaxi(const RemoteTaxi& other) : state(other.state), name(other.name) { state.name = name.data(); }
+    RemoteTaxi(const RemoteTaxi& other) : state(other.state), name(other.name), placed(other.placed)
+    {
+        state.name = name.data();
+    }
     RemoteTaxi& operator=(const RemoteTaxi& other)
     {
         state = other.state;
         name = other.name;
+        placed = other.placed;
         state.name = name.data();
         return *this;
     }
@@ -34,6 +38,9 @@ struct RemoteTaxi {
 
     PlayerState state;
     std::array<char, kNameLength + 1> name{};
+    // False while the racer has never sent its block (all zero, at the origin): such a
+    // record is neither drawn nor met.
+    bool placed = false;
 };
 
 // The other racers by player id.

@@ -76,6 +76,7 @@ protected:
         r.crashTimer = 3.0f;
         flight.UpdateFootprint();
         taxi.SetName(name, std::char_traits<char>::length(name));
+        taxi.placed = true;
         client->GetRemoteTaxis()[id] = taxi;
         return client->GetRemoteTaxis()[id].state;
     }
@@ -527,6 +528,12 @@ TEST_F(Race, ANeverPlacedRacerIsNeitherDrawnNorAnObstacle)
     EXPECT_FALSE(collides());
     EXPECT_EQ(Changed(Scene(), alone), 0) << "nothing drawn at the origin";
     Screenshot("race-unplaced");
+
+    // Once it has sent a block, a racer on the first slice (x = 0) is there like any other.
+    client->GetRemoteTaxis()[5].placed = true;
+    EXPECT_TRUE(collides());
+    CTimer::Get()->frameTime = 0.0f;
+    EXPECT_GT(Changed(Scene(), alone), 0) << "drawn where it stands";
 }
 
 TEST_F(Race, RemoteTaxisGlideOnWithoutThrust)

@@ -348,6 +348,8 @@ TEST_F(ClientTest, PositionsComposeRemoteTaxis)
     EXPECT_FLOAT_EQ(kept.crashTimer, 0.25f);
     EXPECT_STREQ(kept.name, "") << "...and no record points into it";
     EXPECT_FLOAT_EQ(next.at(4).state.explodeTimer, 3.0f);
+    EXPECT_TRUE(next.at(2).placed);
+    EXPECT_FALSE(next.at(4).placed) << "an all-zero block: the racer has not sent one yet";
     client.Unlock();
 
     ASSERT_TRUE(Handle(21, 1, RoundStart(1, 2, 1, 0, 100)));

@@ -689,6 +689,8 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
         PlayerState& record = taxi.state;
         record.id = id;
         CopyBlockToRecord(positions.blocks[i], record);
+        // The server relays zeros for a racer that has not sent its block yet.
+        taxi.placed = !(positions.blocks[i] == PlayerStateBlock{});
         record.height = 0.2f;
         record.width = 0.4f;
         record.length = 0.7f;
