@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
@@ -404,13 +406,20 @@ bool CGame::NextLevel()
 
 bool CGame::Save(bool addScore)
 {
-    if (addScore && player != nullptr && !multiplayer && levelPath[0] != '\0') {
-        player->ComputeScore();
-        const PlayerState* local = player->GetPlayerState(-1);
-        if (local->landingScore != CPlayerCtrl::kNoScore) {
-            const int64_t total = int64_t{local->landingScore} + local->itemScore;
-            scores.OfferScore(levelPath, static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
-        }
+    const std::optional<int32_t> completed = std::exchange(completedLevelScore, std::nullopt);
+    if (addScore && completed.has_value() && !multiplayer && levelPath[0] != '\0') {
+        // A negative score (a level time of 0) is refused by the store.
+        scores.OfferScore(levelPath, *completed);
     }
     return scores.Save(kSavePath, kHighscorePath);
+}
+
+int32_t CGame::HoldCompletedLevelScore()
+{
+    const PlayerState* local = GetPlayerState();
+    if (!completedLevelScore.has_value() && local != nullptr) {
+        const int64_t total = int64_t{local->landingScore} + local->itemScore;
+        completedLevelScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    }
+    return completedLevelScore.value_or(0);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "save/ScoreStore.h"
 
@@ -70,8 +71,13 @@ public:
     bool LoadLevelFile();
     // The next single-player level; false after the last one or when loading fails.
     bool NextLevel();
-    // With addScore, the running single-player level's score is offered first.
+    // Writes the store. With addScore, the held score of a completed level is offered
+    // first; a level left unfinished adds none. Every save ends the hold.
     bool Save(bool addScore);
+    // The completed level's score as the level-complete screen shows it: taken from the
+    // player's record at the first call and held unchanged until the next save, so the
+    // score stored is the one shown.
+    int32_t HoldCompletedLevelScore();
 
     float playTime = 0.0f;
     bool debugMode = false;
@@ -110,4 +116,6 @@ private:
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
+    // Shown on the level-complete screen and not yet saved.
+    std::optional<int32_t> completedLevelScore;
 };

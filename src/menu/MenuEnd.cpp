@@ -46,7 +46,9 @@ void CGameMenu::DrawLevelComplete()
     CText* text = CText::Get();
     text->Print(100, 270, "Eingesammelte Punkte: %d", items);
     text->Print(100, 250, "Bonus-Punkte: %d", landing);
-    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", game->levelNumber, items + landing);
+    // The total shown is the one "OK" or closing the window stores.
+    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", game->levelNumber,
+                static_cast<int>(game->HoldCompletedLevelScore()));
     entries.emplace_back("OK");
 }
 

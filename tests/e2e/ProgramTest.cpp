@@ -156,7 +156,7 @@ TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)
     EXPECT_EQ(SaveFile("highscore.dat"), "");
 }
 
-TEST_F(Played, ClosingTheWindowDuringPlayKeepsTheLevelsScore)
+TEST_F(Played, ClosingTheWindowDuringPlayKeepsProgressButNoScore)
 {
     ASSERT_TRUE(StartFirstLevel()) << game->Stderr();
     FlyAFewSeconds();
@@ -166,18 +166,8 @@ TEST_F(Played, ClosingTheWindowDuringPlayKeepsTheLevelsScore)
     EXPECT_EQ(*status, 0);
 
     EXPECT_EQ(SaveFile("save.dat"), std::string("\x01\x00\x00\x00player", 10));
-    // The running level's score: 500 per spare life, 10 per unit of fuel, 100 / seconds.
-    // Stored only when positive, which it is while lives and fuel are left.
-    const std::string scores = SaveFile("highscore.dat");
-    const std::string key = "Data/Levels/taxi/taxi1.txt ";
-    ASSERT_EQ(scores.rfind(key, 0), 0u) << scores;
-    ASSERT_EQ(scores.back(), '\n') << scores;
-    const std::string number = scores.substr(key.size(), scores.size() - key.size() - 1);
-    ASSERT_FALSE(number.empty());
-    ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << scores;
-    const int score = std::stoi(number);
-    EXPECT_GE(score, 1);
-    EXPECT_LE(score, 3 * 500 + 100 * 10 + 100);
+    // The level was not completed: like "Programm beenden", no score.
+    EXPECT_EQ(SaveFile("highscore.dat"), "");
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "menu/GameMenu.h"
 #include "net/client/Client.h"
 #include "player/PlayerCtrlMP.h"
 #include "support/GameWorld.h"
+#include "support/MenuWorld.h"
 
 namespace {
 
@@ -16,15 +18,30 @@ class Flow : public GameWorld {
 protected:
     std::string Highscores() const { return dir.Read("Data/Save/highscore.dat"); }
 
-    // Drains what the window server queued, then queues a window close.
-    static void CloseWindow()
+    // Drains what the window server queued, then queues this event for the next pass.
+    static void Queue(SDL_Event queued)
     {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
         }
+        ASSERT_EQ(SDL_PushEvent(&queued), 0);
+    }
+    static void CloseWindow()
+    {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        ASSERT_EQ(SDL_PushEvent(&quit), 0);
+        Queue(quit);
+    }
+    // A fresh program with no save files, as if started anew.
+    void Restart()
+    {
+        game.reset();
+        CGameMenu::Release();
+        std::filesystem::remove(dir.Path() / "Data/Save/save.dat");
+        std::filesystem::remove(dir.Path() / "Data/Save/highscore.dat");
+        testing::internal::CaptureStderr(); // the missing save files are reported
+        game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
     }
 };
 
@@ -85,27 +102,81 @@ TEST_F(Flow, LeavingThroughThePauseMenuSavesWithoutTheLevelsScore)
     EXPECT_EQ(Highscores(), "");
     EXPECT_EQ(dir.Read("Data/Save/save.dat"), std::string("\x01\x00\x00\x00player", 10));
 
+    // Nor does a save that may add a score while no completed level has shown one.
     ASSERT_TRUE(game->Save(true));
-    EXPECT_EQ(Highscores(), gamedata::LevelPath(1) + " 2010\n");
+    EXPECT_EQ(Highscores(), "");
 }
 
-TEST_F(Flow, ClosingTheWindowDuringPlayKeepsAPositiveScore)
+TEST_F(Flow, APassClosingTheWindowIsNotPresentedAndCloseEndsTheWorld)
 {
     StartLevel();
-    Local().itemScore = 200;
-    game->playTime = 4.0f;
     CloseWindow();
     const int swaps = CFramework::Get()->SwapCount();
     EXPECT_TRUE(game->Pass());
     EXPECT_EQ(game->screenState, STATE_QUIT);
     EXPECT_EQ(CFramework::Get()->SwapCount(), swaps) << "a pass closing the window is not presented";
     EXPECT_FALSE(game->Pass());
-
-    const int32_t expected =
-        CPlayerCtrl::LandingScore(game->playTime, Local().lives, Local().fuel) + Local().itemScore;
     game->Close();
     EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(Highscores(), gamedata::LevelPath(1) + " " + std::to_string(expected) + "\n");
+}
+
+// However the game is left, progress is kept; a level's score only once the level-complete
+// screen has shown it, and then the very score shown, although a frame has passed since.
+TEST_F(Flow, OnlyTheShownScoreOfACompletedLevelIsStored)
+{
+    enum EScreen { PLAYING, PAUSED, GAME_OVER, LEVEL_COMPLETE };
+    enum EExit { CLOSE_WINDOW, PRESS_OK };
+    struct Case {
+        const char* name;
+        EScreen screen;
+        EExit exit;
+        int32_t stored; // 0: no score
+    };
+    // Landing after 10 s with 3 lives, 50 fuel and 300 item points shows 10 + 1500 + 500 + 300;
+    // the time counted on after the landing frame would give 9 + ... instead.
+    const Case cases[] = {
+        {"window closed during play", PLAYING, CLOSE_WINDOW, 0},
+        {"window closed on the pause menu", PAUSED, CLOSE_WINDOW, 0},
+        {"window closed on the game-over screen", GAME_OVER, CLOSE_WINDOW, 0},
+        {"window closed on the level-complete screen", LEVEL_COMPLETE, CLOSE_WINDOW, 2310},
+        {"OK on the level-complete screen", LEVEL_COMPLETE, PRESS_OK, 2310},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CTimer::Get()->frameTime = 0.02f;
+        StartLevel();
+        game->playTime = 10.0f;
+        Local().fuel = 50.0f;
+        Local().itemScore = 300;
+        if (c.screen == PAUSED) {
+            game->screenState = STATE_PAUSE;
+            game->screenMode = MODE_INTERRUPTED;
+        } else if (c.screen == GAME_OVER) {
+            Local().lives = -1;
+            game->screenState = STATE_GAME_OVER;
+            game->screenMode = MODE_NONE;
+        } else if (c.screen == LEVEL_COMPLETE) {
+            Level().PlaceAt(gamedata::kGoal.x, gamedata::kGoal.z, gamedata::kGoal.k);
+            game->Frame();
+            ASSERT_EQ(game->screenState, STATE_LEVEL_COMPLETE);
+        }
+
+        testing::internal::CaptureStdout(); // the next level's log line
+        if (c.exit == CLOSE_WINDOW) {
+            CloseWindow();
+            EXPECT_TRUE(game->Pass()); // the frame runs before the close is seen
+            EXPECT_FALSE(game->Pass());
+            game->Close();
+        } else {
+            Queue(KeyDown(SDLK_RETURN));
+            EXPECT_TRUE(game->Pass());
+            EXPECT_EQ(game->levelNumber, 2);
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(dir.Read("Data/Save/save.dat"), std::string("\x01\x00\x00\x00player", 10));
+        EXPECT_EQ(Highscores(), c.stored == 0 ? "" : gamedata::LevelPath(1) + " " + std::to_string(c.stored) + "\n");
+    }
 }
 
 TEST_F(Flow, ClosingTheWindowBeforeAnyTimePassedStoresNoScore)

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "menu/GameMenu.h"
+#include "player/PlayerCtrl.h"
 #include "render/Particle.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
@@ -297,7 +298,7 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
         {"last level complete", 6, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_ALL_LEVELS_DONE, MODE_NONE, true, 7,
          SAVED_WITH_SCORE},
         {"all levels done", 6, STATE_ALL_LEVELS_DONE, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0,
-         SAVED_WITH_SCORE},
+         SAVED_WITHOUT_SCORE},
         {"game over", 1, STATE_GAME_OVER, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0, NOT_SAVED},
     };
     for (const Case& c : cases) {
@@ -309,7 +310,8 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
         game->StartGame(false);
         game->ResetRound();
         ASSERT_TRUE(game->LoadLevel(c.level));
-        game->playTime = 10.0f; // a level time, so the level has a score to keep
+        game->playTime = 10.0f; // landed after 10 s: the level has a score to keep
+        game->player->ComputeScore();
         const std::string key = game->levelPath;
         Show(c.state, c.mode);
         ASSERT_GT(Entries().size(), static_cast<size_t>(c.entry));
