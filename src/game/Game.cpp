@@ -269,6 +269,7 @@ void CGame::EndGame()
             DeleteServer();
         }
     }
+    completedLevelScore.reset(); // a score belongs to the world it was shown in
     worldCreated = false;
 }
 
