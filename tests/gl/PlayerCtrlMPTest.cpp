@@ -422,6 +422,22 @@ TEST_F(Race, TheGoalParksTheTaxiAndReportsTheWonRoundOncePerRound)
     EXPECT_EQ(Queued(kRoundWon), 2);
 }
 
+// The next round's level has no goal cell: where the goal was is plain floor now.
+TEST_F(Race, ARoundWithoutGoalCellHasNoGoal)
+{
+    std::string level = gamedata::kLevel;
+    level.replace(level.find("(0,1,0,2)"), 9, "(0,1,0,0)");
+    dir.Write("nogoal.txt", level);
+    game->ResetRound();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game->LoadLevelFromPath("nogoal.txt"));
+    testing::internal::GetCapturedStdout();
+    Level().PlaceAt(kGoal.x, kGoal.z, kGoal.k);
+    Step();
+    EXPECT_FALSE(Racer().HasWonRound());
+    EXPECT_EQ(Queued(kRoundWon), 0);
+}
+
 TEST_F(Race, ResetStartsEveryRacerAliveWithFullTimers)
 {
     PlayerState& r = Remote(3, {3.0f, 2.0f, 3.0f});
