@@ -438,6 +438,21 @@ TEST_F(Race, ARoundWithoutGoalCellHasNoGoal)
     EXPECT_EQ(Queued(kRoundWon), 0);
 }
 
+// However long the frame, the taxi at top speed bounces off the wall across its way.
+TEST_F(Race, ALongFrameAtTopSpeedBouncesOffTheWallNotBeyond)
+{
+    for (const float frame : {0.1f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        Place(2.0f, 2.0f, 1.1f);
+        Local().velocityX = 0.0f;
+        Local().velocityZ = 1.0f / (333.0f * 0.005f * 1.005f); // top speed
+        Local().damage = 0.0f;
+        Run(1, frame);
+        EXPECT_GT(Local().damage, 0.0f);
+        EXPECT_LT(Local().positionZ, 1.5f) << "short of the wall";
+    }
+}
+
 TEST_F(Race, ResetStartsEveryRacerAliveWithFullTimers)
 {
     PlayerState& r = Remote(3, {3.0f, 2.0f, 3.0f});
