@@ -130,7 +130,7 @@ bool CLevelWorld::Load(const char* file, bool placeAtStart)
     }
     grid = std::move(contents.grid);
     startPositions = std::move(contents.startPositions);
-    // A file without a goal keeps the goal of the one before.
+    goal.reset();
     if (!contents.goals.empty()) {
         goal = contents.goals.back();
     }
@@ -264,7 +264,7 @@ bool CLevelWorld::IsOnCell(const CellRef& ref) const
 
 bool CLevelWorld::IsAtGoal() const
 {
-    return IsOnCell(goal);
+    return goal.has_value() && IsOnCell(*goal);
 }
 
 bool CLevelWorld::IsOnLandingPlatform() const

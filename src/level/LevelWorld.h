@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "level/LevelTypes.h"
@@ -55,7 +56,9 @@ public:
 
     // A cell that does not exist leaves the taxi where it is.
     void PlaceAt(int x, int z, int k);
+    // False in a level without a goal.
     bool IsAtGoal() const;
+    // On the taxi's own start platform, or at the goal.
     bool IsOnLandingPlatform() const;
     bool TakeItem(int type);
     bool CheckCollision(int& kind, int& kind2, int& otherId);
@@ -88,7 +91,8 @@ public:
     int floorIndex = 0;
     std::vector<CellRef> startPositions;
     int startIndex = 0;
-    CellRef goal{};
+    // The last goal cell of the loaded file; a level without one has no goal.
+    std::optional<CellRef> goal;
     float itemAngle = 0.0f;
 
 private:

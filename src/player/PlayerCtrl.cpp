@@ -9,6 +9,7 @@
 #include "core/Timer.h"
 #include "game/GameState.h"
 #include "level/Level.h"
+#include "player/FlightSteps.h"
 #include "player/Taxi.h"
 #include "render/Hud.h"
 
@@ -129,6 +130,15 @@ void CPlayerCtrl::Update()
     if (level == nullptr) {
         return;
     }
+    CFlightSteps steps;
+    while (UpdateStep(steps)) {
+        level->UpdateColumn();
+    }
+}
+
+bool CPlayerCtrl::UpdateStep(CFlightSteps& steps)
+{
+    steps.UseRest();
     PlayerState& s = *state;
     Bind(&s);
     taxi->canClimb = true;
@@ -137,7 +147,7 @@ void CPlayerCtrl::Update()
     // Fuel first: a taxi that runs dry on a platform falls too.
     if (s.fuel <= 0.0f) {
         FuelOut(-1);
-        return;
+        return false;
     }
     if (level->IsOnLandingPlatform()) {
         if (level->IsAtGoal()) {
@@ -148,22 +158,24 @@ void CPlayerCtrl::Update()
         Show("- Gelandet! Zum Starten Leertaste druecken! -", 200, 70, 0.0f);
         // On a platform the taxi neither turns nor moves; only the space bar lifts it.
         taxi->TakeOff();
-        return;
+        return false;
     }
     int kind = 0;
     int kind2 = 0;
     int otherId = 0;
     if (level->CheckCollision(kind, kind2, otherId)) {
         Explode(-1);
-        return;
+        return false;
     }
-    // At most one item per frame, fuel first.
+    // At most one item per step, fuel first.
     if (level->TakeItem(CELL_FUEL)) {
         s.fuel = 100.0f;
     } else if (level->TakeItem(CELL_STAR)) {
         s.itemScore += 100;
     }
+    const bool flightLeft = steps.Fly();
     taxi->Update(true);
+    return flightLeft;
 }
 
 void CPlayerCtrl::Draw(bool showFootprint)

@@ -18,6 +18,7 @@
 #include "player/PlayerState.h"
 #include "player/RemoteTaxi.h"
 
+class CFlightSteps;
 class CHud;
 class CLevel;
 class CTaxi;
@@ -40,6 +41,7 @@ public:
     virtual void AttachLevel(CLevel* newLevel);
     // New game or level: three lives, timers full, scores cleared, taxi reset facing +z.
     virtual void Reset();
+    // One frame, flown in steps short enough for the collision tests (CFlightSteps).
     virtual void Update();
     virtual void Draw(bool showFootprint);
     // A new life where the last one ended; the fourth loss ends the game instead.
@@ -79,5 +81,9 @@ protected:
     int32_t ownId = 0;
 
 private:
+    // Tests, then one flight step (true while flight time is left) or the rest of the
+    // frame spent on a fall, a wreck or a platform.
+    bool UpdateStep(CFlightSteps& steps);
+
     RemoteTaxiMap noOtherPlayers;
 };

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "level/Level.h"
 #include "net/client/Client.h"
+#include "player/FlightSteps.h"
 #include "player/Taxi.h"
 
 namespace {
@@ -263,20 +264,33 @@ void CPlayerCtrlMP::Update()
 
 void CPlayerCtrlMP::UpdateLocal()
 {
+    CFlightSteps steps;
+    while (UpdateLocalStep(steps)) { }
+}
+
+bool CPlayerCtrlMP::UpdateLocalStep(CFlightSteps& steps)
+{
+    steps.UseRest();
     PlayerState& s = *state;
     Bind(&s);
-    // A wreck ended in the remote loop may have moved the level's column to another taxi.
+    // A wreck ended in the remote loop may have moved the level's column to another
+    // taxi, and the step before has moved this one.
     level->UpdateColumn();
     taxi->canClimb = true;
     taxi->canDescend = true;
     bool useKeys = true;
 
     if (s.ghost) {
-        // A ghost flies through everything, lands nowhere and burns no fuel.
+        // A ghost flies through everything, lands nowhere and burns no fuel: nothing to
+        // test between steps.
         Show(kGhostText, 200, 70, 0.0f);
-    } else if (s.damage >= kWreckDamage || s.fuel <= 0.0f) {
+        steps.FlyAll();
+        taxi->Update(true);
+        return false;
+    }
+    if (s.damage >= kWreckDamage || s.fuel <= 0.0f) {
         Explode(-1);
-        return;
+        return false;
     } else if (level->IsOnLandingPlatform()) {
         if (level->IsAtGoal()) {
             Show(kWonText, 200, 70, 0.0f);
@@ -289,19 +303,21 @@ void CPlayerCtrlMP::UpdateLocal()
                 client->ReportRoundWon();
             }
             roundWon = true;
-            return; // parked on the goal
+            return false; // parked on the goal
         }
         Show(kLandedText, 200, 70, 0.0f);
         taxi->TakeOff();
-        return;
+        return false;
     } else if (level->TakeItem(CELL_FUEL)) {
         s.fuel = 100.0f;
     } else if (level->TakeItem(CELL_STAR)) {
         s.damage = 0.0f; // in a race the star cells repair
     } else if (HandleContact()) {
-        useKeys = false; // no steering in a frame with contact
+        useKeys = false; // no steering in a step with contact
     }
+    const bool flightLeft = steps.Fly();
     taxi->Update(useKeys);
+    return flightLeft;
 }
 
 bool CPlayerCtrlMP::HandleContact()

@@ -29,6 +29,7 @@
 #include "player/PlayerCtrl.h"
 
 class CClient;
+class CFlightSteps;
 
 class CPlayerCtrlMP : public CPlayerCtrl {
 public:
@@ -83,8 +84,13 @@ private:
     // A wreck, unless it is still the block the round was reset with: only a sound block
     // unlike that one shows the racer has started the new round.
     bool IsWreckOfThisRound(int32_t id, const PlayerState& r);
+    // Once a frame: remote taxis are placed by the network, they test nothing.
     void UpdateRemoteTaxis();
+    // In flight steps short enough for the contact tests (CFlightSteps).
     void UpdateLocal();
+    // Tests, then one flight step (true while flight time is left) or the rest of the
+    // frame spent on a wreck or a platform.
+    bool UpdateLocalStep(CFlightSteps& steps);
     // Damage, bounce and nudge of a frame with contact; false when there was none.
     bool HandleContact();
     void Bounce(int kind, int kind2);

@@ -422,6 +422,37 @@ TEST_F(Race, TheGoalParksTheTaxiAndReportsTheWonRoundOncePerRound)
     EXPECT_EQ(Queued(kRoundWon), 2);
 }
 
+// The next round's level has no goal cell: where the goal was is plain floor now.
+TEST_F(Race, ARoundWithoutGoalCellHasNoGoal)
+{
+    std::string level = gamedata::kLevel;
+    level.replace(level.find("(0,1,0,2)"), 9, "(0,1,0,0)");
+    dir.Write("nogoal.txt", level);
+    game->ResetRound();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game->LoadLevelFromPath("nogoal.txt"));
+    testing::internal::GetCapturedStdout();
+    Level().PlaceAt(kGoal.x, kGoal.z, kGoal.k);
+    Step();
+    EXPECT_FALSE(Racer().HasWonRound());
+    EXPECT_EQ(Queued(kRoundWon), 0);
+}
+
+// However long the frame, the taxi at top speed bounces off the wall across its way.
+TEST_F(Race, ALongFrameAtTopSpeedBouncesOffTheWallNotBeyond)
+{
+    for (const float frame : {0.1f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        Place(2.0f, 2.0f, 1.1f);
+        Local().velocityX = 0.0f;
+        Local().velocityZ = 1.0f / (333.0f * 0.005f * 1.005f); // top speed
+        Local().damage = 0.0f;
+        Run(1, frame);
+        EXPECT_GT(Local().damage, 0.0f);
+        EXPECT_LT(Local().positionZ, 1.5f) << "short of the wall";
+    }
+}
+
 TEST_F(Race, ResetStartsEveryRacerAliveWithFullTimers)
 {
     PlayerState& r = Remote(3, {3.0f, 2.0f, 3.0f});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "support/GameWorld.h"
 
@@ -13,6 +14,34 @@ using gamedata::kFuel;
 using gamedata::kGoal;
 using gamedata::kStar;
 using gamedata::kStart;
+
+// Two lanes along +z, floors from 0 to 1 everywhere: a wall from 1 to 5 across lane
+// x = 1 at z = 4, a star in lane x = 3 at z = 4; the start at (2, 0).
+std::string LanesLevel()
+{
+    std::string text;
+    for (int x = 0; x < 5; ++x) {
+        text += "{\n";
+        for (int z = 0; z < 16; ++z) {
+            int type = CELL_BLOCK;
+            if (x == 3 && z == 4) {
+                type = CELL_STAR;
+            } else if (x == 2 && z == 0) {
+                type = CELL_START;
+            }
+            text += "(0,1,0," + std::to_string(type) + ");";
+            text += x == 1 && z == 4 ? "(1,5,3,0)\n" : "\n";
+        }
+        text += "}\n";
+    }
+    return text;
+}
+
+// Forward thrust every 1/30 s against the drag: 0.6 units per 1/30 s.
+constexpr float kTopSpeed = 1.0f / (333.0f * 0.005f * 1.005f);
+
+// Frames after a hitch; a single flight step of each carries the taxi over a column.
+constexpr float kLongFrames[] = {0.1f, 0.2f, 0.5f};
 
 class Controller : public GameWorld {
 protected:
@@ -37,6 +66,15 @@ protected:
     }
 
     float Blink() const { return game->hud->blinkTime; }
+
+    // The taxi at top speed along +z from (x, y, z0) in the lanes level.
+    void FlyLane(float x, float y, float z0)
+    {
+        ASSERT_TRUE(Level().Load("lanes.txt", true));
+        Place(x, y, z0);
+        Local().velocityX = 0.0f;
+        Local().velocityZ = kTopSpeed;
+    }
 };
 
 TEST_F(Controller, FuelIsTestedBeforeThePlatform)
@@ -189,6 +227,41 @@ TEST_F(Controller, CrashOutsideTheGridRespawnsOnTheStart)
     EXPECT_FLOAT_EQ(Local().positionX, static_cast<float>(kStart.x));
     EXPECT_FLOAT_EQ(Local().positionZ, static_cast<float>(kStart.z));
     EXPECT_EQ(Local().explodeTimer, 3.0f) << "the new life starts whole, not as a wreck";
+}
+
+// However long the frame, the taxi meets the wall across its way and crashes short of
+// it; the play clock takes the frame once.
+TEST_F(Controller, ALongFrameAtTopSpeedCrashesIntoTheWallNotBeyond)
+{
+    dir.Write("lanes.txt", LanesLevel());
+    for (const float frame : kLongFrames) {
+        SCOPED_TRACE(frame);
+        FlyLane(1.0f, 2.0f, 3.1f);
+        Local().explodeTimer = 3.0f;
+        const float clock = game->playTime;
+        CTimer::Get()->frameTime = frame;
+        game->Frame();
+        EXPECT_LT(Local().explodeTimer, 3.0f) << "the crash in this frame";
+        EXPECT_LT(Local().positionZ, 4.5f) << "not beyond the wall";
+        EXPECT_EQ(CTimer::Get()->frameTime, frame);
+        EXPECT_EQ(game->playTime, clock + frame);
+        CTimer::Get()->frameTime = 0.02f;
+    }
+}
+
+TEST_F(Controller, ALongFrameTakesTheItemInItsPath)
+{
+    dir.Write("lanes.txt", LanesLevel());
+    for (const float frame : kLongFrames) {
+        SCOPED_TRACE(frame);
+        FlyLane(3.0f, 1.3f, 3.1f);
+        Local().itemScore = 0;
+        CTimer::Get()->frameTime = frame;
+        Step();
+        CTimer::Get()->frameTime = 0.02f;
+        EXPECT_EQ(Local().itemScore, 100);
+        EXPECT_GT(Local().positionZ, 4.5f) << "flying on past it";
+    }
 }
 
 TEST_F(Controller, PlayersAreFoundByIdAndTheTaxiStaysBoundOtherwise)

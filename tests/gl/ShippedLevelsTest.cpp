@@ -177,9 +177,10 @@ TEST_F(ShippedLevel, EveryLevelLoadsItsResourcesAndShowsTheTaxiAtItsStart)
         EXPECT_GT(YellowAround(400, 300, 30), 150);
 
         // a few rows before the goal, flying at landing height
-        const std::optional<CellRef> before = OpenColumnBefore(level->goal);
+        ASSERT_TRUE(level->goal.has_value());
+        const std::optional<CellRef> before = OpenColumnBefore(*level->goal);
         ASSERT_TRUE(before.has_value());
-        const LevelCell* goal = level->GetCell(level->goal.x, level->goal.z, level->goal.k);
+        const LevelCell* goal = level->GetCell(level->goal->x, level->goal->z, level->goal->k);
         state.positionX = static_cast<float>(before->x);
         state.positionZ = static_cast<float>(before->z);
         state.positionY = std::max(1.3f, static_cast<float>(goal->top) + 0.3f);

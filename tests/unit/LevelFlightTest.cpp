@@ -295,7 +295,11 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
             }
         }
     }
-    const std::vector<Waypoint> route = pilot.Plan(level.startPositions[startIndex], level.goal, fuel);
+    if (!level.goal) {
+        result.failure = "no goal";
+        return result;
+    }
+    const std::vector<Waypoint> route = pilot.Plan(level.startPositions[startIndex], *level.goal, fuel);
     if (route.empty()) {
         result.failure = "no route";
         return result;

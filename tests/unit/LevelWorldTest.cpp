@@ -43,6 +43,7 @@ protected:
         ASSERT_EQ(ReadLevelStream(in, file), LEVEL_READ_OK);
         world.grid = file.grid;
         world.startPositions = file.startPositions;
+        world.goal.reset();
         if (!file.goals.empty()) {
             world.goal = file.goals.back();
         }
@@ -73,15 +74,31 @@ TEST_F(World, LoadPlacesTheTaxiOnItsStart)
     EXPECT_FLOAT_EQ(world.cameraPos[0], 3.0f);
 }
 
-TEST_F(World, AFileWithoutGoalKeepsTheGoalBefore)
+// Neither the corner column nor the goal of the level before completes a level without
+// a goal cell; the taxi's own start still takes it.
+TEST_F(World, ALevelWithoutGoalCellHasNoGoal)
 {
-    dir.Write("a.txt", "{\n(0,1,0,1);\n(0,1,0,2);\n}\n");
-    dir.Write("b.txt", "{\n(0,1,0,1);\n}\n");
-    EXPECT_EQ(world.goal, (CellRef{0, 0, 0}));
-    ASSERT_TRUE(world.Load(dir.File("a.txt").c_str(), true));
-    ASSERT_TRUE(world.Load(dir.File("b.txt").c_str(), true));
-    EXPECT_EQ(world.goal, (CellRef{0, 1, 0}));
-    EXPECT_FALSE(world.IsAtGoal()) << "the goal cell is gone with the first file";
+    dir.Write("goal.txt", "{\n(0,1,0,0);\n(0,1,0,2);\n}\n{\n(0,1,0,1);\n}\n");
+    dir.Write("none.txt", "{\n(0,1,0,0);\n(0,1,0,0);\n}\n{\n(0,1,0,1);\n}\n");
+    for (const char* before : {"", "goal.txt"}) {
+        SCOPED_TRACE(before);
+        CLevelWorld fresh;
+        fresh.taxi = &taxi;
+        if (*before != '\0') {
+            ASSERT_TRUE(fresh.Load(dir.File(before).c_str(), true));
+            ASSERT_EQ(fresh.goal, (CellRef{0, 1, 0}));
+        }
+        ASSERT_TRUE(fresh.Load(dir.File("none.txt").c_str(), true));
+        EXPECT_FALSE(fresh.goal.has_value());
+        for (const CellRef& cell : {CellRef{0, 0, 0}, CellRef{0, 1, 0}}) {
+            fresh.PlaceAt(cell.x, cell.z, cell.k);
+            EXPECT_FALSE(fresh.IsAtGoal()) << cell.z;
+            EXPECT_FALSE(fresh.IsOnLandingPlatform()) << cell.z;
+        }
+        fresh.PlaceAt(1, 0, 0);
+        EXPECT_TRUE(fresh.IsOnLandingPlatform()) << "the start";
+        EXPECT_FALSE(fresh.IsAtGoal());
+    }
 }
 
 TEST_F(World, AMissingFileChangesNothingButTheGridAndPath)
