@@ -22,6 +22,41 @@ void LogSdlFailure(const char* message)
     std::fprintf(stderr, "Fehlermeldung: %s\n", SDL_GetError());
 }
 
+// SDL 1.2 used a driver that draws into memory only when asked for it by name; the layer
+// over SDL2 falls back to one when no display is reachable, and the game would run unseen.
+bool DriverShowsWindow()
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    char name[32] = {};
+    if ((asked != nullptr && *asked != '\0') || SDL_VideoDriverName(name, sizeof name) == nullptr) {
+        return true;
+    }
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(name, unseen) == 0) {
+            SDL_SetError("no display: the video driver '%s' shows no window", name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A busy X server can turn a connection away for a moment (SDL then falls back to a driver
+// that shows nothing): where a display is named, try a few times before giving up.
+bool InitSdl()
+{
+    const int attempts = SDL_getenv("DISPLAY") != nullptr ? 4 : 1;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0 && DriverShowsWindow()) {
+            return true;
+        }
+        if (attempt < attempts) {
+            SDL_Quit();
+            SDL_Delay(50);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CFramework::Fail(const char* message)
@@ -38,7 +73,7 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     screen = nullptr;
     shutDown = false;
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == -1) {
+    if (!InitSdl()) {
         return Fail("SDL konnte nicht initialisiert werden!");
     }
     videoInfo = SDL_GetVideoInfo();
