@@ -97,6 +97,8 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     SDL_WM_SetCaption("QUBLO 2.0", nullptr);
     keys = SDL_GetKeyState(nullptr);
     SDL_ShowCursor(SDL_DISABLE);
+    // Nothing reads the mouse; its moves would queue ahead of keys, one event a frame.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     return true;
 }
 
