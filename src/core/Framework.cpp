@@ -73,6 +73,10 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     screen = nullptr;
     shutDown = false;
 
+    // The SDL 1.2 layer over SDL2 would draw every frame into a picture of its own and copy it
+    // into the window, which costs a software renderer more than a whole menu frame; without
+    // it, full screen switches the screen's mode as SDL 1.2 did. A player's own setting stands.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     if (!InitSdl()) {
         return Fail("SDL konnte nicht initialisiert werden!");
     }
@@ -87,6 +91,8 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     if (videoInfo->blit_hw) {
         videoFlags |= SDL_HWACCEL;
     }
+    // Where the driver can wait for the screen's refresh, frames come no faster than it.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
     screen = SDL_SetVideoMode(width, height, bpp, videoFlags | (fullscreen ? SDL_FULLSCREEN : 0));
     if (screen == nullptr) {
         return Fail("Videomodus konnte nicht gesetzt werden!");

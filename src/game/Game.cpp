@@ -4,11 +4,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FramePacer.h"
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/GameState.h"
@@ -77,7 +79,13 @@ void CGame::AttachMenu()
 
 void CGame::Run()
 {
+    // Menus need no more than 60 frames a second; play gets up to 250 (the head-up display
+    // already shows its highest count, 99, for frames well above 4 ms).
+    constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+    constexpr auto kGameFrame = std::chrono::milliseconds(4);
+    CFramePacer pacer;
     while (Pass()) {
+        pacer.Wait(screenState == STATE_IN_GAME ? kGameFrame : kMenuFrame);
     }
 }
 
