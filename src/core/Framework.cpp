@@ -22,6 +22,41 @@ void LogSdlFailure(const char* message)
     std::fprintf(stderr, "Fehlermeldung: %s\n", SDL_GetError());
 }
 
+// SDL 1.2 used a driver that draws into memory only when asked for it by name; the layer
+// over SDL2 falls back to one when no display is reachable, and the game would run unseen.
+bool DriverShowsWindow()
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    char name[32] = {};
+    if ((asked != nullptr && *asked != '\0') || SDL_VideoDriverName(name, sizeof name) == nullptr) {
+        return true;
+    }
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(name, unseen) == 0) {
+            SDL_SetError("no display: the video driver '%s' shows no window", name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A busy X server can turn a connection away for a moment (SDL then falls back to a driver
+// that shows nothing): where a display is named, try a few times before giving up.
+bool InitSdl()
+{
+    const int attempts = SDL_getenv("DISPLAY") != nullptr ? 4 : 1;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0 && DriverShowsWindow()) {
+            return true;
+        }
+        if (attempt < attempts) {
+            SDL_Quit();
+            SDL_Delay(50);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CFramework::Fail(const char* message)
@@ -38,7 +73,11 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     screen = nullptr;
     shutDown = false;
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == -1) {
+    // The SDL 1.2 layer over SDL2 would draw every frame into a picture of its own and copy it
+    // into the window, which costs a software renderer more than a whole menu frame; without
+    // it, full screen switches the screen's mode as SDL 1.2 did. A player's own setting stands.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    if (!InitSdl()) {
         return Fail("SDL konnte nicht initialisiert werden!");
     }
     videoInfo = SDL_GetVideoInfo();
@@ -52,6 +91,8 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     if (videoInfo->blit_hw) {
         videoFlags |= SDL_HWACCEL;
     }
+    // Where the driver can wait for the screen's refresh, frames come no faster than it.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
     screen = SDL_SetVideoMode(width, height, bpp, videoFlags | (fullscreen ? SDL_FULLSCREEN : 0));
     if (screen == nullptr) {
         return Fail("Videomodus konnte nicht gesetzt werden!");
@@ -62,6 +103,8 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     SDL_WM_SetCaption("QUBLO 2.0", nullptr);
     keys = SDL_GetKeyState(nullptr);
     SDL_ShowCursor(SDL_DISABLE);
+    // Nothing reads the mouse; its moves would queue ahead of keys, one event a frame.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     return true;
 }
 

@@ -1,10 +1,12 @@
 // Process entry: opens the window, runs the game until the player quits, then tears
 // the services down in a fixed order.
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +25,29 @@ void EnterProgramFolder()
     }
 }
 
+// GLUT draws on an X display whatever SDL's driver, and ends the process with status 1
+// when it finds none (Wayland alone, the console): look for it first, as glutInit will.
+// A busy X server can turn a connection away for a moment, so try a few times.
+bool GlutDisplayOpens(int argc, char** argv)
+{
+    const char* name = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0) {
+            name = argv[i + 1];
+        }
+    }
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (Display* display = XOpenDisplay(name)) {
+            XCloseDisplay(display);
+            return true;
+        }
+        usleep(50000);
+    }
+    std::fprintf(stderr, "GLUT konnte nicht initialisiert werden!\n");
+    std::fprintf(stderr, "Fehlermeldung: cannot open X display '%s'\n", XDisplayName(name));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,9 +58,14 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterProgramFolder();
 
-    // Without a display GLUT would end the process on its own; open the window first so
-    // that case gets the framework's failure lines and a clean exit.
+    // Without a display GLUT would end the process on its own; open the window and look
+    // for GLUT's display first so that case gets failure lines and a clean exit.
     if (!CFramework::Get()->Init(800, 600, 32, false)) {
+        CFramework::Release();
+        return 0;
+    }
+    if (!GlutDisplayOpens(argc, argv)) {
+        CFramework::Get()->Shutdown();
         CFramework::Release();
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/FramePacer.h"
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/GameState.h"
@@ -79,7 +81,13 @@ void CGame::AttachMenu()
 
 void CGame::Run()
 {
+    // Menus need no more than 60 frames a second; play gets up to 250 (the head-up display
+    // already shows its highest count, 99, for frames well above 4 ms).
+    constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+    constexpr auto kGameFrame = std::chrono::milliseconds(4);
+    CFramePacer pacer;
     while (Pass()) {
+        pacer.Wait(screenState == STATE_IN_GAME ? kGameFrame : kMenuFrame);
     }
 }
 

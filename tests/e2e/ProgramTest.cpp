@@ -86,19 +86,34 @@ protected:
     std::string window;
 };
 
+// Started over ssh, say: no display for SDL's window nor for GLUT's fonts. Each way in logs
+// what failed and SDL's or GLUT's reason, and ends normally without saving anything.
 TEST_F(Program, WithoutDisplayLogsTheFailureAndExitsZero)
 {
-    Process::Options options = Options();
-    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
-    options.setEnv = {{"SDL_VIDEODRIVER", "x11"}};
-    Process game(options);
-    const auto status = game.Wait(20s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 0);
-    const std::string errors = game.Stderr();
-    EXPECT_TRUE(errors.find("konnte nicht") != std::string::npos) << errors;
-    EXPECT_TRUE(errors.find("Fehlermeldung: ") != std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(dir.Path() / "Data/Save/save.dat"));
+    struct Case {
+        const char* videoDriver; // nullptr: SDL chooses
+        const char* failure;
+    };
+    const Case cases[] = {
+        {nullptr, "SDL konnte nicht initialisiert werden!\nFehlermeldung: "},
+        {"x11", "SDL konnte nicht initialisiert werden!\nFehlermeldung: "},
+        {"offscreen", "GLUT konnte nicht initialisiert werden!\nFehlermeldung: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.videoDriver != nullptr ? c.videoDriver : "SDL's choice");
+        Process::Options options = Options();
+        options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        if (c.videoDriver != nullptr) {
+            options.setEnv = {{"SDL_VIDEODRIVER", c.videoDriver}};
+        }
+        Process game(options);
+        const auto status = game.Wait(20s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 0);
+        const std::string errors = game.Stderr();
+        EXPECT_TRUE(errors.find(c.failure) != std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(dir.Path() / "Data/Save/save.dat"));
+    }
 }
 
 TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)

@@ -3,8 +3,13 @@
 
 #include <GL/freeglut.h>
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
@@ -79,6 +84,54 @@ TEST_F(Window, OneEventPerUpdate)
     framework->Update();
     ASSERT_NE(framework->GetEvent(), nullptr);
     EXPECT_EQ(framework->GetEvent()->key.keysym.sym, SDLK_b);
+}
+
+// This process's window as xdotool names it; empty if it never shows.
+std::string OwnWindow()
+{
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null";
+    for (int i = 0; i < 50; ++i) {
+        char line[64] = {};
+        if (std::FILE* out = popen(command.c_str(), "r")) {
+            const bool found = std::fgets(line, sizeof line, out) != nullptr;
+            pclose(out);
+            if (found) {
+                return std::string(line, std::strcspn(line, "\n"));
+            }
+        }
+        SDL_Delay(20);
+    }
+    return "";
+}
+
+// The game has no use for the mouse. One event is taken a frame and frames are paced, so
+// a stream of mouse moves would hold up the key presses queued behind it.
+TEST_F(Window, MouseMovesDoNotHoldUpKeys)
+{
+    const std::string window = OwnWindow();
+    ASSERT_FALSE(window.empty());
+    std::string command = "xdotool windowfocus --sync " + window;
+    for (int i = 0; i < 20; ++i) {
+        command += " mousemove --window " + window + " " + std::to_string(50 + 30 * i) + " " + std::to_string(40 + i);
+    }
+    command += " key a";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    CFramework* framework = CFramework::Get();
+    int moved = 0;
+    bool pressed = false;
+    for (int i = 0; i < 500 && !pressed; ++i) {
+        framework->Update();
+        const SDL_Event* event = framework->GetEvent();
+        if (event == nullptr) {
+            SDL_Delay(5); // the X server has not delivered everything yet
+            continue;
+        }
+        moved += event->type == SDL_MOUSEMOTION ? 1 : 0;
+        pressed = event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_a;
+    }
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(moved, 0);
 }
 
 TEST_F(Window, F2TwiceReturnsToTheSameWindow)
