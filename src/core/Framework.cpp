@@ -73,10 +73,6 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     screen = nullptr;
     shutDown = false;
 
-    // The SDL 1.2 layer over SDL2 would draw every frame into a picture of its own and copy it
-    // into the window, which costs a software renderer more than a whole menu frame; without
-    // it, full screen switches the screen's mode as SDL 1.2 did. A player's own setting stands.
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     if (!InitSdl()) {
         return Fail("SDL konnte nicht initialisiert werden!");
     }
@@ -174,6 +170,12 @@ void CFramework::Update()
     if (!shutDown) {
         SDL_PumpEvents();
     }
+}
+
+bool CFramework::HasPendingEvent() const
+{
+    SDL_Event next;
+    return !shutDown && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
 }
 
 const SDL_Event* CFramework::GetEvent() const

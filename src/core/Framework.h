@@ -16,6 +16,8 @@ public:
     void SetupLights();
     void Update();
     const SDL_Event* GetEvent() const;
+    // True when an event waits for a later pass (each pass takes one).
+    bool HasPendingEvent() const;
     bool IsKeyDown(int key) const;
     void SwapBuffers();
     void ToggleFullscreen();

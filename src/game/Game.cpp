@@ -81,13 +81,16 @@ void CGame::AttachMenu()
 
 void CGame::Run()
 {
-    // Menus need no more than 60 frames a second; play gets up to 250 (the head-up display
+    // Menus need no more than 30 frames a second; play gets up to 250 (the head-up display
     // already shows its highest count, 99, for frames well above 4 ms).
-    constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+    constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 30;
     constexpr auto kGameFrame = std::chrono::milliseconds(4);
     CFramePacer pacer;
     while (Pass()) {
-        pacer.Wait(screenState == STATE_IN_GAME ? kGameFrame : kMenuFrame);
+        // A pass takes one event: keys waiting are taken at once, never held to the rate.
+        if (!CFramework::Get()->HasPendingEvent()) {
+            pacer.Wait(screenState == STATE_IN_GAME ? kGameFrame : kMenuFrame);
+        }
     }
 }
 
