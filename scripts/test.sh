@@ -29,10 +29,12 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
 # The GL driver is unloaded before the leak check, leaving its allocations nameless and
 # beyond the suppressions; preloading it keeps it mapped (and named) to the end.
+# The same holds for the EGL driver that SDL's window-less video driver loads.
 if [ "$variant" = asan ]; then
   driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
+  egl="$(ls /usr/lib/*/libEGL_mesa.so.0 2>/dev/null | head -n 1 || true)"
   if [ -n "$driver" ]; then
-    export LD_PRELOAD="$driver"
+    export LD_PRELOAD="$driver${egl:+ $egl}"
     export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
   fi
 fi
