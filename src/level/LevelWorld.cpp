@@ -402,7 +402,7 @@ PlayerState* CLevelWorld::FindTaxiAt(int x, int z) const
     const float h = taxi->height;
     for (auto& [id, remote] : *otherTaxis) {
         PlayerState& other = remote.state;
-        if (other.id == taxi->id || other.ghost) {
+        if (other.id == taxi->id || other.ghost || (meets && !meets(id, remote))) {
             continue;
         }
         if (ColumnOf(other.positionX) != x || ColumnOf(other.positionZ) != z) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -78,6 +79,8 @@ public:
     LevelGrid grid;
     LevelCell* floorCell = nullptr;
     RemoteTaxiMap* otherTaxis = nullptr;
+    // Which of otherTaxis a contact can meet besides not being a ghost; empty: all of them.
+    std::function<bool(int32_t id, const RemoteTaxi& remote)> meets;
     CellRef seeThrough[kSeeThroughMax] = {};
     int seeThroughCount = 0;
     char path[kPathSize] = {};

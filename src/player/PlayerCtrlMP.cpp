@@ -32,34 +32,6 @@ bool IsWreck(const PlayerState& r)
     return r.damage >= CPlayerCtrlMP::kWreckDamage || r.fuel <= 0.0f;
 }
 
-// The level's contact test passes by ghosts only: racers out of play pose as ghosts for
-// the length of one test. The caller holds the client's lock throughout, so the network
-// thread never sees the borrowed flag.
-class CPosingGhosts {
-public:
-    template <class OutOfPlay>
-    CPosingGhosts(RemoteTaxiMap& taxis, OutOfPlay outOfPlay)
-    {
-        for (auto& [id, remote] : taxis) {
-            if (!remote.state.ghost && outOfPlay(id, remote)) {
-                remote.state.ghost = true;
-                posing.push_back(&remote.state);
-            }
-        }
-    }
-    ~CPosingGhosts()
-    {
-        for (PlayerState* r : posing) {
-            r->ghost = false;
-        }
-    }
-    CPosingGhosts(const CPosingGhosts&) = delete;
-    CPosingGhosts& operator=(const CPosingGhosts&) = delete;
-
-private:
-    std::vector<PlayerState*> posing;
-};
-
 // ((r mod 101) - 50) / 500: at most 0.1 either way.
 float NudgeStep()
 {
@@ -147,11 +119,13 @@ void CPlayerCtrlMP::AttachLevel(CLevel* newLevel)
     // A level let go of must not keep pointing into the client's map.
     if (level != nullptr && level != newLevel && level->otherTaxis == players) {
         level->otherTaxis = nullptr;
+        level->meets = nullptr;
     }
     CPlayerCtrl::AttachLevel(newLevel);
     if (newLevel != nullptr) {
         newLevel->raceMode = true;
         newLevel->otherTaxis = players;
+        newLevel->meets = [this](int32_t id, const RemoteTaxi& remote) { return InPlay(id, remote); };
     }
 }
 
@@ -327,11 +301,8 @@ bool CPlayerCtrlMP::HandleContact()
     int kind = 0;
     int kind2 = 0;
     int otherId = 0;
-    {
-        const CPosingGhosts outOfPlay(*players, [this](int32_t id, const RemoteTaxi& r) { return !InPlay(id, r); });
-        if (!level->CheckCollision(kind, kind2, otherId)) {
-            return false;
-        }
+    if (!level->CheckCollision(kind, kind2, otherId)) {
+        return false;
     }
     PlayerState& s = *state;
     const PlayerState* other = nullptr;

@@ -133,6 +133,14 @@ protected:
         return count;
     }
 
+    // The race left for good: the world, the client and the screen.
+    void ExpectBackOnTheMultiplayerMenu()
+    {
+        EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+        EXPECT_EQ(game->screenMode, MODE_NONE);
+        EXPECT_FALSE(game->worldCreated);
+        EXPECT_EQ(game->client, nullptr);
+    }
     // The multiplayer menu's red line about a level that could not be used.
     bool ShowsLevelError()
     {
@@ -400,10 +408,7 @@ TEST_F(RaceFrame, ANewRoundsLevelThatCannotBeUsedLeadsToTheMultiplayerMenu)
     game->Frame();
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->client, nullptr);
+    ExpectBackOnTheMultiplayerMenu();
     EXPECT_TRUE(ShowsLevelError()) << "\"Level konnte nicht geladen werden!\"";
 }
 
@@ -443,10 +448,7 @@ TEST_F(RaceOnServer, ALevelThatCannotBeUsedLeavesTheGameForTheMultiplayerMenu)
     CGameMenu::Get()->StartRace();
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->client, nullptr);
+    ExpectBackOnTheMultiplayerMenu();
     EXPECT_TRUE(ShowsLevelError());
     EXPECT_TRUE(Eventually([this] { return RivalListSize() == 1; })) << "the game was left";
 }
