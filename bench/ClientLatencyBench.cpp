@@ -144,11 +144,13 @@ int main(int argc, char** argv)
     if (samples.empty()) return 1;
     const auto report = [](const char* what, std::vector<double>& values) {
         std::sort(values.begin(), values.end());
-        const auto at = [&](double q) { return values[std::min(values.size() - 1, static_cast<size_t>(q * values.size()))]; };
+        const auto at = [&](double q) {
+            return values[std::min(values.size() - 1, static_cast<size_t>(q * values.size()))];
+        };
         std::printf("%s: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", what, at(0.50), at(0.99), values.back());
     };
-    std::printf("move latency, %d racers on loopback, %zu samples, %d not seen within 5 s\n", kRacers,
-                samples.size(), missed);
+    std::printf("move latency, %d racers on loopback, %zu samples, %d not seen within 5 s\n", kRacers, samples.size(),
+                missed);
     report("  StateUpdate queued -> remote record changed", samples);
     report("  frame's move handed over -> StateUpdate queued", queueSamples);
     report("  frame's move handed over -> remote record changed", frameSamples);

@@ -296,7 +296,8 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     CFramework::Get()->SetKeyState(keys.data());
 
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("qublo-bench-" + std::to_string(getpid()));
+    const std::filesystem::path temp =
+        std::filesystem::temp_directory_path() / ("qublo-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(temp);
     std::vector<std::pair<std::string, std::string>> levels;
     for (int n = 1; n <= CGame::kLastLevel; ++n) {

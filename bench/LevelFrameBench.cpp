@@ -38,7 +38,8 @@ struct Race {
             flight.ResetFlight();
             taxi.id = id;
             // Pairs close together, so some queries find each other.
-            flight.SetPosition(3.0f + 3.7f * static_cast<float>(id / 2), 3.8f, 10.0f + 0.5f * static_cast<float>(id % 2));
+            flight.SetPosition(3.0f + 3.7f * static_cast<float>(id / 2), 3.8f,
+                               10.0f + 0.5f * static_cast<float>(id % 2));
             taxi.heading = 20.0f * static_cast<float>(id);
             flight.UpdateFootprint();
         }

@@ -8,17 +8,16 @@ cd "$(dirname "$0")/.."
 
 variant="${1:-plain}"
 case "$variant" in
-  plain) dir=build; flags=() ;;
-  asan)  dir=build-asan; flags=(-DQUBLO_ASAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
-  tsan)  dir=build-tsan; flags=(-DQUBLO_TSAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  plain) dir=build; flags=(-DQUBLO_WERROR=ON) ;;
+  asan)  dir=build-asan; flags=(-DQUBLO_WERROR=ON -DQUBLO_ASAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  tsan)  dir=build-tsan; flags=(-DQUBLO_WERROR=ON -DQUBLO_TSAN=ON -DQUBLO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   *) echo "usage: $0 [plain|asan|tsan]" >&2; exit 2 ;;
 esac
 
 generator=()
 if command -v ninja >/dev/null; then generator=(-G Ninja); fi
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$dir" "${generator[@]}" "${flags[@]}"
-fi
+# Configured every time, so an old build folder takes the flags too.
+cmake -S . -B "$dir" "${generator[@]}" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")

@@ -77,13 +77,20 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const char* value = argv[i + 1];
-        if (arg == "--server") options.serverPath = value;
-        else if (arg == "--port") options.port = static_cast<uint16_t>(std::atoi(value));
-        else if (arg == "--pid") options.pid = static_cast<pid_t>(std::atoi(value));
-        else if (arg == "--racers") options.racers = std::atoi(value);
-        else if (arg == "--seconds") options.seconds = std::atoi(value);
-        else if (arg == "--game-size") options.gameSize = std::atoi(value);
-        else return false;
+        if (arg == "--server")
+            options.serverPath = value;
+        else if (arg == "--port")
+            options.port = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--pid")
+            options.pid = static_cast<pid_t>(std::atoi(value));
+        else if (arg == "--racers")
+            options.racers = std::atoi(value);
+        else if (arg == "--seconds")
+            options.seconds = std::atoi(value);
+        else if (arg == "--game-size")
+            options.gameSize = std::atoi(value);
+        else
+            return false;
     }
     return (argc % 2 == 1) && (!options.serverPath.empty() || options.port != 0) && options.racers > 0 &&
            options.racers <= 500 && options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-CTimer::CTimer() : last(static_cast<float>(SDL_GetTicks() / 1000.0)) {}
+CTimer::CTimer() : last(static_cast<float>(SDL_GetTicks() / 1000.0)) { }
 
 void CTimer::Update()
 {

@@ -21,15 +21,24 @@ struct Resource {
 
 // In loading order.
 constexpr Resource kResources[] = {
-    {false, 0, "Data/Wall.png"},           {false, 1, "Data/Wall_white.png"},
-    {false, 2, "Data/Wall_blue.png"},      {false, 3, "Data/Wall_red.png"},
-    {false, 20, "Data/Wall_bluegrid.png"}, {false, 21, "Data/Wall_bluetech.png"},
-    {false, 22, "Data/Wall_brightblue.png"}, {false, 26, "Data/Wall_tech.png"},
-    {false, 24, "Data/Wall_greennumbers.png"}, {false, 11, "Data/sky1.png"},
-    {false, 12, "Data/sky2.png"},          {false, 13, "Data/sky3.png"},
-    {false, 14, "Data/sky4.png"},          {false, 7, "Data/platform.png"},
-    {true, 2, "Data/platform.obj"},        {false, 8, "Data/fuel.png"},
-    {true, 3, "Data/fuel.obj"},            {false, 9, "Data/star.png"},
+    {false, 0, "Data/Wall.png"},
+    {false, 1, "Data/Wall_white.png"},
+    {false, 2, "Data/Wall_blue.png"},
+    {false, 3, "Data/Wall_red.png"},
+    {false, 20, "Data/Wall_bluegrid.png"},
+    {false, 21, "Data/Wall_bluetech.png"},
+    {false, 22, "Data/Wall_brightblue.png"},
+    {false, 26, "Data/Wall_tech.png"},
+    {false, 24, "Data/Wall_greennumbers.png"},
+    {false, 11, "Data/sky1.png"},
+    {false, 12, "Data/sky2.png"},
+    {false, 13, "Data/sky3.png"},
+    {false, 14, "Data/sky4.png"},
+    {false, 7, "Data/platform.png"},
+    {true, 2, "Data/platform.obj"},
+    {false, 8, "Data/fuel.png"},
+    {true, 3, "Data/fuel.obj"},
+    {false, 9, "Data/star.png"},
     {true, 4, "Data/star.obj"},
 };
 
@@ -342,7 +351,8 @@ bool CLevel::MaySee(const ViewVolume& view, int x, int z, const LevelCell& cell)
     const float low = static_cast<float>(std::min(cell.bottom, cell.top));
     const float high = static_cast<float>(std::max(cell.bottom, cell.top));
     const float boxMin[3] = {static_cast<float>(x) - kItemReach, low, static_cast<float>(z) - kItemReach};
-    const float boxMax[3] = {static_cast<float>(x) + kItemReach, high + kItemHeight, static_cast<float>(z) + kItemReach};
+    const float boxMax[3] = {static_cast<float>(x) + kItemReach, high + kItemHeight,
+                             static_cast<float>(z) + kItemReach};
     return view.MaySee(boxMin, boxMax);
 }
 
@@ -475,8 +485,7 @@ void CLevel::DrawItem(const LevelCell& cell, float m) const
         CModel::Get()->Draw(kStarModel);
         glPopMatrix();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -66,6 +66,6 @@ private:
 
     static constexpr int kNoTexture = INT32_MIN; // no slot is known to be bound
     bool faceCulling = false;
-    bool batching = false;  // the opaque cells of a culled DrawWorld
+    bool batching = false; // the opaque cells of a culled DrawWorld
     int boundTexture = kNoTexture;
 };

@@ -394,8 +394,7 @@ LevelCheckResult CheckLevelFile(const std::string& path)
     if (read == LEVEL_READ_OK) {
         result = CheckLevel(level, notes);
     } else {
-        result.warnings.push_back(read == LEVEL_READ_CANNOT_OPEN ? "cannot open the file"
-                                                                 : "reading the file failed");
+        result.warnings.push_back(read == LEVEL_READ_CANNOT_OPEN ? "cannot open the file" : "reading the file failed");
     }
     result.file = path;
     return result;

@@ -36,7 +36,7 @@ ELevelRead ReadLevelStream(std::istream& in, LevelFile& out, std::vector<LevelRe
     out = LevelFile{};
     LevelSlice pending;
     std::vector<std::pair<int, std::string>> pendingRows; // for the dropped-row notes
-    int buffer[4] = {0, 0, 0, 0};                          // bottom, top, texture, type
+    int buffer[4] = {0, 0, 0, 0};                         // bottom, top, texture, type
     int lineNumber = 0;
     std::string line;
     std::vector<std::string> tokens;

@@ -329,10 +329,10 @@ bool CLevelWorld::CheckCollision(int& kind, int& kind2, int& otherId)
         int dx, dz, face, face2, kind, kind2;
     };
     static constexpr Neighbour kNeighbours[] = {
-        {+1, 0, FACE_PLUS_X, FACE_NONE, 5, 0},       {+1, +1, FACE_PLUS_X, FACE_PLUS_Z, 5, 7},
-        {0, +1, FACE_PLUS_Z, FACE_NONE, 7, 0},       {-1, +1, FACE_MINUS_X, FACE_PLUS_Z, 4, 7},
-        {-1, 0, FACE_MINUS_X, FACE_NONE, 4, 0},      {-1, -1, FACE_MINUS_X, FACE_MINUS_Z, 4, 6},
-        {0, -1, FACE_MINUS_Z, FACE_NONE, 6, 0},      {+1, -1, FACE_PLUS_X, FACE_MINUS_Z, 5, 6},
+        {+1, 0, FACE_PLUS_X, FACE_NONE, 5, 0},  {+1, +1, FACE_PLUS_X, FACE_PLUS_Z, 5, 7},
+        {0, +1, FACE_PLUS_Z, FACE_NONE, 7, 0},  {-1, +1, FACE_MINUS_X, FACE_PLUS_Z, 4, 7},
+        {-1, 0, FACE_MINUS_X, FACE_NONE, 4, 0}, {-1, -1, FACE_MINUS_X, FACE_MINUS_Z, 4, 6},
+        {0, -1, FACE_MINUS_Z, FACE_NONE, 6, 0}, {+1, -1, FACE_PLUS_X, FACE_MINUS_Z, 5, 6},
     };
     for (const Neighbour& n : kNeighbours) {
         const int r = CheckNeighbour(n.dx, n.dz, n.face, n.face2);

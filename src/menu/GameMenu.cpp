@@ -66,8 +66,8 @@ void CGameMenu::Draw()
     if (screen == nullptr) {
         return;
     }
-    const bool overGame = screen->backdrop == EMenuBackdrop::GAME ||
-                          (screen->backdrop == EMenuBackdrop::BY_MODE && *mode != MODE_NONE);
+    const bool overGame =
+        screen->backdrop == EMenuBackdrop::GAME || (screen->backdrop == EMenuBackdrop::BY_MODE && *mode != MODE_NONE);
     DrawFrame(*screen, overGame);
 }
 
@@ -90,9 +90,7 @@ void CGameMenu::HandleKeys(int key)
 {
     const int count = static_cast<int>(entries.size());
     switch (key) {
-    case SDLK_RETURN:
-        Activate();
-        break;
+    case SDLK_RETURN: Activate(); break;
     case SDLK_UP:
         // From outside the list (it shrank, or Escape kept the highlight) Up lands on the last entry.
         if (count > 0) {
@@ -115,8 +113,7 @@ void CGameMenu::HandleKeys(int key)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -92,7 +92,7 @@ public:
     // connects, and whether it listed none (or not in time).
     std::vector<LevelEntry> serverLevels;
     bool noServerLevels = false;
-    int selectedGame = 0;            // index in games; checked at every use
+    int selectedGame = 0; // index in games; checked at every use
 
 private:
     struct Screen;

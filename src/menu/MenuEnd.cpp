@@ -66,7 +66,8 @@ void CGameMenu::ActivateLevelComplete(int /*entry*/)
 
 void CGameMenu::DrawAllLevelsDone()
 {
-    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast", CGame::kLastLevel);
+    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast",
+                        CGame::kLastLevel);
     PrintLines(kAllLevelsDoneLines);
     entries.emplace_back("OK");
 }

@@ -105,8 +105,7 @@ void CGameMenu::ActivateLobby(int entry)
             client->SetReady();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

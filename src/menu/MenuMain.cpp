@@ -54,23 +54,12 @@ void CGameMenu::ActivateMainMenu(int entry)
         StartSinglePlayerWorld();
         EnterLevel(game->NextLevel());
         break;
-    case MAIN_LEVELS:
-        SetState(STATE_LEVEL_SELECT, ModeKept());
-        break;
-    case MAIN_MULTIPLAYER:
-        SetState(STATE_MULTIPLAYER, ModeKept());
-        break;
-    case MAIN_HELP:
-        SetState(STATE_HELP, ModeKept());
-        break;
-    case MAIN_CREDITS:
-        SetState(STATE_CREDITS, ModeKept());
-        break;
-    case MAIN_QUIT:
-        SetState(STATE_QUIT, ModeKept());
-        break;
-    default:
-        break;
+    case MAIN_LEVELS: SetState(STATE_LEVEL_SELECT, ModeKept()); break;
+    case MAIN_MULTIPLAYER: SetState(STATE_MULTIPLAYER, ModeKept()); break;
+    case MAIN_HELP: SetState(STATE_HELP, ModeKept()); break;
+    case MAIN_CREDITS: SetState(STATE_CREDITS, ModeKept()); break;
+    case MAIN_QUIT: SetState(STATE_QUIT, ModeKept()); break;
+    default: break;
     }
 }
 
@@ -82,17 +71,10 @@ void CGameMenu::DrawPause()
 void CGameMenu::ActivatePause(int entry)
 {
     switch (entry) {
-    case PAUSE_RESUME:
-        SetState(STATE_IN_GAME, MODE_PLAYING);
-        return;
-    case PAUSE_MAIN_MENU:
-        SetState(STATE_MAIN_MENU, MODE_NONE);
-        break;
-    case PAUSE_QUIT:
-        SetState(STATE_QUIT, ModeKept());
-        break;
-    default:
-        return;
+    case PAUSE_RESUME: SetState(STATE_IN_GAME, MODE_PLAYING); return;
+    case PAUSE_MAIN_MENU: SetState(STATE_MAIN_MENU, MODE_NONE); break;
+    case PAUSE_QUIT: SetState(STATE_QUIT, ModeKept()); break;
+    default: return;
     }
     // Leaving the level early: progress is saved, the level's score is not counted.
     game->Save(false);

@@ -111,8 +111,7 @@ void CGameMenu::ActivateMultiplayer(int entry)
         ClearLevel();
         SetState(STATE_MAIN_MENU, MODE_NONE);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -281,16 +280,9 @@ void CGameMenu::DrawPassword()
 void CGameMenu::ActivatePassword(int entry)
 {
     switch (entry) {
-    case PASSWORD_FIELD:
-        BeginTextField(nullptr, kPasswordLength, 0);
-        break;
-    case PASSWORD_JOIN:
-        JoinSelectedGame(textValues.empty() ? std::string() : textValues[0]);
-        break;
-    case PASSWORD_BACK:
-        LeaveToJoin();
-        break;
-    default:
-        break;
+    case PASSWORD_FIELD: BeginTextField(nullptr, kPasswordLength, 0); break;
+    case PASSWORD_JOIN: JoinSelectedGame(textValues.empty() ? std::string() : textValues[0]); break;
+    case PASSWORD_BACK: LeaveToJoin(); break;
+    default: break;
     }
 }

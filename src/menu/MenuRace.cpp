@@ -108,7 +108,8 @@ bool HiddenByProgress(const std::string& name, int levelReached)
         return false;
     }
     const size_t dot = name.find('.');
-    const std::string digits = name.substr(prefix.size(), dot == std::string::npos ? std::string::npos : dot - prefix.size());
+    const std::string digits =
+        name.substr(prefix.size(), dot == std::string::npos ? std::string::npos : dot - prefix.size());
     return std::strtol(digits.c_str(), nullptr, 10) > levelReached;
 }
 
@@ -232,9 +233,7 @@ void CGameMenu::ActivateCreateOptions(int entry)
     switch (entry) {
     case OPTIONS_NAME:
     case OPTIONS_PLAYERS:
-    case OPTIONS_PASSWORD:
-        BeginTextField(nullptr, kOptionFields[entry].maxLength, entry);
-        break;
+    case OPTIONS_PASSWORD: BeginTextField(nullptr, kOptionFields[entry].maxLength, entry); break;
     case OPTIONS_CREATE:
         if (CreateRaceGame()) {
             SetState(STATE_LOBBY, ModeKept());
@@ -244,11 +243,8 @@ void CGameMenu::ActivateCreateOptions(int entry)
             connectError = true;
         }
         break;
-    case OPTIONS_BACK:
-        SetState(STATE_RACE_LEVELS, ModeKept());
-        break;
-    default:
-        break;
+    case OPTIONS_BACK: SetState(STATE_RACE_LEVELS, ModeKept()); break;
+    default: break;
     }
 }
 

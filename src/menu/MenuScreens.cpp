@@ -13,7 +13,6 @@ constexpr int kRowX = 100;
 constexpr int kRowY = 120;
 constexpr int kLobbyRowY = 60;
 
-
 } // namespace
 
 const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
@@ -21,6 +20,7 @@ const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
     // Unlisted states (15, play, quit) draw nothing and take no key.
     static const std::array<Screen, kStateCount> screens = [] {
         std::array<Screen, kStateCount> table{};
+        // clang-format off
         table[STATE_MAIN_MENU] = {EMenuFrame::MENU, "QUBLO 2.0", 200, 350, EMenuBackdrop::TAXI,
                                   &CGameMenu::DrawMainMenu, &CGameMenu::ActivateMainMenu};
         table[STATE_PAUSE] = {EMenuFrame::MENU, "QUBLO 2.0 | PAUSE", 200, 350, EMenuBackdrop::GAME,
@@ -60,6 +60,7 @@ const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
                                    &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
         table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
+        // clang-format on
         return table;
     }();
     if (screenState < 0 || screenState >= kStateCount || screens[screenState].draw == nullptr) {
@@ -81,8 +82,8 @@ const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(int screenState, int scre
     };
     for (const EscapeRule& rule : rules) {
         const bool interrupted = screenMode == MODE_INTERRUPTED;
-        const bool modeMatches = rule.modeTest == EModeTest::ANY ||
-                                 (rule.modeTest == EModeTest::INTERRUPTED) == interrupted;
+        const bool modeMatches =
+            rule.modeTest == EModeTest::ANY || (rule.modeTest == EModeTest::INTERRUPTED) == interrupted;
         if (rule.state == screenState && modeMatches) {
             return &rule;
         }

@@ -9,8 +9,8 @@
 #include "render/Text.h"
 
 enum class EMenuFrame {
-    MENU, // title, content, entries one below the other from (x, y)
-    TEXT, // title, a white text block, entries side by side on the line y
+    MENU,  // title, content, entries one below the other from (x, y)
+    TEXT,  // title, a white text block, entries side by side on the line y
     LOBBY, // title with the game's name, content, entries side by side on the line y
 };
 

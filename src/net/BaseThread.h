@@ -40,7 +40,7 @@ public:
 protected:
     virtual int Run();
     // Called once per stop request from another thread, so a subclass can wake a wait.
-    virtual void OnStopRequested() {}
+    virtual void OnStopRequested() { }
 
 private:
     static void* Entry(void* self);

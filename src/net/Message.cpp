@@ -13,9 +13,9 @@ CMessage::CMessage(uint16_t size, const uint8_t* bytes, uint16_t count)
     }
 }
 
-CMessage::CMessage(uint16_t size, const uint8_t* bytes) : CMessage(size, bytes, size) {}
+CMessage::CMessage(uint16_t size, const uint8_t* bytes) : CMessage(size, bytes, size) { }
 
-CMessage::CMessage(uint16_t size) : CMessage(size, nullptr, 0) {}
+CMessage::CMessage(uint16_t size) : CMessage(size, nullptr, 0) { }
 
 void CMessage::Resize(uint16_t newSize)
 {

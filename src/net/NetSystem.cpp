@@ -137,7 +137,7 @@ std::string PeerAddressText(TCPsocket socket)
     }
     const uint32_t host = ntohl(peer->host);
     char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF,
-                  host & 0xFF, static_cast<unsigned>(ntohs(peer->port)));
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF, host & 0xFF,
+                  static_cast<unsigned>(ntohs(peer->port)));
     return text;
 }

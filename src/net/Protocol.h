@@ -25,8 +25,16 @@ struct BatchHeader {
     uint32_t token = 0;
     uint32_t count = 0;
 
-    void Read(CWireReader& in) { token = in.U32BE(0); count = in.U32BE(4); }
-    void Write(CWireWriter& out) const { out.U32BE(0, token); out.U32BE(4, count); }
+    void Read(CWireReader& in)
+    {
+        token = in.U32BE(0);
+        count = in.U32BE(4);
+    }
+    void Write(CWireWriter& out) const
+    {
+        out.U32BE(0, token);
+        out.U32BE(4, count);
+    }
 };
 
 // How many records of recordSize fit behind fixedSize bytes in one message.

@@ -55,8 +55,7 @@ template <class Record>
 std::unique_ptr<CMessage> EncodeIdRecordList(MessageType type, ReplyStatus status, const std::vector<uint16_t>& ids,
                                              const std::vector<Record>& records)
 {
-    const size_t count =
-        std::min({ids.size(), records.size(), MaxRecordsInMessage(6, 2 + Record::kSize)});
+    const size_t count = std::min({ids.size(), records.size(), MaxRecordsInMessage(6, 2 + Record::kSize)});
     auto message = NewAnswer(type, status, 6 + count * (2 + Record::kSize));
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, static_cast<uint16_t>(count));

@@ -98,8 +98,8 @@ void CWireWriter::F32LE(size_t offset, float value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    const uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                          static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    const uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                          static_cast<uint8_t>(bits >> 24)};
     Bytes(offset, b, 4);
 }
 

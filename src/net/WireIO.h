@@ -13,7 +13,7 @@
 
 class CWireReader {
 public:
-    CWireReader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    CWireReader(const uint8_t* data, size_t size) : data(data), size(size) { }
 
     uint8_t U8(size_t offset);
     uint16_t U16BE(size_t offset);
@@ -36,7 +36,7 @@ private:
 
 class CWireWriter {
 public:
-    CWireWriter(uint8_t* data, size_t size) : data(data), size(size) {}
+    CWireWriter(uint8_t* data, size_t size) : data(data), size(size) { }
 
     void U8(size_t offset, uint8_t value);
     void U16BE(size_t offset, uint16_t value);

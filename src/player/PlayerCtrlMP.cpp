@@ -45,8 +45,7 @@ struct CameraPose {
     float angle;
 
     explicit CameraPose(const CLevelWorld& level)
-        : pos{level.cameraPos[0], level.cameraPos[1], level.cameraPos[2]},
-          distance(level.cameraDistance),
+        : pos{level.cameraPos[0], level.cameraPos[1], level.cameraPos[2]}, distance(level.cameraDistance),
           angle(level.cameraAngle)
     {
     }

@@ -16,7 +16,8 @@
 
 CTaxi::CTaxi(PlayerState* record) : CTaxiFlight(record)
 {
-    for (const auto& [slot, file] : {std::pair{kHullTexture, "Data/taxi.png"}, std::pair{kGlowTexture, "Data/engine.png"}}) {
+    for (const auto& [slot, file] :
+         {std::pair{kHullTexture, "Data/taxi.png"}, std::pair{kGlowTexture, "Data/engine.png"}}) {
         if (!CTexture::Get()->Load(slot, file)) {
             std::fprintf(stderr, "Textur %d konnte nicht geladen werden!", slot);
         }

@@ -26,7 +26,7 @@ public:
     static constexpr float kClimbLimit = 4.9f;
     static constexpr float kDescendLimit = 1.2f;
 
-    explicit CTaxiFlight(PlayerState* record) : state(record) {}
+    explicit CTaxiFlight(PlayerState* record) : state(record) { }
     virtual ~CTaxiFlight() = default;
 
     // Flight values and the bound record's pose, motion and size back to the start of a

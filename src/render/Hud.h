@@ -45,13 +45,13 @@ public:
     // Damage bar width (0..100 units) and its colour from green to red.
     static int DamageBarWidth(float damage);
 
-    CGame* game = nullptr;          // not owned
-    PlayerState* player = nullptr;  // not owned: the local player's record
+    CGame* game = nullptr;         // not owned
+    PlayerState* player = nullptr; // not owned: the local player's record
     float blinkTime = 0.0f;
     uint32_t rankingTime = 0; // SDL ticks of the last ranking copy
     std::vector<PlayerListEntry> ranking;
     bool rankingFinal = false; // the ranking holds the finished game's final wins
-    int ownId = 0; // the local racer's id; 0 in single play
+    int ownId = 0;             // the local racer's id; 0 in single play
 
 private:
     bool IsRace() const;

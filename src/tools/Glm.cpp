@@ -29,10 +29,10 @@ std::string DirName(const std::string& path)
 // Looks the library up beside the OBJ file; a library that cannot be opened is fatal.
 class CMaterialFileReader : public tinyobj::MaterialReader {
 public:
-    CMaterialFileReader(std::string folder, std::string& name) : dir(std::move(folder)), libName(name) {}
+    CMaterialFileReader(std::string folder, std::string& name) : dir(std::move(folder)), libName(name) { }
 
     bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
-        std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
+                    std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
     {
         const std::string path = dir + matId;
         std::ifstream stream(path);
@@ -81,9 +81,9 @@ void AddShapeTriangles(GlmModel& model, const tinyobj::mesh_t& mesh, size_t& dro
         bool valid = offset + corners <= mesh.indices.size();
         for (size_t c = 0; valid && c < corners; ++c) {
             const tinyobj::index_t& idx = mesh.indices[offset + c];
-            valid = InRange(idx.vertex_index, model.vertices.size())
-                && (idx.texcoord_index == -1 || InRange(idx.texcoord_index, model.texcoords.size()))
-                && (idx.normal_index == -1 || InRange(idx.normal_index, model.normals.size()));
+            valid = InRange(idx.vertex_index, model.vertices.size()) &&
+                    (idx.texcoord_index == -1 || InRange(idx.texcoord_index, model.texcoords.size())) &&
+                    (idx.normal_index == -1 || InRange(idx.normal_index, model.normals.size()));
         }
         if (!valid) {
             ++dropped;
@@ -172,7 +172,7 @@ std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
     }
     if (dropped > 0) {
         std::fprintf(stderr, "glmReadOBJ(): %zu Flaechen mit ungueltigem Index in \"%s\" verworfen\n", dropped,
-            model->pathname.c_str());
+                     model->pathname.c_str());
     }
     return model;
 }

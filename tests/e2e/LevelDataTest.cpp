@@ -54,7 +54,7 @@ void PrintTo(const Shipped& shipped, std::ostream* out)
     *out << shipped.dir << " (" << shipped.files << " files, at least " << shipped.minStarts << " starts)";
 }
 
-class LevelData : public ::testing::TestWithParam<Shipped> {};
+class LevelData : public ::testing::TestWithParam<Shipped> { };
 
 TEST_P(LevelData, EveryLevelIsOkWithoutWarningsAndReachable)
 {
@@ -87,8 +87,7 @@ TEST_P(LevelData, EveryLevelIsOkWithoutWarningsAndReachable)
     EXPECT_EQ(lines, files.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelData,
-                         ::testing::Values(Shipped{"taxi", 6, 1}, Shipped{"race", 4, 16}),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelData, ::testing::Values(Shipped{"taxi", 6, 1}, Shipped{"race", 4, 16}),
                          [](const auto& info) { return std::string(info.param.dir); });
 
 } // namespace

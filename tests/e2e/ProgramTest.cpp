@@ -1,8 +1,8 @@
 // The real game binary: started the way a player starts it, stopped the way a player stops it.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 // never touches real saves.
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallGame(QUBLO_BIN_DIR, dir.Path());
-    }
+    void SetUp() override { InstallGame(QUBLO_BIN_DIR, dir.Path()); }
     Process::Options Options() const
     {
         Process::Options options;

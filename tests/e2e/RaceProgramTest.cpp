@@ -96,9 +96,9 @@ public:
     // Main menu -> "Multiplayer" -> "Spiel beitreten"; the address typed into its field.
     void JoinServerAt(const std::string& address)
     {
-        Type("Down Down Return");   // "Multiplayer"
+        Type("Down Down Return");      // "Multiplayer"
         Type("Down Down Down Return"); // "Spiel beitreten"
-        std::string keys = "Return"; // edit "IP-Adresse:"
+        std::string keys = "Return";   // edit "IP-Adresse:"
         for (char c : address) {
             keys += c == '.' ? " period" : std::string(" ") + c;
         }
@@ -234,8 +234,7 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     rival.ReportRoundWon();
 
     // Round 2 brings its own level file, loaded as the round begins.
-    ASSERT_TRUE(WaitUntil([&] { return Count(player.game->Stdout(), "Lade Level ") == 2; }, 15s))
-        << player.Output();
+    ASSERT_TRUE(WaitUntil([&] { return Count(player.game->Stdout(), "Lade Level ") == 2; }, 15s)) << player.Output();
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::optional<GameInfo> info = rival.GetGameInfo();

@@ -24,13 +24,26 @@ struct TextureFile {
 
 // Every texture slot the game loads, with its file.
 const TextureFile kTextures[] = {
-    {0, "Data/Wall.png"},           {1, "Data/Wall_white.png"},        {2, "Data/Wall_blue.png"},
-    {3, "Data/Wall_red.png"},       {4, "Data/taxi.png"},              {5, "Data/particle.png", false},
-    {6, "Data/engine.png", false},         {7, "Data/platform.png"},          {8, "Data/fuel.png"},
-    {9, "Data/star.png"},           {11, "Data/sky1.png"},             {12, "Data/sky2.png"},
-    {13, "Data/sky3.png"},          {14, "Data/sky4.png"},             {20, "Data/Wall_bluegrid.png"},
-    {21, "Data/Wall_bluetech.png"}, {22, "Data/Wall_brightblue.png"},  {24, "Data/Wall_greennumbers.png"},
-    {26, "Data/Wall_tech.png"},     {100, "Data/font.png", false},
+    {0, "Data/Wall.png"},
+    {1, "Data/Wall_white.png"},
+    {2, "Data/Wall_blue.png"},
+    {3, "Data/Wall_red.png"},
+    {4, "Data/taxi.png"},
+    {5, "Data/particle.png", false},
+    {6, "Data/engine.png", false},
+    {7, "Data/platform.png"},
+    {8, "Data/fuel.png"},
+    {9, "Data/star.png"},
+    {11, "Data/sky1.png"},
+    {12, "Data/sky2.png"},
+    {13, "Data/sky3.png"},
+    {14, "Data/sky4.png"},
+    {20, "Data/Wall_bluegrid.png"},
+    {21, "Data/Wall_bluetech.png"},
+    {22, "Data/Wall_brightblue.png"},
+    {24, "Data/Wall_greennumbers.png"},
+    {26, "Data/Wall_tech.png"},
+    {100, "Data/font.png", false},
 };
 
 struct ModelFile {
@@ -70,9 +83,12 @@ struct Texels {
     }
 };
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool PowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-class Data : public GlWindow {};
+class Data : public GlWindow { };
 
 TEST_F(Data, EveryTextureLoadsWithPowerOfTwoSidesAndItsAlpha)
 {
@@ -148,10 +164,10 @@ TEST_F(Data, EveryModelLoadsAndDrawsItsTexturedShape)
 // Ink rows of one glyph cell as the glyph quad samples it: the quad's bottom edge has
 // t0 = t1 - 1/16 and its top t1 = 1 - row/16, and t = 0 is the image's top row.
 struct GlyphInk {
-    int bottom = -1;            // lowest ink line, 0 = the quad's bottom line, 15 its top
-    int top = -1;               // highest ink line
-    std::vector<int> span;      // from the leftmost to the rightmost ink per line, 16 lines from the bottom
-    int beyondAdvance = 0;      // inked texels right of the 10-unit advance
+    int bottom = -1;       // lowest ink line, 0 = the quad's bottom line, 15 its top
+    int top = -1;          // highest ink line
+    std::vector<int> span; // from the leftmost to the rightmost ink per line, 16 lines from the bottom
+    int beyondAdvance = 0; // inked texels right of the 10-unit advance
 };
 
 GlyphInk InkOfCell(const Texels& atlas, int cell)

@@ -45,8 +45,7 @@ protected:
         SDL_Event ignored;
         for (int i = 0; i < 10; ++i) {
             SDL_Delay(20);
-            while (SDL_PollEvent(&ignored)) {
-            }
+            while (SDL_PollEvent(&ignored)) { }
         }
     }
     static void Push(const SDL_Event& event) { SDL_PushEvent(const_cast<SDL_Event*>(&event)); }

@@ -22,8 +22,7 @@ protected:
     static void Queue(SDL_Event queued)
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-        }
+        while (SDL_PollEvent(&event) != 0) { }
         ASSERT_EQ(SDL_PushEvent(&queued), 0);
     }
     static void CloseWindow()

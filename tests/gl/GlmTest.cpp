@@ -137,7 +137,7 @@ TEST_F(ModelKit, MissingObjFileEndsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child runs the test afresh in its own temporary folder.
     EXPECT_EXIT(glmReadOBJ(dir.File("gone.obj").c_str()), testing::ExitedWithCode(1),
-        "^glmReadOBJ\\(\\) failed: can't open data file \"/[^\"]*/gone\\.obj\"\\.\n$");
+                "^glmReadOBJ\\(\\) failed: can't open data file \"/[^\"]*/gone\\.obj\"\\.\n$");
 }
 
 TEST_F(ModelKit, MissingMaterialLibraryEndsTheProgram)
@@ -146,7 +146,7 @@ TEST_F(ModelKit, MissingMaterialLibraryEndsTheProgram)
     dir.Write("model.obj", "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     const std::string path = dir.File("model.obj");
     EXPECT_EXIT(glmReadOBJ(path.c_str()), testing::ExitedWithCode(1),
-        "^_glmReadMTL\\(\\) failed: can't open material file \"/[^\"]*/gone\\.mtl\"\\.\n$");
+                "^_glmReadMTL\\(\\) failed: can't open material file \"/[^\"]*/gone\\.mtl\"\\.\n$");
 }
 
 } // namespace

@@ -15,8 +15,8 @@ TEST(HudValues, FrameRateClockAndBars)
         float frameTime;
         int shown;
     };
-    for (const Rate& r : {Rate{0.004f, 99}, Rate{0.05f, 20}, Rate{1.0f / 60.0f, 59}, Rate{0.0f, 0}, Rate{-1.0f, 0},
-                          Rate{2.0f, 0}}) {
+    for (const Rate& r :
+         {Rate{0.004f, 99}, Rate{0.05f, 20}, Rate{1.0f / 60.0f, 59}, Rate{0.0f, 0}, Rate{-1.0f, 0}, Rate{2.0f, 0}}) {
         EXPECT_EQ(CHud::FrameRate(r.frameTime), r.shown) << r.frameTime;
     }
 
@@ -41,8 +41,8 @@ TEST(HudValues, FrameRateClockAndBars)
     for (const Bar& b : {Bar{50.0f, 50}, Bar{0.0f, 0}, Bar{130.0f, 100}, Bar{-1.0f, 0}}) {
         EXPECT_EQ(CHud::DamageBarWidth(b.value), b.units) << "damage " << b.value;
     }
-    for (const Bar& b : {Bar{3.0f, 50}, Bar{1.0f, 0}, Bar{5.0f, 100}, Bar{2.0f, 25}, Bar{0.2f, 0}, Bar{6.0f, 100},
-                         Bar{0.0f, 0}}) {
+    for (const Bar& b :
+         {Bar{3.0f, 50}, Bar{1.0f, 0}, Bar{5.0f, 100}, Bar{2.0f, 25}, Bar{0.2f, 0}, Bar{6.0f, 100}, Bar{0.0f, 0}}) {
         EXPECT_EQ(CHud::GaugeBarHeight(b.value), b.units) << "height " << b.value;
     }
 }

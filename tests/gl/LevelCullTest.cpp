@@ -88,8 +88,7 @@ TEST_F(Culling, ThePictureStaysTheSame)
         Level().cameraAngle = scene.cameraAngle;
         // Only ties on the edges that two cells share may fall the other way.
         EXPECT_LE(Changes(scene.name), 12);
-        EXPECT_EQ(Level().IsSeeThrough(gamedata::kWall.x, gamedata::kWall.z, gamedata::kWall.k),
-                  scene.wallSeeThrough);
+        EXPECT_EQ(Level().IsSeeThrough(gamedata::kWall.x, gamedata::kWall.z, gamedata::kWall.k), scene.wallSeeThrough);
     }
 }
 

@@ -20,23 +20,22 @@
 namespace {
 
 // A cube whose faces carry the whole texture.
-const char* const kCubeObj =
-    "mtllib cube.mtl\n"
-    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-    "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-    "usemtl white\n"
-    "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\nf 4/1 8/2 7/3 3/4\nf 1/1 2/2 6/3 5/4\n";
+const char* const kCubeObj = "mtllib cube.mtl\n"
+                             "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                             "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                             "usemtl white\n"
+                             "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\nf 4/1 8/2 "
+                             "7/3 3/4\nf 1/1 2/2 6/3 5/4\n";
 const char* const kCubeMtl = "newmtl white\nKd 1 1 1\n";
 
 // x = 0..4, z = 0..5. Start at (2, 3), goal at (2, 5), fuel and star beside the start;
 // a wall at (2, 1) between the chase camera and the taxi, and one like it at (4, 1).
-const char* const kLevel =
-    "// drawn by the test\n"
-    "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n}\n"
-    "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,3);\n(0,1,0,0);\n}\n"
-    "{\n(0,1,0,0);\n(0,1,0,0);(1,6,3,0)\n(0,1,0,0);\n(0,1,0,1);\n(0,1,0,0);\n(0,1,0,2);\n}\n"
-    "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,4);\n(0,1,0,0);\n}\n"
-    "{\n(0,1,0,0);\n(0,1,0,0);(1,6,3,0)\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n}\n";
+const char* const kLevel = "// drawn by the test\n"
+                           "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n}\n"
+                           "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,3);\n(0,1,0,0);\n}\n"
+                           "{\n(0,1,0,0);\n(0,1,0,0);(1,6,3,0)\n(0,1,0,0);\n(0,1,0,1);\n(0,1,0,0);\n(0,1,0,2);\n}\n"
+                           "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,4);\n(0,1,0,0);\n}\n"
+                           "{\n(0,1,0,0);\n(0,1,0,0);(1,6,3,0)\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n}\n";
 
 void Solid(const std::string& path, Rgb colour)
 {
@@ -265,9 +264,7 @@ TEST_F(LevelDraw, MissingTexturesAreLoggedAndSkipped)
 TEST_F(LevelDraw, SideTexturesRepeatOncePerUnitOfHeight)
 {
     // Top half white, bottom half black: every repetition is one white and one black band.
-    WriteImage(dir.File("Data/bands.png"), 8, 8, [](int, int y) {
-        return y < 4 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-    });
+    WriteImage(dir.File("Data/bands.png"), 8, 8, [](int, int y) { return y < 4 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
     level = std::make_unique<CLevel>();
     ASSERT_TRUE(CTexture::Get()->Load(30, "Data/bands.png"));
     level->grid = {{{{.bottom = 0, .top = 3, .type = 0, .texture = 30}}}};
@@ -314,7 +311,7 @@ TEST_F(LevelDraw, TaxiDrawDropsUnusedRequestsAndLeavesItsTranslation)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-class Particles : public LevelDraw {};
+class Particles : public LevelDraw { };
 
 TEST_F(Particles, ResetGivesFreshRandomStarts)
 {
@@ -338,8 +335,8 @@ TEST_F(Particles, ZeroFrameTimeOnlyCountsLivesDown)
     CParticle* particles = CParticle::Get();
     particles->Reset(0.0f, 0.0f, 0.0f);
     auto& pool = particles->Particles();
-    pool[0].life = 1;  // reborn now
-    pool[1].life = 0;  // reborn now, as right after a reset
+    pool[0].life = 1; // reborn now
+    pool[1].life = 0; // reborn now, as right after a reset
     pool[2].life = 50;
     pool[0].velocity[0] = 0.7f; // grown; rebirth restarts from the initial offset
     const auto before = pool;

@@ -375,9 +375,9 @@ TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
         size_t entries;
     };
     const Case cases[] = {
-        {STATE_MULTIPLAYER, 5},   {STATE_RACE_LEVELS, 4}, {STATE_INTERNET_SERVER, 2}, {STATE_CREATE_OPTIONS, 5},
-        {STATE_PLAYER_SETTINGS, 2}, {STATE_JOIN, 2},      {STATE_PASSWORD, 3},        {STATE_LOBBY, 2},
-        {STATE_STATISTICS, 1},
+        {STATE_MULTIPLAYER, 5},    {STATE_RACE_LEVELS, 4},     {STATE_INTERNET_SERVER, 2},
+        {STATE_CREATE_OPTIONS, 5}, {STATE_PLAYER_SETTINGS, 2}, {STATE_JOIN, 2},
+        {STATE_PASSWORD, 3},       {STATE_LOBBY, 2},           {STATE_STATISTICS, 1},
     };
     menu->textValues.clear();
     menu->selectedGame = 5; // no such game
@@ -666,7 +666,7 @@ TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
     struct Case {
         const char* name;
         std::vector<std::pair<uint16_t, uint8_t>> players; // id, wins
-        int ownLine;                                      // own place from 0, -1 for none
+        int ownLine;                                       // own place from 0, -1 for none
     };
     const Case cases[] = {
         {"own win", {{2, 0}, {kOwnId, 2}, {9, 1}}, 0},

@@ -80,9 +80,16 @@ TEST(MenuWindow, ShowsSixEntriesEndingAtTheHighlight)
         int end;
     };
     const Case cases[] = {
-        {0, 10, 0, 6}, {5, 10, 0, 6}, {6, 10, 1, 7}, {7, 10, 2, 8}, {9, 10, 4, 10},
-        {0, 3, 0, 3},  {2, 3, 0, 3},  {0, 0, 0, 0},
-        {12, 10, 4, 10}, // outside the list: the window of the nearest entry, not an empty one
+        {0, 10, 0, 6},
+        {5, 10, 0, 6},
+        {6, 10, 1, 7},
+        {7, 10, 2, 8},
+        {9, 10, 4, 10},
+        {0, 3, 0, 3},
+        {2, 3, 0, 3},
+        {0, 0, 0, 0},
+        {12, 10, 4, 10}, // outside the list: the window of the nearest
+                         // entry, not an empty one
         {-1, 10, 0, 6},
     };
     for (const Case& c : cases) {
@@ -230,11 +237,16 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
         size_t entries;
     };
     const Case cases[] = {
-        {STATE_MAIN_MENU, MODE_NONE, "main", 6},          {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
-        {STATE_HELP, MODE_NONE, "help", 1},               {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
-        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},     {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
-        {STATE_GAME_OVER, MODE_NONE, "game-over", 1},     {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
-        {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1}, {STATE_CREDITS, MODE_NONE, "credits", 1},
+        {STATE_MAIN_MENU, MODE_NONE, "main", 6},
+        {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
+        {STATE_HELP, MODE_NONE, "help", 1},
+        {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
+        {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},
+        {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
+        {STATE_GAME_OVER, MODE_NONE, "game-over", 1},
+        {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
+        {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1},
+        {STATE_CREDITS, MODE_NONE, "credits", 1},
     };
     game->StartGame(false);
     game->ResetRound();

@@ -288,13 +288,10 @@ TEST(LandingScore, FromTimeLivesAndFuel)
         int32_t score;
     };
     const Case cases[] = {
-        {10.0f, 3, 50.0f, 2010},
-        {8.0f, 0, 0.5f, 17},         // 12.5 + 5 truncated
-        {0.5f, -1, 0.0f, -300},      // a lost game scores below zero: never stored
-        {0.0f, 3, 100.0f, INT32_MIN}, // no time taken
-        {1.0e-30f, 3, 100.0f, INT32_MIN},
-        {10.0f, 3, kInf, INT32_MIN},
-        {10.0f, 3, std::nanf(""), INT32_MIN},
+        {10.0f, 3, 50.0f, 2010},          {8.0f, 0, 0.5f, 17}, // 12.5 + 5 truncated
+        {0.5f, -1, 0.0f, -300},                                // a lost game scores below zero: never stored
+        {0.0f, 3, 100.0f, INT32_MIN},                          // no time taken
+        {1.0e-30f, 3, 100.0f, INT32_MIN}, {10.0f, 3, kInf, INT32_MIN}, {10.0f, 3, std::nanf(""), INT32_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);

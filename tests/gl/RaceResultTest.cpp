@@ -16,123 +16,126 @@
 namespace {
 
 // The test level with a second start cell at (0, 1), one for each racer.
-std::string TwoStartLevel() {
-  std::string text = gamedata::kLevel;
-  const std::string firstSlice = "{\n(0,1,0,0);\n(0,1,0,0);";
-  text.replace(text.find(firstSlice), firstSlice.size(),
-               "{\n(0,1,0,0);\n(0,1,0,1);");
-  return text;
+std::string TwoStartLevel()
+{
+    std::string text = gamedata::kLevel;
+    const std::string firstSlice = "{\n(0,1,0,0);\n(0,1,0,0);";
+    text.replace(text.find(firstSlice), firstSlice.size(), "{\n(0,1,0,0);\n(0,1,0,1);");
+    return text;
 }
 
 class RaceResult : public MenuWorld {
 protected:
-  void SetUp() override {
-    MenuWorld::SetUp();
-    if (IsSkipped()) {
-      return;
+    void SetUp() override
+    {
+        MenuWorld::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        dir.Write("Data/Levels/race/race1.txt", TwoStartLevel());
+        ServerEnvironment env = DefaultServerEnvironment();
+        env.log = nullptr;
+        server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
+        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(Until([&] { return server->IsListening(); }, 2000));
+        rivalStore.playerName = "RIVALE";
+        rival = std::make_unique<CClient>(&rivalStore);
     }
-    dir.Write("Data/Levels/race/race1.txt", TwoStartLevel());
-    ServerEnvironment env = DefaultServerEnvironment();
-    env.log = nullptr;
-    server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
-    ASSERT_TRUE(server->Start());
-    ASSERT_TRUE(Until([&] { return server->IsListening(); }, 2000));
-    rivalStore.playerName = "RIVALE";
-    rival = std::make_unique<CClient>(&rivalStore);
-  }
-  void TearDown() override {
-    rival.reset();
-    game->DeleteClient();
-    server.reset();
-    MenuWorld::TearDown();
-  }
+    void TearDown() override
+    {
+        rival.reset();
+        game->DeleteClient();
+        server.reset();
+        MenuWorld::TearDown();
+    }
 
-  // Waits without running the game, at most limitMs.
-  static bool Until(const std::function<bool()> &done, int limitMs) {
-    for (int waited = 0; waited < limitMs && !done(); waited += 10) {
-      SDL_Delay(10);
+    // Waits without running the game, at most limitMs.
+    static bool Until(const std::function<bool()>& done, int limitMs)
+    {
+        for (int waited = 0; waited < limitMs && !done(); waited += 10) {
+            SDL_Delay(10);
+        }
+        return done();
     }
-    return done();
-  }
-  // Runs passes of the game's main loop until the condition holds, at most
-  // limitMs.
-  bool PassesUntil(const std::function<bool()> &done, int limitMs) {
-    const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(limitMs);
-    while (!done() && SDL_GetTicks() < end) {
-      testing::internal::CaptureStdout(); // level loading reports itself
-      game->Pass();
-      testing::internal::GetCapturedStdout();
-      SDL_Delay(1);
+    // Runs passes of the game's main loop until the condition holds, at most
+    // limitMs.
+    bool PassesUntil(const std::function<bool()>& done, int limitMs)
+    {
+        const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(limitMs);
+        while (!done() && SDL_GetTicks() < end) {
+            testing::internal::CaptureStdout(); // level loading reports itself
+            game->Pass();
+            testing::internal::GetCapturedStdout();
+            SDL_Delay(1);
+        }
+        return done();
     }
-    return done();
-  }
-  void RunFor(int ms) {
-    PassesUntil([] { return false; }, ms);
-  }
-  const PlayerListEntry *Ranked(uint16_t id) const {
-    for (const PlayerListEntry &entry : game->hud->ranking) {
-      if (entry.ident.id == id) {
-        return &entry;
-      }
+    void RunFor(int ms)
+    {
+        PassesUntil([] { return false; }, ms);
     }
-    return nullptr;
-  }
+    const PlayerListEntry* Ranked(uint16_t id) const
+    {
+        for (const PlayerListEntry& entry : game->hud->ranking) {
+            if (entry.ident.id == id) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
 
-  std::unique_ptr<CServer> server;
-  ScoreStore rivalStore;
-  std::unique_ptr<CClient> rival;
-  PlayerState rivalTaxi;
+    std::unique_ptr<CServer> server;
+    ScoreStore rivalStore;
+    std::unique_ptr<CClient> rival;
+    PlayerState rivalTaxi;
 };
 
 // The rival wins the only round a moment after it starts, so the game ends
 // while the player's ranking still holds the wins from before the win.
-TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd) {
-  ASSERT_TRUE(rival->Connect("127.0.0.1", server->GetPort()));
-  ASSERT_TRUE(Until([&] { return rival->GetOwnId() != 0; }, 5000));
-  rival->CreateGame("RENNEN", 4, 1, 1, "", {0});
-  ASSERT_TRUE(Until([&] { return rival->GetCurrentGameId() >= 0; }, 5000));
-  const uint16_t gameId = static_cast<uint16_t>(rival->GetCurrentGameId());
+TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
+{
+    ASSERT_TRUE(rival->Connect("127.0.0.1", server->GetPort()));
+    ASSERT_TRUE(Until([&] { return rival->GetOwnId() != 0; }, 5000));
+    rival->CreateGame("RENNEN", 4, 1, 1, "", {0});
+    ASSERT_TRUE(Until([&] { return rival->GetCurrentGameId() >= 0; }, 5000));
+    const uint16_t gameId = static_cast<uint16_t>(rival->GetCurrentGameId());
 
-  CClient *client = game->GetClient();
-  ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort()));
-  ASSERT_TRUE(Until([&] { return client->GetOwnId() != 0; }, 5000));
-  client->JoinGame(gameId, "");
-  ASSERT_TRUE(client->IsInGame());
-  GameInfo info;
-  info.id = gameId;
-  info.maxPlayers = 4;
-  menu->games = {info};
-  menu->selectedGame = 0;
-  Show(STATE_LOBBY);
-  client->SetReady();
+    CClient* client = game->GetClient();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort()));
+    ASSERT_TRUE(Until([&] { return client->GetOwnId() != 0; }, 5000));
+    client->JoinGame(gameId, "");
+    ASSERT_TRUE(client->IsInGame());
+    GameInfo info;
+    info.id = gameId;
+    info.maxPlayers = 4;
+    menu->games = {info};
+    menu->selectedGame = 0;
+    Show(STATE_LOBBY);
+    client->SetReady();
 
-  rivalTaxi.positionX = rivalTaxi.positionY = rivalTaxi.positionZ = 1.5f;
-  rival->SetOwnTaxi(&rivalTaxi);
-  rival->SetReady();
-  ASSERT_TRUE(
-      PassesUntil([&] { return game->screenState == STATE_IN_GAME; }, 10000));
-  ASSERT_TRUE(PassesUntil(
-      [&] { return rival->HasRoundStarted() && client->HasRoundStarted(); },
-      10000));
-  RunFor(300); // race frames: the ranking is copied with no win in it
-  rival->ReportRoundWon();
+    rivalTaxi.positionX = rivalTaxi.positionY = rivalTaxi.positionZ = 1.5f;
+    rival->SetOwnTaxi(&rivalTaxi);
+    rival->SetReady();
+    ASSERT_TRUE(PassesUntil([&] { return game->screenState == STATE_IN_GAME; }, 10000));
+    ASSERT_TRUE(PassesUntil([&] { return rival->HasRoundStarted() && client->HasRoundStarted(); }, 10000));
+    RunFor(300); // race frames: the ranking is copied with no win in it
+    rival->ReportRoundWon();
 
-  ASSERT_TRUE(PassesUntil([&] { return game->screenState == STATE_STATISTICS; },
-                          15000));
-  // The frame that opened the statistics drew the race behind them: what it
-  // drew stays.
-  const uint16_t rivalId = rival->GetOwnId();
-  ASSERT_NE(Ranked(rivalId), nullptr);
-  EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1)
-      << "the last round's win, at the first frame of the statistics";
-  EXPECT_EQ(game->hud->ranking.front().ident.id, rivalId);
+    ASSERT_TRUE(PassesUntil([&] { return game->screenState == STATE_STATISTICS; }, 15000));
+    // The frame that opened the statistics drew the race behind them: what it
+    // drew stays.
+    const uint16_t rivalId = rival->GetOwnId();
+    ASSERT_NE(Ranked(rivalId), nullptr);
+    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1)
+        << "the last round's win, at the first frame of the statistics";
+    EXPECT_EQ(game->hud->ranking.front().ident.id, rivalId);
 
-  // The rival leaves: the statistics keep showing the game's result.
-  rival.reset();
-  RunFor(1500);
-  ASSERT_NE(Ranked(rivalId), nullptr);
-  EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1);
-  EXPECT_EQ(game->hud->ranking.size(), 2u);
+    // The rival leaves: the statistics keep showing the game's result.
+    rival.reset();
+    RunFor(1500);
+    ASSERT_NE(Ranked(rivalId), nullptr);
+    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1);
+    EXPECT_EQ(game->hud->ranking.size(), 2u);
 }
 
 } // namespace

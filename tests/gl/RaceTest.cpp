@@ -179,9 +179,7 @@ protected:
     {
         dir.Write("Server/0_level.txt", level);
         ServerEnvironment env = DefaultServerEnvironment();
-        env.clock = [] {
-            return 1000000u;
-        };
+        env.clock = [] { return 1000000u; };
         env.log = nullptr;
         server = std::make_unique<CServer>(0, false, "Server/", env);
         ASSERT_TRUE(server->Start());

@@ -164,9 +164,14 @@ TEST_F(Glyphs, CharacterCodesDrawTheirCells)
         uint8_t charset;
         int cell;
     } cases[] = {
-        {' ', 0, 0}, {'A', 0, 33}, {'A', 1, 161}, {'~', 0, 94}, {'0', 1, 144},
+        {' ', 0, 0},
+        {'A', 0, 33},
+        {'A', 1, 161},
+        {'~', 0, 94},
+        {'0', 1, 144},
         // Codes without a cell draw the blank, not some other display list.
-        {'\x01', 0, 0}, {200, 1, 128},
+        {'\x01', 0, 0},
+        {200, 1, 128},
     };
     CText3D* text = CText3D::Get();
     for (const Case& c : cases) {

@@ -66,8 +66,7 @@ TEST_F(Slots, AlphaChannelArrivesUnchanged)
     // Glyphs, particles and the engine glow are white or coloured texels whose alpha is
     // their coverage: both must reach the texture as stored.
     const std::vector<uint8_t> texels = {
-        255, 255, 255, 0,   255, 255, 255, 128,
-        200, 100, 50, 255,  255, 255, 255, 255,
+        255, 255, 255, 0, 255, 255, 255, 128, 200, 100, 50, 255, 255, 255, 255, 255,
     };
     const std::string path = dir.File("alpha.png");
     WritePng(path, 2, 2, texels);

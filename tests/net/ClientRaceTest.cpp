@@ -84,8 +84,8 @@ protected:
         watcher.client->GetPlayerList(); // as the head-up display reads it every frame
         const auto& taxis = watcher.client->GetRemoteTaxis();
         const auto found = taxis.find(id);
-        const bool seen = found != taxis.end() && found->second.state.positionX == x &&
-                          std::string(found->second.state.name) == name;
+        const bool seen =
+            found != taxis.end() && found->second.state.positionX == x && std::string(found->second.state.name) == name;
         watcher.client->Unlock();
         return seen;
     }
@@ -252,7 +252,7 @@ TEST(ClientConnect, OpensExactlyOneConnection)
         pollfd reading{connection, POLLIN, 0};
         uint8_t batch[8 + 13] = {};
         loggedIn = poll(&reading, 1, 5000) == 1 && recv(connection, batch, sizeof batch, MSG_WAITALL) == sizeof batch &&
-            batch[8 + 2] == static_cast<uint8_t>(MessageType::Hello);
+                   batch[8 + 2] == static_cast<uint8_t>(MessageType::Hello);
         close(connection);
     }
     EXPECT_TRUE(loggedIn);

@@ -235,9 +235,9 @@ TEST_F(ClientTest, MessagesShorterThanTheirTypeNeedsFail)
     Bytes roundStart = RoundStart(1, 2, 0, 0, 100);
     roundStart.pop_back();
     const Case cases[] = {
-        {0, 1, {0, 0, 0, 1, 0}}, {4, 0, {0, 0, 1}},   {5, 1, {0}},         {7, 0, listOfTwoGames},
-        {9, 0, twoPlayers},      {18, 1, twoPlayers}, {19, 1, scores},     {20, 0, twoRacers},
-        {11, 1, map},            {21, 1, roundStart}, {7, 0, {0x00}},      {20, 0, {}},
+        {0, 1, {0, 0, 0, 1, 0}}, {4, 0, {0, 0, 1}}, {5, 1, {0}},        {7, 0, listOfTwoGames}, {9, 0, twoPlayers},
+        {18, 1, twoPlayers},     {19, 1, scores},   {20, 0, twoRacers}, {11, 1, map},           {21, 1, roundStart},
+        {7, 0, {0x00}},          {20, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -589,9 +589,7 @@ TEST_F(ClientTest, LevelFilesOutliveTheNextArrivalWhileTakenAndUntilASuccessorIs
         testing::internal::GetCapturedStdout();
         return testing::internal::GetCapturedStderr();
     };
-    const auto exists = [](const std::string& path) {
-        return std::filesystem::exists(path);
-    };
+    const auto exists = [](const std::string& path) { return std::filesystem::exists(path); };
 
     map("eins");
     const std::string first = client.GetMapPath(); // taken: the main thread loads it

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/MemoryStream.h"
@@ -72,8 +72,8 @@ public:
     // Hello with this name; takes the token and player id from the answer.
     bool LogIn(const std::string& name);
     // CreateGame (max players, late join) and ConfigureLevels with the keys; the game id.
-    int CreateGame(const std::string& name, uint8_t maxPlayers, const std::vector<uint8_t>& keys,
-                   uint8_t lateJoin = 1, const std::string& password = "");
+    int CreateGame(const std::string& name, uint8_t maxPlayers, const std::vector<uint8_t>& keys, uint8_t lateJoin = 1,
+                   const std::string& password = "");
     uint8_t Join(uint16_t gameId, const std::string& password = "");
     uint8_t Simple(MessageType type); // a payload-less request's answer status (0xFF: none)
 

@@ -50,11 +50,11 @@ TEST(LevelTable, EntryNamesAndNumbers)
         uint8_t number;
     };
     const Case cases[] = {
-        {"12_canyon.txt", "2_canyo", 12},  // from the 2nd character, six shorter than the name
-        {"abcdefg", "b", 0},               // seven characters: one left
-        {"abcdef", "", 0},                 // shorter than seven: empty
+        {"12_canyon.txt", "2_canyo", 12}, // from the 2nd character, six shorter than the name
+        {"abcdefg", "b", 0},              // seven characters: one left
+        {"abcdef", "", 0},                // shorter than seven: empty
         {"x", "", 0},
-        {"300_wrap.txt", "00_wra", 44},    // 300 cut to 8 bits
+        {"300_wrap.txt", "00_wra", 44}, // 300 cut to 8 bits
         {"7_a_really_long_file_name.txt", "_a_really_", 7},
         {"99999999999999999999999_x.txt", "9999999999", 255}, // past every integer: no overflow
     };

@@ -2,8 +2,8 @@
 // clean stop on SIGINT and SIGTERM with clients connected.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -92,10 +92,10 @@ TEST_F(ServerProgram, ServesARaceAndLogsIt)
     CreateGameRequest create;
     create.name = GameName::FromString("Nacht\nrennen");
     create.maxPlayers = 2;
-    ASSERT_TRUE(client.Exchange(hello.token,
-                                List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{0, {1}}),
-                                     EncodeRequest(MessageType::Ready)),
-                                answers));
+    ASSERT_TRUE(client.Exchange(
+        hello.token,
+        List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{0, {1}}), EncodeRequest(MessageType::Ready)),
+        answers));
     EXPECT_EQ(TypeOf(*answers[0]), static_cast<uint8_t>(MessageType::CreateGame));
     std::vector<uint8_t> map;
     ASSERT_NE(Find(answers, MessageType::MapFile), nullptr);
@@ -156,8 +156,7 @@ TEST_F(ServerProgram, DefaultLevelsLieNextToTheProgram)
 {
     auto server = Run({"--port", "0"});
     ASSERT_NE(WaitForPort(*server), 0);
-    const std::string expected =
-        (std::filesystem::canonical(kServer).parent_path() / "Data/Levels/race/").string();
+    const std::string expected = (std::filesystem::canonical(kServer).parent_path() / "Data/Levels/race/").string();
     EXPECT_NE(server->Stdout().find("Rennlevel aus " + expected), std::string::npos) << server->Stdout();
     server->Signal(SIGINT);
     EXPECT_EQ(server->Wait(10s), 0);

@@ -59,9 +59,10 @@ TEST_F(Listener, ATokenZeroBatchMustBeginWithHello)
 
     SocketClient polite(port);
     Messages answers;
-    ASSERT_TRUE(polite.Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}),
-                                        EncodeRequest(GameListRequest{1, 0, 0, 0})),
-                                answers));
+    ASSERT_TRUE(polite.Exchange(
+        0,
+        List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}), EncodeRequest(GameListRequest{1, 0, 0, 0})),
+        answers));
     ASSERT_EQ(answers.size(), 2u);
     HelloAnswer hello;
     ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
@@ -93,8 +94,9 @@ TEST_F(Listener, ReportsOutsideAGameGetNoAnswerAndJoiningTwiceAnswers3)
     auto a = LoggedIn("ALPHA", tokenA);
     auto b = LoggedIn("BRAVO", tokenB);
     Messages answers;
-    ASSERT_TRUE(b->Exchange(tokenB, List(EncodeRequest(MessageType::Died), EncodeRequest(StateUpdateRequest{}),
-                                         EncodeRequest(MessageType::RoundWon)),
+    ASSERT_TRUE(b->Exchange(tokenB,
+                            List(EncodeRequest(MessageType::Died), EncodeRequest(StateUpdateRequest{}),
+                                 EncodeRequest(MessageType::RoundWon)),
                             answers));
     EXPECT_TRUE(answers.empty());
 
@@ -104,9 +106,8 @@ TEST_F(Listener, ReportsOutsideAGameGetNoAnswerAndJoiningTwiceAnswers3)
     ASSERT_TRUE(a->Exchange(tokenA, List(EncodeRequest(create)), answers));
     uint16_t gameId = 0;
     ASSERT_TRUE(DecodeU16Answer(*answers[0], gameId));
-    ASSERT_TRUE(b->Exchange(tokenB, List(EncodeRequest(JoinGameRequest{gameId, {}}),
-                                         EncodeRequest(JoinGameRequest{gameId, {}})),
-                            answers));
+    ASSERT_TRUE(b->Exchange(
+        tokenB, List(EncodeRequest(JoinGameRequest{gameId, {}}), EncodeRequest(JoinGameRequest{gameId, {}})), answers));
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(ToHex(answers[0]->GetData(), 4), "00 04 0e 01");
     EXPECT_EQ(ToHex(answers[1]->GetData(), 4), "00 04 0e 03");

@@ -317,8 +317,8 @@ TEST_F(Session, PositionsCarryEveryRacersLastBlockInIdOrder)
     const CMessage& positions = *answers.back();
     ASSERT_EQ(TypeOf(positions), static_cast<uint8_t>(MessageType::Positions));
     ASSERT_EQ(positions.size, 6 + 2 * 94);
-    EXPECT_EQ(ToHex(positions.GetData() + 4, 6), ToHex(std::vector<uint8_t>{0, 2, uint8_t(a.id >> 8), uint8_t(a.id),
-                                                                             uint8_t(b.id >> 8), uint8_t(b.id)}));
+    EXPECT_EQ(ToHex(positions.GetData() + 4, 6),
+              ToHex(std::vector<uint8_t>{0, 2, uint8_t(a.id >> 8), uint8_t(a.id), uint8_t(b.id >> 8), uint8_t(b.id)}));
     EXPECT_EQ(ToHex(positions.GetData() + 10, 92), ToHex(std::vector<uint8_t>(92, 0))); // a sent nothing
     EXPECT_EQ(ToHex(positions.GetData() + 102, 92), ToHex(relayed));
 }
@@ -371,9 +371,10 @@ TEST_F(Session, ListsAndDetailsOfGames)
     EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 07 00 00 00");
 
     const int id = a.CreateGame("RACE", 4, {0});
-    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 3, 0}), EncodeRequest(GameDetailsRequest{uint16_t(id)}),
-                                EncodeRequest(GameDetailsRequest{uint16_t(id + 1)}), EncodeRequest(GameCountRequest{1})),
-                           answers));
+    ASSERT_TRUE(
+        b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 3, 0}), EncodeRequest(GameDetailsRequest{uint16_t(id)}),
+                        EncodeRequest(GameDetailsRequest{uint16_t(id + 1)}), EncodeRequest(GameCountRequest{1})),
+                   answers));
     ASSERT_EQ(answers.size(), 4u);
     std::vector<GameInfo> games;
     ASSERT_TRUE(DecodeAnswer(*answers[0], games));
@@ -404,9 +405,9 @@ TEST_F(Session, MapFileAnswersForTheGamesLevelsOnly)
     ASSERT_TRUE(c.Exchange(List(EncodeRequest(MapFileRequest{0})), answers));
     EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 0b 04 00 00");
     ASSERT_GE(c.CreateGame("RACE", 4, {1, 3}), 0);
-    ASSERT_TRUE(c.Exchange(List(EncodeRequest(MapFileRequest{0}), EncodeRequest(MapFileRequest{1}),
-                                EncodeRequest(MapFileRequest{2})),
-                           answers));
+    ASSERT_TRUE(c.Exchange(
+        List(EncodeRequest(MapFileRequest{0}), EncodeRequest(MapFileRequest{1}), EncodeRequest(MapFileRequest{2})),
+        answers));
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(MapIn(answers), levels.Content(1));
     EXPECT_EQ(ToHex(answers[1]->GetData(), answers[1]->size), "00 06 0b 05 00 00"); // longer than one message

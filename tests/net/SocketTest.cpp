@@ -50,7 +50,8 @@ protected:
     void Put(const std::string& hex)
     {
         const std::vector<uint8_t> bytes = FromHex(hex);
-        ASSERT_EQ(SDLNet_TCP_Send(client, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        ASSERT_EQ(SDLNet_TCP_Send(client, bytes.data(), static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
     }
 
     TCPsocket listener = nullptr;

@@ -35,7 +35,8 @@ inline const char* const kCubeObj =
     "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
     "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
     "usemtl white\n"
-    "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\nf 4/1 8/2 7/3 3/4\nf 1/1 2/2 6/3 5/4\n";
+    "f 5/1 6/2 7/3 8/4\nf 1/1 4/2 3/3 2/4\nf 2/1 3/2 7/3 6/4\nf 1/1 5/2 8/3 4/4\nf 4/1 8/2 7/3 3/4\nf 1/1 2/2 6/3 "
+    "5/4\n";
 
 inline void Solid(const TempDir& dir, const std::string& name, Rgb colour)
 {

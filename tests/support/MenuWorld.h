@@ -40,7 +40,7 @@ protected:
         }
         gamedata::Write(dir); // models, textures, six levels, an empty save folder
         inTemp = std::make_unique<ScopedChdir>(dir.Path());
-        CTimer::Get()->frameTime = 0.0f; // the background taxi holds still
+        CTimer::Get()->frameTime = 0.0f;    // the background taxi holds still
         testing::internal::CaptureStderr(); // the missing save files are reported
         game = std::make_unique<CGame>();
         testing::internal::GetCapturedStderr();

@@ -16,7 +16,7 @@
 
 class ServerFeed {
 public:
-    explicit ServerFeed(CClient* client) : client(client) {}
+    explicit ServerFeed(CClient* client) : client(client) { }
 
     void Feed(std::unique_ptr<CMessage> message) { EXPECT_TRUE(client->HandleMessage(*message)); }
 
@@ -59,7 +59,8 @@ public:
     }
 
 private:
-    static std::vector<std::unique_ptr<CMessage>> PlayersAnswers(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
+    static std::vector<std::unique_ptr<CMessage>>
+    PlayersAnswers(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
         std::vector<PlayerIdent> idents;
         ScoresAnswer scores;

@@ -76,8 +76,8 @@ std::string VirtualDisplay::WaitForWindow(pid_t owner, const std::string& title)
     const std::string file = "/tmp/qublo-window-" + std::to_string(owner);
     // A sanitizer build on a busy machine can take half a minute to show its window.
     for (int i = 0; i < 400; ++i) {
-        if (Run("xdotool search --onlyvisible --pid " + std::to_string(owner) + " --name '" + title + "' > " +
-                file + " 2>/dev/null") == 0) {
+        if (Run("xdotool search --onlyvisible --pid " + std::to_string(owner) + " --name '" + title + "' > " + file +
+                " 2>/dev/null") == 0) {
             std::string id;
             if (std::FILE* in = std::fopen(file.c_str(), "r")) {
                 char line[64] = {};

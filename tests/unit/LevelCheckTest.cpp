@@ -12,20 +12,20 @@ namespace {
 
 // A level drawn as text: each line is one slice (x), each character one column (z).
 const std::map<char, std::string> kColumns = {
-    {'.', "(0, 1, 0, 0);"},                // floor
-    {'S', "(0, 1, 0, 1);"},                // start
-    {'G', "(0, 1, 7, 2);"},                // goal
-    {'F', "(0, 1, 8, 3);"},                // fuel
-    {'*', "(0, 1, 9, 4);"},                // star
-    {'#', "(0, 6, 0, 0);"},                // wall above the highest flight
-    {'w', "(0, 3, 0, 0);"},                // wall low enough to fly over
-    {'t', "(0, 1, 0, 0);(2, 6, 0, 0);"},   // tunnel under a ceiling at 2
-    {'x', "(0, 1, 0, 0);(1, 6, 0, 0);"},   // tunnel too low to enter
-    {'g', "(0, 0, 7, 2);"},                // goal on the ground: too low to land on
-    {'h', "(0, 4, 7, 2);"},                // raised goal
-    {'H', "(0, 5, 7, 2);"},                // goal too high
-    {'T', "(0, 6, 0, 1);"},                // start on a tower, above the flight band
-    {'c', "(0, 1, 0, 1);(1, 6, 0, 0);"},   // start under a ceiling
+    {'.', "(0, 1, 0, 0);"},              // floor
+    {'S', "(0, 1, 0, 1);"},              // start
+    {'G', "(0, 1, 7, 2);"},              // goal
+    {'F', "(0, 1, 8, 3);"},              // fuel
+    {'*', "(0, 1, 9, 4);"},              // star
+    {'#', "(0, 6, 0, 0);"},              // wall above the highest flight
+    {'w', "(0, 3, 0, 0);"},              // wall low enough to fly over
+    {'t', "(0, 1, 0, 0);(2, 6, 0, 0);"}, // tunnel under a ceiling at 2
+    {'x', "(0, 1, 0, 0);(1, 6, 0, 0);"}, // tunnel too low to enter
+    {'g', "(0, 0, 7, 2);"},              // goal on the ground: too low to land on
+    {'h', "(0, 4, 7, 2);"},              // raised goal
+    {'H', "(0, 5, 7, 2);"},              // goal too high
+    {'T', "(0, 6, 0, 1);"},              // start on a tower, above the flight band
+    {'c', "(0, 1, 0, 1);(1, 6, 0, 0);"}, // start under a ceiling
 };
 
 std::string Draw(const std::vector<std::string>& slices)

@@ -32,7 +32,7 @@ struct Waypoint {
 
 class Autopilot {
 public:
-    Autopilot(CLevelWorld& world, PlayerState& record, CTaxiFlight& taxi) : level(world), s(record), flight(taxi) {}
+    Autopilot(CLevelWorld& world, PlayerState& record, CTaxiFlight& taxi) : level(world), s(record), flight(taxi) { }
 
     // Nothing touched at the centre of column (x, z) at height y.
     bool Free(int x, int z, float y)
@@ -121,7 +121,8 @@ public:
                 for (int e = 0; e < 4; ++e) {
                     blocked += !Free(nx + dx[e], nz + dz[e], kBands[band]);
                 }
-                relax({nx, nz, band, d}, 1.0f + (d != dir ? 4.0f : 0.0f) + (blocked >= 2 ? 3.0f : 0.0f) + 0.5f * blocked);
+                relax({nx, nz, band, d},
+                      1.0f + (d != dir ? 4.0f : 0.0f) + (blocked >= 2 ? 3.0f : 0.0f) + 0.5f * blocked);
             }
         }
         return {};
@@ -243,7 +244,8 @@ private:
             const Waypoint& a = path[i - 1];
             const Waypoint& b = path[i];
             const Waypoint& c = path[i + 1];
-            const bool straight = b.band == a.band && c.band == b.band && b.x - a.x == c.x - b.x && b.z - a.z == c.z - b.z;
+            const bool straight =
+                b.band == a.band && c.band == b.band && b.x - a.x == c.x - b.x && b.z - a.z == c.z - b.z;
             if (!straight) {
                 out.push_back(b);
             }
@@ -311,7 +313,8 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
         flight.canClimb = flight.canDescend = true;
         result.lowestFuel = std::min(result.lowestFuel, s.fuel);
         if (s.fuel <= 0.0f) {
-            result.failure = "out of fuel at " + std::to_string(s.positionX) + ", " + std::to_string(s.positionY) + ", " + std::to_string(s.positionZ);
+            result.failure = "out of fuel at " + std::to_string(s.positionX) + ", " + std::to_string(s.positionY) +
+                             ", " + std::to_string(s.positionZ);
             return result;
         }
         if (level.IsOnLandingPlatform()) {
@@ -325,8 +328,9 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
             int kind2 = 0;
             int other = 0;
             if (level.CheckCollision(kind, kind2, other)) {
-                result.failure = "touched something (kind " + std::to_string(kind) + ") at " + std::to_string(s.positionX) +
-                                 ", " + std::to_string(s.positionY) + ", " + std::to_string(s.positionZ);
+                result.failure = "touched something (kind " + std::to_string(kind) + ") at " +
+                                 std::to_string(s.positionX) + ", " + std::to_string(s.positionY) + ", " +
+                                 std::to_string(s.positionZ);
                 return result;
             }
             if (level.TakeItem(CELL_FUEL)) {
@@ -344,7 +348,7 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
     return result;
 }
 
-class LevelFlight : public ::testing::TestWithParam<int> {};
+class LevelFlight : public ::testing::TestWithParam<int> { };
 
 TEST_P(LevelFlight, AutopilotLandsOnTheGoalWithoutTouchingAnythingOrRunningDry)
 {
@@ -361,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelFlight, ::testing::Range(1, 7));
 
 // Race levels from the outermost and a middle start slot, with the race's lower fuel use.
 // Any contact fails here, although a race only bounces the taxi off.
-class RaceFlight : public ::testing::TestWithParam<std::tuple<int, int>> {};
+class RaceFlight : public ::testing::TestWithParam<std::tuple<int, int>> { };
 
 TEST_P(RaceFlight, AutopilotReachesTheGoalFromItsStartSlot)
 {

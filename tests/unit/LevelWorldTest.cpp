@@ -172,10 +172,9 @@ TEST_F(World, LandingOnlyOnTheOwnStartOrTheGoal)
         int startIndex;
         bool onPlatform, atGoal;
     } cases[] = {
-        {0.0f, 1.2f, 0.0f, 0, true, false},  {0.29f, 1.3f, 0.0f, 0, true, false},
-        {0.31f, 1.2f, 0.0f, 0, false, false}, {0.0f, 1.31f, 0.0f, 0, false, false},
-        {0.0f, 1.2f, 1.0f, 0, false, false}, {0.0f, 1.2f, 1.0f, 1, true, false},
-        {0.0f, 2.3f, 2.0f, 0, true, true},   {0.0f, 0.5f, 2.0f, 0, true, true},
+        {0.0f, 1.2f, 0.0f, 0, true, false},   {0.29f, 1.3f, 0.0f, 0, true, false}, {0.31f, 1.2f, 0.0f, 0, false, false},
+        {0.0f, 1.31f, 0.0f, 0, false, false}, {0.0f, 1.2f, 1.0f, 0, false, false}, {0.0f, 1.2f, 1.0f, 1, true, false},
+        {0.0f, 2.3f, 2.0f, 0, true, true},    {0.0f, 0.5f, 2.0f, 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " start " << c.startIndex);
@@ -211,8 +210,8 @@ TEST_F(World, FloorIsTheLastCellAtOrBelowTheTaxi)
         float y;
         int z, floorIndex, kind;
     } cases[] = {
-        {2.0f, 0, 0, 0}, {1.05f, 0, 0, 3}, {2.95f, 0, 0, 2}, {4.0f, 0, 1, 3}, {5.0f, 0, 1, 0},
-        {6.5f, 0, 1, 2}, {8.0f, 0, 2, 0}, {2.0f, 1, 0, 3},  // only cell above the taxi: floor contact
+        {2.0f, 0, 0, 0}, {1.05f, 0, 0, 3}, {2.95f, 0, 0, 2}, {4.0f, 0, 1, 3},
+        {5.0f, 0, 1, 0}, {6.5f, 0, 1, 2},  {8.0f, 0, 2, 0},  {2.0f, 1, 0, 3}, // only cell above the taxi: floor contact
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " z " << c.z);
@@ -326,11 +325,10 @@ TEST_F(World, AnItemIsTakenOnce)
         int type;
         bool taken;
     } cases[] = {
-        {0.0f, 1.6f, 0.0f, 4, false}, // a fuel cell is no star
-        {0.0f, 1.6f, 0.0f, 3, false}, // too high
-        {0.45f, 1.3f, 0.25f, 3, false}, // too far from the centre
-        {0.3f, 1.5f, 0.3f, 3, true},
-        {0.3f, 1.5f, 0.3f, 3, false}, // gone
+        {0.0f, 1.6f, 0.0f, 4, false},                                 // a fuel cell is no star
+        {0.0f, 1.6f, 0.0f, 3, false},                                 // too high
+        {0.45f, 1.3f, 0.25f, 3, false},                               // too far from the centre
+        {0.3f, 1.5f, 0.3f, 3, true},    {0.3f, 1.5f, 0.3f, 3, false}, // gone
         {0.0f, 1.2f, 1.0f, 4, true},
     };
     for (const Case& c : cases) {
@@ -408,7 +406,7 @@ TEST_F(Racers, ATaxiInTheOwnColumnIsHitAndLeftVertically)
 TEST_F(Racers, ATaxiInANeighbourColumnGivesItsId)
 {
     others[7].state = Taxi(1.0f, 2.0f, 1.9f, 90.0f, 7); // nose along z, reaching back to 1.55
-    taxi = Taxi(1.0f, 2.0f, 1.2f, 90.0f, 1);       // reaching forward to 1.55
+    taxi = Taxi(1.0f, 2.0f, 1.2f, 90.0f, 1);            // reaching forward to 1.55
     int kind = 0, kind2 = 0, other = 0;
     ASSERT_TRUE(Collides(kind, kind2, other));
     EXPECT_EQ(kind, 7);

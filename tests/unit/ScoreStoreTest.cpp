@@ -45,9 +45,8 @@ TEST_F(ScoreStoreFiles, HighscoreLinesInKeyOrderSkippingShortKeysAndNonPositiveS
         {"x", 50},
     };
     ASSERT_TRUE(Save(store));
-    EXPECT_EQ(dir.Read("highscore.dat"),
-              "Data/Levels/taxi/taxi10.txt 300\n"
-              "Data/Levels/taxi/taxi2.txt 120\n");
+    EXPECT_EQ(dir.Read("highscore.dat"), "Data/Levels/taxi/taxi10.txt 300\n"
+                                         "Data/Levels/taxi/taxi2.txt 120\n");
 }
 
 TEST_F(ScoreStoreFiles, NameWithSpaceLoadsAsFirstWord)
@@ -71,9 +70,10 @@ TEST_F(ScoreStoreFiles, HighscoreReaderSkipsWhatItCannotRead)
               "c/d\n"             // key without a number
               "e/f twelve\n"      // key without a readable number
               "g/h 99999999999\n" // out of range
-              + longKey + " 5\n"
-              "i/j -4\n"
-              "k/l 7");           // last line without a line end
+                  + longKey +
+                  " 5\n"
+                  "i/j -4\n"
+                  "k/l 7"); // last line without a line end
     ScoreStore store;
     store.bestScores["stale"] = 1;
     ASSERT_TRUE(Load(store));
@@ -105,8 +105,7 @@ TEST_F(ScoreStoreFiles, MissingOrShortFilesKeepDefaults)
         if (c.writeHigh) fresh.Write("highscore.dat", "a/b 1\n");
         ScoreStore store;
         store.bestScores["old"] = 3;
-        const bool loaded =
-            store.Load(fresh.File("save.dat").c_str(), fresh.File("highscore.dat").c_str());
+        const bool loaded = store.Load(fresh.File("save.dat").c_str(), fresh.File("highscore.dat").c_str());
         EXPECT_EQ(loaded, c.loads) << c.name;
         EXPECT_EQ(store.levelReached, c.level) << c.name;
         EXPECT_EQ(store.playerName, c.player) << c.name;

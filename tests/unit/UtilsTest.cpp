@@ -14,11 +14,7 @@ using Strings = std::vector<std::string>;
 TEST(Trim, RemovesBlanksAtBothEndsOnly)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\t(1, 2, 3, 4);\r", "(1, 2, 3, 4);"},
-        {"  a b  ", "a b"},
-        {" \t\n\r", ""},
-        {"", ""},
-        {"x", "x"},
+        {"\t(1, 2, 3, 4);\r", "(1, 2, 3, 4);"}, {"  a b  ", "a b"}, {" \t\n\r", ""}, {"", ""}, {"x", "x"},
     };
     for (auto [input, expected] : cases) {
         Trim(input);

@@ -69,13 +69,13 @@ PlayerStateBlock SampleBlock()
 }
 // Little-endian floats at their offsets; the reserved stretches zero.
 const char* kSampleBlockHex =
-    "00 00 c8 42  00 00 00 00  00 00 20 40  00 00 00 00"  //  0 fuel, 4 reserved, 8 damage, 12 reserved
-    "00 00 80 bf  00 00 b4 42  00 00 00 3f"               // 16 roll, heading, pitch
-    "00 00 80 3f  00 00 00 c0"                            // 28 velocityX, velocityZ
-    "00 00 40 40  00 00 80 3e  00 00 80 40"               // 36 position x, y, z
+    "00 00 c8 42  00 00 00 00  00 00 20 40  00 00 00 00" //  0 fuel, 4 reserved, 8 damage, 12 reserved
+    "00 00 80 bf  00 00 b4 42  00 00 00 3f"              // 16 roll, heading, pitch
+    "00 00 80 3f  00 00 00 c0"                           // 28 velocityX, velocityZ
+    "00 00 40 40  00 00 80 3e  00 00 80 40"              // 36 position x, y, z
     "00 00 80 c0  00 00 40 c0  00 00 00 c0  00 00 80 bf" // 48 footprint -4 -3 -2 -1
     "00 00 00 00  00 00 80 3f  00 00 00 40  00 00 40 40" //    footprint 0 1 2 3
-    "00 00 00 00  00 00 00 00  00 00 00 00";              // 80 reserved
+    "00 00 00 00  00 00 00 00  00 00 00 00";             // 80 reserved
 
 TEST(WireIO, ReadsPastTheEndGiveZerosAndMarkTheReaderShort)
 {
@@ -198,17 +198,30 @@ TEST(ClientRequests, EveryTypeEncodesToItsBytes)
         {"CreateGame", [&] { return EncodeRequest(create); },
          "00 1f 05 52 41 43 45 00 00 00 00 00 00 00 00 00 00 00 04 01 01 67 65 68 65 69 6d 00 00 00 00"},
         {"GameCount", [] { return EncodeRequest(GameCountRequest{1}); }, "00 04 06 01"},
-        {"GameList", [] { return EncodeRequest(GameListRequest{1, 1, 0x0203, 0x0405}); },
+        {"GameList",
+         [] {
+             return EncodeRequest(GameListRequest{1, 1, 0x0203, 0x0405});
+         },
          "00 09 07 01 01 02 03 04 05"},
         {"GameDetails", [] { return EncodeRequest(GameDetailsRequest{0x0a0b}); }, "00 05 08 0a 0b"},
         {"LobbyPlayers", [] { return EncodeRequest(MessageType::LobbyPlayers); }, "00 03 09"},
         {"LevelList", [] { return EncodeRequest(MessageType::LevelList); }, "00 03 0a"},
         {"MapFile", [] { return EncodeRequest(MapFileRequest{2}); }, "00 04 0b 02"},
-        {"ConfigureLevels add", [] { return EncodeRequest(ConfigureLevelsRequest{0, {3, 5}}); },
+        {"ConfigureLevels add",
+         [] {
+             return EncodeRequest(ConfigureLevelsRequest{0, {3, 5}});
+         },
          "00 07 0c 00 02 03 05"},
-        {"ConfigureLevels remove", [] { return EncodeRequest(ConfigureLevelsRequest{1, {4}}); }, "00 06 0c 01 00 04"},
+        {"ConfigureLevels remove",
+         [] {
+             return EncodeRequest(ConfigureLevelsRequest{1, {4}});
+         },
+         "00 06 0c 01 00 04"},
         {"Ready", [] { return EncodeRequest(MessageType::Ready); }, "00 03 0d"},
-        {"JoinGame", [] { return EncodeRequest(JoinGameRequest{0x0102, Password::FromString("pw")}); },
+        {"JoinGame",
+         [] {
+             return EncodeRequest(JoinGameRequest{0x0102, Password::FromString("pw")});
+         },
          "00 0f 0e 01 02 70 77 00 00 00 00 00 00 00 00"},
         {"LeaveGame", [] { return EncodeRequest(MessageType::LeaveGame); }, "00 03 0f"},
         {"Died", [] { return EncodeRequest(MessageType::Died); }, "00 03 10"},
@@ -292,14 +305,19 @@ TEST(ServerAnswers, EveryTypeEncodesToItsBytes)
         {"CreateGame in game", [] { return EncodeCreateGameAnswer(ReplyStatus::AlreadyInGame, 9); },
          "00 06 05 03 00 00"},
         {"GameCount", [] { return EncodeGameCountAnswer(0x0102); }, "00 06 06 01 01 02"},
-        {"GameList", [&] { return EncodeGameListAnswer(3, {SampleInfo(), second}); },
+        {"GameList",
+         [&] {
+             return EncodeGameListAnswer(3, {SampleInfo(), second});
+         },
          "00 54 07 00 00 03" + info + "00 07" + kSampleInfoTail + zeros26},
         {"GameList empty", [] { return EncodeGameListAnswer(0, {}); }, "00 06 07 00 00 00"},
-        {"GameDetails", [] { return EncodeGameDetailsAnswer(ReplyStatus::Ok, SampleInfo()); },
-         "00 1e 08 01" + info},
+        {"GameDetails", [] { return EncodeGameDetailsAnswer(ReplyStatus::Ok, SampleInfo()); }, "00 1e 08 01" + info},
         {"GameDetails refused", [] { return EncodeGameDetailsAnswer(ReplyStatus::Refused, SampleInfo()); },
          "00 1e 08 05" + zeros26},
-        {"LobbyPlayers", [] { return EncodeLobbyPlayersAnswer({PlayerIdent{0x0102, PlayerName::FromString("AB")}}); },
+        {"LobbyPlayers",
+         [] {
+             return EncodeLobbyPlayersAnswer({PlayerIdent{0x0102, PlayerName::FromString("AB")}});
+         },
          "00 12 09 00 00 01 01 02 41 42 00 00 00 00 00 00 00 00"},
         {"LevelList", [&] { return EncodeLevelListAnswer({level}); },
          "00 26 0a 00 00 01 01 61 2e 74 78 74 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
@@ -310,9 +328,11 @@ TEST(ServerAnswers, EveryTypeEncodesToItsBytes)
         {"ConfigureLevels", [] { return EncodeStatusOnly(MessageType::ConfigureLevels, ReplyStatus::Refused); },
          "00 04 0c 05"},
         {"Ready", [] { return EncodeStatusOnly(MessageType::Ready, ReplyStatus::NotInGame); }, "00 04 0d 04"},
-        {"JoinGame", [] { return EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::AlreadyInGame); },
-         "00 04 0e 03"},
-        {"GamePlayers", [] { return EncodeGamePlayersAnswer(ReplyStatus::Ok, {PlayerIdent{1, {}}, PlayerIdent{2, {}}}); },
+        {"JoinGame", [] { return EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::AlreadyInGame); }, "00 04 0e 03"},
+        {"GamePlayers",
+         [] {
+             return EncodeGamePlayersAnswer(ReplyStatus::Ok, {PlayerIdent{1, {}}, PlayerIdent{2, {}}});
+         },
          "00 1e 12 01 00 02 00 01 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00"},
         {"GamePlayers not in game", [] { return EncodeGamePlayersAnswer(ReplyStatus::NotInGame, {}); },
          "00 06 12 04 00 00"},
@@ -320,7 +340,10 @@ TEST(ServerAnswers, EveryTypeEncodesToItsBytes)
          "00 16 13 01 00 02 00 01 01 02 00 00 02 03 00 00 00 00 00 04 01 00"},
         {"Positions", [&] { return EncodePositionsAnswer(positions); },
          std::string("00 64 14 00 00 01 00 05 ") + kSampleBlockHex},
-        {"RoundStart", [] { return EncodeRoundStartAnswer(RoundStartAnswer{SampleInfo(), 1, 0x0A0B0C0D}); },
+        {"RoundStart",
+         [] {
+             return EncodeRoundStartAnswer(RoundStartAnswer{SampleInfo(), 1, 0x0A0B0C0D});
+         },
          std::string("00 23 15 01 02 01 ") + kSampleInfoTail + "01 0a 0b 0c 0d"},
     };
     for (const AnswerCase& c : cases) {
@@ -340,8 +363,8 @@ TEST(ServerAnswers, DecodersReadBackAndRefuseMessagesShorterThanTheirCounts)
     EXPECT_EQ(roundStart.startTime, 77u);
 
     PositionsAnswer positions;
-    ASSERT_TRUE(DecodeAnswer(*EncodePositionsAnswer(PositionsAnswer{{4, 9}, {SampleBlock(), PlayerStateBlock{}}}),
-                             positions));
+    ASSERT_TRUE(
+        DecodeAnswer(*EncodePositionsAnswer(PositionsAnswer{{4, 9}, {SampleBlock(), PlayerStateBlock{}}}), positions));
     EXPECT_EQ(positions.ids, (std::vector<uint16_t>{4, 9}));
     EXPECT_EQ(positions.blocks[0].positionZ, 4.0f);
 
@@ -350,7 +373,8 @@ TEST(ServerAnswers, DecodersReadBackAndRefuseMessagesShorterThanTheirCounts)
     EXPECT_EQ(file, (std::vector<uint8_t>{'a', 'b', 'c'}));
 
     std::vector<GameInfo> games;
-    EXPECT_FALSE(DecodeAnswer(*MessageOf("00 20 07 00 00 02" + std::string(52, '0')), games)); // two announced, one sent
+    EXPECT_FALSE(
+        DecodeAnswer(*MessageOf("00 20 07 00 00 02" + std::string(52, '0')), games)); // two announced, one sent
     std::vector<PlayerIdent> players;
     EXPECT_FALSE(DecodeAnswer(*MessageOf("00 05 09 00 00"), players));
     EXPECT_FALSE(DecodeMapFileAnswer(*MessageOf("00 08 0b 01 00 05 61 62"), file));

@@ -117,11 +117,8 @@ const std::array<CClient::HandlerEntry, 23> CClient::handlers = {{
 }};
 
 CClient::CClient(const ScoreStore* store, uint32_t refreshInterval, uint32_t pollInterval)
-    : store(store),
-      pollInterval(pollInterval),
-      refreshInterval(refreshInterval),
-      secondsClock([] { return static_cast<int64_t>(std::time(nullptr)); }),
-      tickClock(SteadyMilliseconds)
+    : store(store), pollInterval(pollInterval), refreshInterval(refreshInterval),
+      secondsClock([] { return static_cast<int64_t>(std::time(nullptr)); }), tickClock(SteadyMilliseconds)
 {
 }
 
@@ -522,9 +519,8 @@ bool CClient::ReceiveBatch(CByteStream& from)
             return false;
         }
         CMessage message(length, head, sizeof head);
-        if (length > kServerHeaderSize &&
-            from.Read(message.GetData() + kServerHeaderSize, length - kServerHeaderSize, deadline) !=
-                EStreamResult::Ok) {
+        if (length > kServerHeaderSize && from.Read(message.GetData() + kServerHeaderSize, length - kServerHeaderSize,
+                                                    deadline) != EStreamResult::Ok) {
             LogError("->Error receiving response message!");
             return false;
         }

@@ -230,7 +230,7 @@ private:
     std::atomic<bool> finalScores{false};
     std::atomic<uint64_t> batchesReceived{0};
     std::atomic<uint64_t> finishBatch{0}; // the answer batch that brought the finish
-    uint64_t lastStateSent = 0; // network thread only
+    uint64_t lastStateSent = 0;           // network thread only
     bool stateEverSent = false;
     const uint32_t pollInterval;
     const uint32_t refreshInterval;

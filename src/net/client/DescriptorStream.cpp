@@ -70,7 +70,7 @@ std::unique_ptr<CDescriptorStream> CDescriptorStream::Open(const IPaddress& addr
     target.sin_addr.s_addr = address.host; // both already in network order
     target.sin_port = address.port;
     const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ||
-        ((errno == EINPROGRESS || errno == EINTR) && Established(fd, deadline));
+                           ((errno == EINPROGRESS || errno == EINTR) && Established(fd, deadline));
     if (!connected) {
         close(fd);
         return nullptr;

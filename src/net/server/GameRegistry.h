@@ -27,8 +27,7 @@ class CServerClient;
 
 class CGameRegistry {
 public:
-    CGameRegistry(bool multiGame, const std::string& levelDir,
-                  ServerEnvironment env = DefaultServerEnvironment());
+    CGameRegistry(bool multiGame, const std::string& levelDir, ServerEnvironment env = DefaultServerEnvironment());
     CGameRegistry(const CGameRegistry&) = delete;
     CGameRegistry& operator=(const CGameRegistry&) = delete;
 

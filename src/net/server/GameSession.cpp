@@ -184,7 +184,7 @@ bool CGameSession::AnyoneRacingLocked() const
 bool CGameSession::RoundHasBegunFor(const SessionMember& member) const
 {
     return IsRunningLocked() && announcedSerial == roundSerial && member.status == PlayerStatus::Racing &&
-        context->Now() >= roundStartTime;
+           context->Now() >= roundStartTime;
 }
 
 bool CGameSession::PlayerOut(uint16_t playerId)
@@ -347,8 +347,8 @@ void CGameSession::GetScores(ScoresAnswer& out) const
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
             out.ids.push_back(id);
-            out.records.push_back(ScoreRecord{member.wins, static_cast<uint8_t>(member.status),
-                                              static_cast<uint8_t>(member.role)});
+            out.records.push_back(
+                ScoreRecord{member.wins, static_cast<uint8_t>(member.status), static_cast<uint8_t>(member.role)});
         }
     }
 }

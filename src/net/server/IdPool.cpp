@@ -6,7 +6,7 @@ constexpr uint32_t kIdCount = 65536;
 
 } // namespace
 
-CIdPool::CIdPool(uint16_t first, bool zeroAllowed) : used(kIdCount, false), next(first), zeroAllowed(zeroAllowed) {}
+CIdPool::CIdPool(uint16_t first, bool zeroAllowed) : used(kIdCount, false), next(first), zeroAllowed(zeroAllowed) { }
 
 std::optional<uint16_t> CIdPool::Acquire()
 {

@@ -34,8 +34,11 @@ private:
 // Holds one id of a pool and gives it back when it goes away.
 class CIdLease {
 public:
-    explicit CIdLease(CIdPool& pool) : pool(pool), id(pool.Acquire()) {}
-    ~CIdLease() { if (id) pool.Release(*id); }
+    explicit CIdLease(CIdPool& pool) : pool(pool), id(pool.Acquire()) { }
+    ~CIdLease()
+    {
+        if (id) pool.Release(*id);
+    }
     CIdLease(const CIdLease&) = delete;
     CIdLease& operator=(const CIdLease&) = delete;
 

@@ -129,8 +129,7 @@ std::vector<std::unique_ptr<CMessage>> CServerClient::TakeQueue()
 int CServerClient::Run()
 {
     lastBatchDone = Clock::now();
-    while (!IsStopRequested() && ServeBatch()) {
-    }
+    while (!IsStopRequested() && ServeBatch()) { }
     Finish();
     return 0;
 }
@@ -189,7 +188,8 @@ bool CServerClient::ReadRequest(CMessage& message, bool logInRule, Clock::time_p
         return GiveUp(reason);
     }
     message.Resize(length);
-    const EStreamResult result = stream->Read(message.GetData() + kClientHeaderSize, length - kClientHeaderSize, deadline);
+    const EStreamResult result =
+        stream->Read(message.GetData() + kClientHeaderSize, length - kClientHeaderSize, deadline);
     if (result != EStreamResult::Ok) {
         return GiveUp(StreamFailure(result, true));
     }

@@ -17,9 +17,9 @@
 #include "net/server/LevelTable.h"
 
 struct ServerEnvironment {
-    std::function<uint32_t()> clock;                      // server clock in whole seconds
-    std::function<uint32_t()> newToken;                   // session tokens, never 0
-    std::function<void(const std::string& line)> log;     // one line, no line end; null: silent
+    std::function<uint32_t()> clock;                  // server clock in whole seconds
+    std::function<uint32_t()> newToken;               // session tokens, never 0
+    std::function<void(const std::string& line)> log; // one line, no line end; null: silent
     // A connection that sends no complete batch for idleLimit, or takes longer than
     // messageLimit to finish a message it has begun, is dropped.
     std::chrono::milliseconds idleLimit{10000};
