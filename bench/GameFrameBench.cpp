@@ -38,7 +38,7 @@
 #include "core/Random.h"
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "level/Level.h"
 #include "player/PlayerCtrl.h"
 
@@ -174,13 +174,13 @@ int CullingChanges(CGame& game)
     CTimer::Get()->frameTime = 0.0f; // nothing moves between the two pictures
     std::vector<uint8_t> pictures[2];
     for (int culled = 0; culled < 2; ++culled) {
-        game.level->cullUnseen = culled != 0;
+        game.GetLevel()->cullUnseen = culled != 0;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        game.level->Update();
-        game.level->Draw();
-        game.player->Draw(false);
-        game.level->DrawSeeThrough();
+        game.GetLevel()->Update();
+        game.GetLevel()->Draw();
+        game.GetPlayer()->Draw(false);
+        game.GetLevel()->DrawSeeThrough();
         pictures[culled] = ReadFrame();
     }
     int changed = 0;
@@ -203,7 +203,7 @@ bool Load(CGame& game, const std::string& path, int number)
     SeedGameRandom(7);
     game.ResetRound();
     const bool loaded = number > 0 ? game.LoadLevel(number) : game.LoadLevelFromPath(path.c_str());
-    game.screenState = STATE_IN_GAME;
+    game.Screen().state = STATE_IN_GAME;
     return loaded;
 }
 
@@ -215,9 +215,9 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
     if (!Load(game, path, number)) {
         return false;
     }
-    const bool culling = game.level->cullUnseen;
+    const bool culling = game.GetLevel()->cullUnseen;
     result.changedPixels = CullingChanges(game);
-    game.level->cullUnseen = culling;
+    game.GetLevel()->cullUnseen = culling;
 
     const int runs = (frames + kRun - 1) / kRun;
     const Cost none{1e30, 1e30};
@@ -314,7 +314,7 @@ int main(int argc, char** argv)
     {
         CGame game;
         game.StartGame(false);
-        game.level->cullUnseen = !naive;
+        game.GetLevel()->cullUnseen = !naive;
         for (size_t i = 0; i < levels.size(); ++i) {
             Result result;
             result.name = levels[i].first;

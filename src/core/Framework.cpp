@@ -9,10 +9,6 @@
 #include <initializer_list>
 
 #include "core/Timer.h"
-#include "menu/GameMenu.h"
-#include "render/Model.h"
-#include "render/Text.h"
-#include "render/Texture.h"
 
 namespace {
 
@@ -226,11 +222,9 @@ void CFramework::ToggleFullscreen()
 
 void CFramework::Shutdown()
 {
-    TSingleton<CGameMenu>::Release();
-    TSingleton<CModel>::Release();
-    TSingleton<CText>::Release();
-    TSingleton<CTexture>::Release();
-    TSingleton<CTimer>::Release();
+    if (releaseServices != nullptr) {
+        releaseServices();
+    }
     SDL_Quit();
     keys = nullptr;
     screen = nullptr;

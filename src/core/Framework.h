@@ -1,5 +1,7 @@
 // Owns the window, the OpenGL context, the keyboard state and the event pump.
 // Exactly one event is taken per main-loop pass, so a key press is seen by one frame.
+// Shutdown runs the owner's service release (SetServiceRelease) before SDL quits: the
+// framework knows no other service than the window.
 // Threading: main thread only; network threads never call into it.
 #pragma once
 
@@ -21,7 +23,10 @@ public:
     bool IsKeyDown(int key) const;
     void SwapBuffers();
     void ToggleFullscreen();
+    // The owner's services released (SetServiceRelease), then SDL quits.
     void Shutdown();
+    // What Shutdown releases first, in the owner's order; null releases nothing.
+    void SetServiceRelease(void (*release)()) { releaseServices = release; }
 
     // True once Shutdown has run (a failed full-screen switch does this mid-game);
     // the main loop then ends instead of drawing without a window.
@@ -44,4 +49,5 @@ private:
     SDL_Surface* screen = nullptr;
     bool shutDown = false;
     int swapCount = 0;
+    void (*releaseServices)() = nullptr;
 };

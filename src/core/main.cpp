@@ -1,5 +1,7 @@
 // Process entry: opens the window, runs the game until the player quits, then tears
-// the services down in a fixed order.
+// the services down in a fixed order: the game closes (network, save, world), the
+// framework releases the services (ReleaseServices) and quits SDL, the framework goes,
+// and the game object last.
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "core/Framework.h"
 #include "game/Game.h"
+#include "game/Services.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterProgramFolder();
 
+    // A failed start shuts the framework down too: the services go in the same order.
+    CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
     if (!CFramework::Get()->Init(800, 600, 32, false)) {

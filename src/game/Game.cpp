@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "core/DataPaths.h"
 #include "core/FramePacer.h"
 #include "core/Framework.h"
 #include "core/Timer.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "level/Level.h"
 #include "menu/GameMenu.h"
 #include "net/client/Client.h"
@@ -29,10 +32,6 @@
 
 namespace {
 
-constexpr const char* kSavePath = "Data/Save/save.dat";
-constexpr const char* kHighscorePath = "Data/Save/highscore.dat";
-constexpr const char* kLevelPattern = "Data/Levels/taxi/taxi%d.txt";
-constexpr const char* kRaceLevelPattern = "Data/Levels/race/race%d.txt";
 constexpr uint32_t kListRefreshMs = 100;
 constexpr uint32_t kPollMs = 100;
 
@@ -52,15 +51,24 @@ uint16_t RacePortFromEnvironment()
     return static_cast<uint16_t>(port);
 }
 
+std::vector<RankingRow> RowsOf(const std::vector<PlayerListEntry>& players)
+{
+    std::vector<RankingRow> rows;
+    rows.reserve(players.size());
+    for (const PlayerListEntry& entry : players) {
+        rows.push_back({entry.ident.id, entry.ident.name.ToString(), entry.score.wins});
+    }
+    return rows;
+}
+
 } // namespace
 
 CGame::CGame()
 {
-    screenState = STATE_MAIN_MENU;
-    screenMode = MODE_NONE;
+    screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
     AttachMenu();
-    if (!scores.Load(kSavePath, kHighscorePath)) {
+    if (!scores.Load(datapaths::kSaveFile, datapaths::kHighscoreFile)) {
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
     }
     ResetRound();
@@ -76,7 +84,7 @@ CGame::~CGame()
 
 void CGame::AttachMenu()
 {
-    CGameMenu::Get()->Attach(&screenState, &screenMode, this, &scores);
+    CGameMenu::Get()->Attach(&screen, this);
 }
 
 void CGame::Run()
@@ -89,24 +97,24 @@ void CGame::Run()
     while (Pass()) {
         // A pass takes one event: keys waiting are taken at once, never held to the rate.
         if (!CFramework::Get()->HasPendingEvent()) {
-            pacer.Wait(screenState == STATE_IN_GAME ? kGameFrame : kMenuFrame);
+            pacer.Wait(screen.state == STATE_IN_GAME ? kGameFrame : kMenuFrame);
         }
     }
 }
 
 bool CGame::Pass()
 {
-    if (screenState == STATE_QUIT) {
+    if (screen.state == STATE_QUIT) {
         return false;
     }
     CFramework* framework = CFramework::Get();
     framework->Update();
     if (framework->IsShutDown()) {
         // The window is gone (failed full-screen switch): end the loop; Close still saves.
-        screenState = STATE_QUIT;
+        screen.state = STATE_QUIT;
         return false;
     }
-    if (screenState == STATE_IN_GAME) {
+    if (screen.state == STATE_IN_GAME) {
         TSingleton<CGameMenu>::Release();
         HandleGameKeys();
         Frame();
@@ -119,7 +127,7 @@ bool CGame::Pass()
     }
     const SDL_Event* event = framework->GetEvent();
     if (event != nullptr && event->type == SDL_QUIT) {
-        screenState = STATE_QUIT;
+        screen.state = STATE_QUIT;
         return true;
     }
     framework->SwapBuffers();
@@ -133,11 +141,9 @@ void CGame::HandleGameKeys()
         return;
     }
     if (event->key.keysym.sym == SDLK_ESCAPE) {
-        screenState = STATE_PAUSE;
-        screenMode = MODE_INTERRUPTED;
+        screen.Set(STATE_PAUSE, MODE_INTERRUPTED);
     } else if (event->key.keysym.sym == SDLK_F1) {
-        screenState = STATE_HELP;
-        screenMode = MODE_INTERRUPTED;
+        screen.Set(STATE_HELP, MODE_INTERRUPTED);
     }
 }
 
@@ -156,8 +162,56 @@ void CGame::Frame()
     player->Draw(debugMode);
     player->Update();
     level->DrawSeeThrough();
-    hud->Draw();
+    DrawHud();
     playTime += CTimer::Get()->frameTime;
+}
+
+void CGame::DrawHud()
+{
+    RefreshRanking();
+    hud->Draw(CollectHudValues());
+}
+
+HudValues CGame::CollectHudValues() const
+{
+    HudValues values;
+    values.frameTime = CTimer::Get()->frameTime;
+    values.playTime = playTime;
+    values.race = multiplayer;
+    values.levelNumber = levelNumber;
+    if (multiplayer && client != nullptr) {
+        if (const std::optional<GameInfo> info = client->GetGameInfo()) {
+            values.roundCount = info->roundCount;
+        }
+    }
+    if (const PlayerState* local = player != nullptr ? player->GetPlayerState(-1) : nullptr) {
+        values.hasPlayer = true;
+        values.ghost = local->ghost;
+        values.lives = local->lives;
+        values.itemScore = local->itemScore;
+        values.fuel = local->fuel;
+        values.damage = local->damage;
+        values.altitude = local->positionY;
+    }
+    values.ranking = ranking.Rows();
+    values.ownId = raceOwnId;
+    return values;
+}
+
+void CGame::RefreshRanking()
+{
+    if (!worldCreated || !multiplayer || client == nullptr) {
+        return;
+    }
+    const bool finalWins = client->HasFinalScores();
+    const uint32_t now = SDL_GetTicks();
+    if (!ranking.Due(now, finalWins)) {
+        return;
+    }
+    client->Lock();
+    std::vector<PlayerListEntry> copy = client->GetPlayerList();
+    client->Unlock();
+    ranking.Take(RowsOf(copy), finalWins, now);
 }
 
 void CGame::DrawCountdown(const char* format, int seconds)
@@ -177,13 +231,12 @@ bool CGame::RaceGate()
     }
     if (!game || game->state == static_cast<uint8_t>(GameState::Finished)) {
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
-            hud->UpdateRanking();
+            RefreshRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
             LowerRaceEndCountdown();
             return false;
         }
-        screenState = STATE_STATISTICS;
-        screenMode = MODE_INTERRUPTED;
+        screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
         return true;
     }
     if (game->currentRound != levelNumber) {
@@ -191,8 +244,7 @@ bool CGame::RaceGate()
         levelNumber = game->currentRound;
         levelPath[0] = '\0';
         if (!LoadLevelFromPath(client->GetMapPath().c_str())) {
-            LeaveRace();
-            raceLevelFailed = true;
+            FailRace();
             return false;
         }
         return true;
@@ -242,11 +294,13 @@ void CGame::StartGame(bool raceWorld)
     debugMode = false;
     multiplayer = raceWorld;
     if (raceWorld) {
-        player = std::make_unique<CPlayerCtrlMP>(GetClient(), &screenState, &screenMode);
+        player = std::make_unique<CPlayerCtrlMP>(GetClient(), screen);
     } else {
-        player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+        player = std::make_unique<CPlayerCtrl>(screen);
     }
-    hud = std::make_unique<CHud>(this, GetPlayerState());
+    hud = std::make_unique<CHud>(&playTime);
+    ranking = CRaceRanking();
+    raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
@@ -275,6 +329,8 @@ void CGame::EndGame()
         player.reset();
         level.reset();
         hud.reset();
+        ranking = CRaceRanking();
+        raceOwnId = 0;
         if (multiplayer) {
             DeleteClient();
             DeleteServer();
@@ -293,8 +349,13 @@ void CGame::LeaveRace()
     // Without a world, client and server go here.
     DeleteClient();
     DeleteServer();
-    screenState = STATE_MULTIPLAYER;
-    screenMode = MODE_NONE;
+    screen.Set(STATE_MULTIPLAYER, MODE_NONE);
+}
+
+void CGame::FailRace()
+{
+    LeaveRace();
+    raceLevelFailed = true;
 }
 
 CClient* CGame::GetClient()
@@ -308,7 +369,7 @@ CClient* CGame::GetClient()
 CServer* CGame::GetServer()
 {
     if (server == nullptr) {
-        server = std::make_unique<CServer>(racePort, false, kRaceLevelDir);
+        server = std::make_unique<CServer>(racePort, false, datapaths::kRaceLevelFolder);
         if (!server->Start()) {
             return nullptr;
         }
@@ -325,6 +386,12 @@ void CGame::DeleteClient()
     }
     // Deleting stops and joins the network thread.
     client.reset();
+}
+
+void CGame::AdoptClient(std::unique_ptr<CClient> adopted)
+{
+    DeleteClient();
+    client = std::move(adopted);
 }
 
 void CGame::DeleteServer()
@@ -348,7 +415,8 @@ void CGame::ResetRound()
 bool CGame::LoadLevel(int number)
 {
     levelNumber = number;
-    std::snprintf(levelPath, sizeof levelPath, multiplayer ? kRaceLevelPattern : kLevelPattern, number);
+    std::snprintf(levelPath, sizeof levelPath, multiplayer ? datapaths::kRaceLevelFormat : datapaths::kLevelFormat,
+                  number);
     return LoadLevelFile();
 }
 
@@ -357,7 +425,7 @@ bool CGame::LoadLevelFromPath(const char* path)
     if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
         std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
         if (!multiplayer) {
-            screenState = STATE_QUIT;
+            screen.state = STATE_QUIT;
         }
         return false;
     }
@@ -370,7 +438,7 @@ bool CGame::FailLoad()
     std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
     // A race level comes from the server: nothing it sends may end the program.
     if (!multiplayer) {
-        screenState = STATE_QUIT;
+        screen.state = STATE_QUIT;
     }
     return false;
 }
@@ -423,7 +491,7 @@ bool CGame::Save(bool addScore)
         // A negative score (a level time of 0) is refused by the store.
         scores.OfferScore(levelPath, *completed);
     }
-    return scores.Save(kSavePath, kHighscorePath);
+    return scores.Save(datapaths::kSaveFile, datapaths::kHighscoreFile);
 }
 
 int32_t CGame::HoldCompletedLevelScore()
@@ -434,4 +502,72 @@ int32_t CGame::HoldCompletedLevelScore()
         completedLevelScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     }
     return completedLevelScore.value_or(0);
+}
+
+bool CGame::StartLevel(int number)
+{
+    StartGame(false);
+    ResetRound();
+    return LoadLevel(number);
+}
+
+bool CGame::StartNextLevel()
+{
+    StartGame(false);
+    ResetRound();
+    return NextLevel();
+}
+
+bool CGame::ContinueAfterLevel()
+{
+    Save(true);
+    ResetRound();
+    return NextLevel();
+}
+
+void CGame::ClearLevel()
+{
+    levelNumber = 0;
+    std::memset(levelPath, 0, sizeof levelPath);
+}
+
+void CGame::EndToMainMenu()
+{
+    EndGame();
+    ClearLevel();
+}
+
+CompletedLevel CGame::HoldCompletedLevel()
+{
+    CompletedLevel shown;
+    shown.levelNumber = levelNumber;
+    if (const PlayerState* local = GetPlayerState()) {
+        shown.itemScore = local->itemScore;
+        shown.landingScore = local->landingScore;
+    }
+    shown.total = HoldCompletedLevelScore();
+    return shown;
+}
+
+bool CGame::EnterRace(int round)
+{
+    StartGame(true);
+    ResetRound();
+    ClearLevel();
+    levelNumber = round;
+    const std::string path = GetClient()->GetMapPath();
+    if (!LoadLevelFromPath(path.c_str())) {
+        FailRace();
+        return false;
+    }
+    return true;
+}
+
+std::vector<RankingRow> CGame::RaceRanking()
+{
+    if (!worldCreated) {
+        return {};
+    }
+    RefreshRanking();
+    return ranking.Rows();
 }

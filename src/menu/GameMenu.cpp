@@ -2,14 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/Framework.h"
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/MenuScreens.h"
 #include "player/Taxi.h"
 
@@ -21,18 +19,16 @@ CGameMenu::CGameMenu() : menuTaxi(std::make_unique<CTaxi>(&taxiRecord))
 
 CGameMenu::~CGameMenu() = default;
 
-void CGameMenu::Attach(int* newState, int* newMode, CGame* owner, ScoreStore* scores)
+void CGameMenu::Attach(ScreenState* shown, IGameControl* owner)
 {
-    state = newState;
-    mode = newMode;
+    screen = shown;
     game = owner;
-    store = scores;
+    race.Attach(owner);
 }
 
-void CGameMenu::SetState(int newState, int newMode)
+void CGameMenu::SetState(EScreen newState, EScreenMode newMode)
 {
-    *state = newState;
-    *mode = newMode;
+    screen->Set(newState, newMode);
     selected = 0;
     dimFrames = 0;
 }
@@ -47,35 +43,26 @@ void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int i
     fieldCallback = callback;
 }
 
-CGameMenu::Window CGameMenu::VisibleWindow(int selectedEntry, int count)
-{
-    if (count <= 0) {
-        return {};
-    }
-    const int s = std::clamp(selectedEntry, 0, count - 1);
-    return {std::max(0, s - (kVisibleEntries - 1)), std::min(count, std::max(kVisibleEntries, s + 1))};
-}
-
 void CGameMenu::Draw()
 {
     entries.clear();
-    if (state == nullptr) {
-        return;
-    }
-    const Screen* screen = FindScreen(*state);
     if (screen == nullptr) {
         return;
     }
-    const bool overGame =
-        screen->backdrop == EMenuBackdrop::GAME || (screen->backdrop == EMenuBackdrop::BY_MODE && *mode != MODE_NONE);
-    DrawFrame(*screen, overGame);
+    const Screen* shown = FindScreen(screen->state);
+    if (shown == nullptr) {
+        return;
+    }
+    const bool overGame = shown->backdrop == EMenuBackdrop::GAME ||
+                          (shown->backdrop == EMenuBackdrop::BY_MODE && screen->mode != MODE_NONE);
+    DrawFrame(*shown, overGame);
 }
 
 void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
-    if (state != nullptr && FindScreen(*state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
+    if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
         if (activeField == -1) {
             HandleKeys(key);
@@ -103,14 +90,12 @@ void CGameMenu::HandleKeys(int key)
         }
         break;
     case SDLK_ESCAPE:
-        if (const EscapeRule* rule = FindEscapeRule(*state, *mode)) {
+        if (const EscapeRule* rule = FindEscapeRule(screen->state, screen->mode)) {
             if (rule->resetDim) {
                 dimFrames = 0;
             }
-            *state = rule->newState;
-            if (rule->newMode != kKeepMode) {
-                *mode = rule->newMode;
-            }
+            screen->state = rule->newState;
+            screen->mode = rule->newMode.value_or(screen->mode);
         }
         break;
     default: break;
@@ -153,40 +138,27 @@ void CGameMenu::HandleTextField(int key)
 
 void CGameMenu::Activate()
 {
-    const Screen* screen = FindScreen(*state);
-    if (screen == nullptr || screen->activate == nullptr) {
+    const Screen* shown = FindScreen(screen->state);
+    if (shown == nullptr || shown->activate == nullptr) {
         return;
     }
     // Escape keeps the highlight and lists change length: an index outside chooses nothing.
     if (selected < 0 || static_cast<size_t>(selected) >= entries.size()) {
         return;
     }
-    (this->*screen->activate)(selected);
-}
-
-void CGameMenu::ClearLevel()
-{
-    game->levelNumber = 0;
-    std::memset(game->levelPath, 0, sizeof game->levelPath);
+    (this->*shown->activate)(selected);
 }
 
 void CGameMenu::EndGameToMainMenu()
 {
-    game->EndGame();
-    ClearLevel();
+    game->EndToMainMenu();
     SetState(STATE_MAIN_MENU, MODE_NONE);
-}
-
-void CGameMenu::StartSinglePlayerWorld()
-{
-    game->StartGame(false);
-    game->ResetRound();
 }
 
 void CGameMenu::EnterLevel(bool loaded)
 {
     // A level that cannot be loaded has set the quit state: leave it so the program ends.
-    if (loaded || *state != STATE_QUIT) {
+    if (loaded || screen->state != STATE_QUIT) {
         SetState(STATE_IN_GAME, MODE_PLAYING);
     }
 }

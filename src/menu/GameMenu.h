@@ -1,6 +1,7 @@
 // The menu: every screen of the program except the running game. It keeps no screen
-// variable of its own: the screen shown is the game controller's screen state, read and
-// written through `state` (with `mode` beside it). Each frame the main loop calls Draw,
+// variable of its own: the screen shown is the game's ScreenState, read and written
+// through `screen`; everything else it asks of the game goes through IGameControl, and
+// the race screens' state and blocking steps are CRaceSetup's. Each frame the main loop calls Draw,
 // which draws the screen and rebuilds `entries`, then Update, which acts on the frame's
 // key-down event against those entries and empties them again.
 //
@@ -17,47 +18,34 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "net/WireRecords.h"
+#include "game/ScreenState.h"
 #include "player/PlayerState.h"
+#include "view/RaceSetup.h"
 
 class CClient;
-class CGame;
-class CServer;
 class CTaxi;
-class ScoreStore;
+class IGameControl;
 
 class CGameMenu : public TSingleton<CGameMenu> {
 public:
     using FieldCallback = void (CGameMenu::*)();
-
-    // The entries of a list that fit on screen: indexes first to end (exclusive).
-    struct Window {
-        int first = 0;
-        int end = 0;
-    };
-
-    static constexpr int kVisibleEntries = 6;
 
     CGameMenu();
     ~CGameMenu() override;
     CGameMenu(const CGameMenu&) = delete;
     CGameMenu& operator=(const CGameMenu&) = delete;
 
-    void Attach(int* state, int* mode, CGame* game, ScoreStore* store);
+    void Attach(ScreenState* screen, IGameControl* game);
     void Draw();
     void Update();
-    // A screen change: both integers, highlight back to the first entry, dim box anew.
-    void SetState(int newState, int newMode);
+    // A screen change: state and mode, highlight back to the first entry, dim box anew.
+    void SetState(EScreen newState, EScreenMode newMode);
     // Makes textValues[index] editable until Return or Escape; callback may be null.
     // An index without a value starts nothing.
     void BeginTextField(FieldCallback callback, unsigned maxLength, int index);
 
-    // At most six entries show; past the sixth the list scrolls so that the highlighted
-    // entry is the last one shown. A highlight outside the list shows the nearest window.
-    static Window VisibleWindow(int selected, int count);
-
     // Race screens. OnNameEntered and OnServerAddressEntered end their text fields;
-    // JoinSelectedGame joins games[selectedGame] (an empty password for none) and blocks
+    // JoinSelectedGame joins the chosen game (an empty password for none) and blocks
     // until the server answered; StartRace enters the race the server has started.
     void OnNameEntered();
     void OnServerAddressEntered();
@@ -69,45 +57,28 @@ public:
     unsigned fieldMaxLength = 0;
     std::vector<std::string> textValues;
     FieldCallback fieldCallback = nullptr;
-    int* state = nullptr;
-    int* mode = nullptr;
-    CGame* game = nullptr;
-    ScoreStore* store = nullptr;
+    ScreenState* screen = nullptr; // not owned: the game's
+    IGameControl* game = nullptr;  // not owned
     int selected = 0;
     std::vector<std::string> entries;
     int dimFrames = 0;
     float pulse = 0.75f;
-
-    // Race screens' state. The client and the local server belong to the game controller;
-    // `server` only remembers the one the creation sequence started.
-    bool remoteServer = false; // a server address has been entered
-    std::string serverAddress;
-    bool connectError = false;
-    bool joinError = false;
-    float connectTime = 0.0f; // SDL ticks (ms) of the last connection from the join screen
-    CServer* server = nullptr;
-    std::vector<GameInfo> games;     // copy of the client's game list
-    std::vector<uint8_t> raceLevels; // level keys of the new game, in the order chosen
-    // An Internet game's levels are the server's: its list, taken when "Spiel erstellen"
-    // connects, and whether it listed none (or not in time).
-    std::vector<LevelEntry> serverLevels;
-    bool noServerLevels = false;
-    int selectedGame = 0; // index in games; checked at every use
+    // The race screens' state: levels, address, the games listed, errors.
+    CRaceSetup race;
 
 private:
     struct Screen;
     struct EscapeRule;
 
-    static const Screen* FindScreen(int screenState);
-    static const EscapeRule* FindEscapeRule(int screenState, int screenMode);
+    static const Screen* FindScreen(EScreen state);
+    static const EscapeRule* FindEscapeRule(EScreen state, EScreenMode mode);
 
     // Machinery (GameMenu.cpp, MenuDraw.cpp).
-    int ModeKept() const { return *mode; }
+    EScreenMode ModeKept() const { return screen->mode; }
     void HandleKeys(int key);
     void HandleTextField(int key);
     void Activate();
     void EndGameToMainMenu();
-    void ClearLevel();
     void SetupMenuCamera();
     void DrawBackgroundTaxi();
     void DrawFrame(const Screen& screen, bool overGame);
@@ -153,10 +124,10 @@ private:
     void ActivateRaceLevels(int entry);
     void DrawCreateOptions();
     void ActivateCreateOptions(int entry);
+    // Shows "Starte Server..." and runs the creation sequence with the option fields.
     bool CreateRaceGame();
-    // Connects to serverAddress and takes its level list; blocks a few seconds at most.
+    // Shows "Verbinde..." and takes the entered server's level list.
     bool FetchServerLevels();
-    void StopLocalServer();
     // Lobby and statistics (MenuLobby.cpp).
     void DrawLobby();
     void ActivateLobby(int entry);
@@ -167,15 +138,11 @@ private:
     // On the multiplayer menu: the last race ended on a level that could not be used.
     void DrawRaceLevelError();
     std::string LobbyTitle() const;
-    // games[selectedGame], or null when the index lies outside the list.
-    const GameInfo* SelectedGame() const;
     // The client if one exists; the screens that only look never create one.
     CClient* ExistingClient() const;
     // Back to the join screen, its field holding the server address again.
     void LeaveToJoin();
 
-    // A single-player world with a fresh round; a level is loaded next.
-    void StartSinglePlayerWorld();
     // Into play unless the level could not be loaded and the program is ending.
     void EnterLevel(bool loaded);
 

@@ -9,6 +9,7 @@
 #include "player/Taxi.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
+#include "view/ListWindow.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CGameMenu::DrawDimBox()
 void CGameMenu::DrawEntries(int x, int y, bool horizontal)
 {
     const int count = static_cast<int>(entries.size());
-    const Window window = VisibleWindow(selected, count);
+    const ListWindow window = VisibleWindow(selected, count);
     for (int i = window.first; i < window.end; ++i) {
         const float green = i == selected ? pulse : kEntryGreen;
         CText::Get()->SetStyle(GLUT_BITMAP_HELVETICA_18, 0.0f, green, 0.0f);

@@ -1,9 +1,8 @@
 // The screens that end a level or a game: game over, level complete, all levels done.
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
-#include "player/PlayerState.h"
 
 namespace {
 
@@ -40,24 +39,19 @@ void CGameMenu::ActivateGameOver(int /*entry*/)
 void CGameMenu::DrawLevelComplete()
 {
     PrintLines(kLevelCompleteLines);
-    const PlayerState* player = game->GetPlayerState();
-    const int items = player != nullptr ? player->itemScore : 0;
-    const int landing = player != nullptr ? player->landingScore : 0;
-    CText* text = CText::Get();
-    text->Print(100, 270, "Eingesammelte Punkte: %d", items);
-    text->Print(100, 250, "Bonus-Punkte: %d", landing);
     // The total shown is the one "OK" or closing the window stores.
-    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", game->levelNumber,
-                static_cast<int>(game->HoldCompletedLevelScore()));
+    const CompletedLevel shown = game->HoldCompletedLevel();
+    CText* text = CText::Get();
+    text->Print(100, 270, "Eingesammelte Punkte: %d", shown.itemScore);
+    text->Print(100, 250, "Bonus-Punkte: %d", shown.landingScore);
+    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", shown.levelNumber, static_cast<int>(shown.total));
     entries.emplace_back("OK");
 }
 
 void CGameMenu::ActivateLevelComplete(int /*entry*/)
 {
-    game->Save(true);
-    game->ResetRound();
     // No further level, or it could not be loaded: this also replaces the quit state of a failed load.
-    if (game->NextLevel()) {
+    if (game->ContinueAfterLevel()) {
         SetState(STATE_IN_GAME, MODE_PLAYING);
     } else {
         SetState(STATE_ALL_LEVELS_DONE, MODE_NONE);
@@ -67,7 +61,7 @@ void CGameMenu::ActivateLevelComplete(int /*entry*/)
 void CGameMenu::DrawAllLevelsDone()
 {
     CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast",
-                        CGame::kLastLevel);
+                        IGameControl::kLastLevel);
     PrintLines(kAllLevelsDoneLines);
     entries.emplace_back("OK");
 }

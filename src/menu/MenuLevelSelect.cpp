@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/DataPaths.h"
 #include "core/Utils.h"
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
 #include "save/ScoreStore.h"
 
 namespace {
-
-constexpr const char* kLevelFolder = "Data/Levels/taxi/";
-constexpr const char* kLevelPattern = "Data/Levels/taxi/taxi*.txt";
 
 constexpr TextLine kLevelSelectLines[] = {
     {100, 370, "Hier werden alle bisher freigeschaltenen Levels angezeigt."},
@@ -53,14 +51,15 @@ void CGameMenu::DrawLevelSelect()
     PrintLines(kLevelSelectLines);
     levelChoices.clear();
     std::vector<std::string> files;
-    ListFiles(kLevelPattern, files); // an empty or missing folder leaves only "Zurueck"
+    ListFiles(datapaths::kLevelPattern, files); // an empty or missing folder leaves only "Zurueck"
     for (const std::string& file : files) {
         const int number = LevelNumberOfFile(file);
-        if (number == 0 || number > store->levelReached) {
+        const ScoreStore& store = game->Scores();
+        if (number == 0 || number > store.levelReached) {
             continue;
         }
-        const auto best = store->bestScores.find(kLevelFolder + file);
-        const int score = best != store->bestScores.end() ? best->second : 0;
+        const auto best = store.bestScores.find(datapaths::kLevelFolder + file);
+        const int score = best != store.bestScores.end() ? best->second : 0;
         char text[64];
         std::snprintf(text, sizeof text, "Level %d (%d Punkte)", number, score);
         entries.emplace_back(text);
@@ -72,8 +71,7 @@ void CGameMenu::DrawLevelSelect()
 void CGameMenu::ActivateLevelSelect(int entry)
 {
     if (static_cast<size_t>(entry) < levelChoices.size()) {
-        StartSinglePlayerWorld();
-        EnterLevel(game->LoadLevel(levelChoices[entry]));
+        EnterLevel(game->StartLevel(levelChoices[entry]));
     } else {
         SetState(STATE_MAIN_MENU, MODE_NONE);
     }

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
 #include "net/client/Client.h"
 #include "render/Draw2D.h"
-#include "render/Hud.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ std::vector<PlayerListEntry> CopyPlayerList(CClient& client)
 
 std::string CGameMenu::LobbyTitle() const
 {
-    const GameInfo* chosen = SelectedGame();
+    const GameInfo* chosen = race.SelectedGame();
     return "QUBLO 2.0 | " + (chosen != nullptr ? chosen->name.ToString() : std::string());
 }
 
@@ -50,7 +49,7 @@ void CGameMenu::DrawLobby()
             return; // no entries in this frame
         }
     }
-    const GameInfo* chosen = SelectedGame();
+    const GameInfo* chosen = race.SelectedGame();
     SetTextStyle(ETextStyle::SMALL_GREEN);
     CText::Get()->Print(100, 380, "Teilnehmer: %d/%d", static_cast<int>(players.size()),
                         chosen != nullptr ? chosen->maxPlayers : 0);
@@ -89,13 +88,7 @@ void CGameMenu::ActivateLobby(int entry)
     CClient* client = ExistingClient();
     switch (entry) {
     case LOBBY_BACK:
-        // The host of a LAN game thereby stops the server it started.
-        if (client != nullptr) {
-            client->LeaveGame();
-        }
-        StopLocalServer();
-        games.clear();
-        remoteServer = false;
+        race.LeaveLobby();
         textValues.assign(1, ""); // no game name or password left in the address field
         SetState(STATE_JOIN, ModeKept());
         break;
@@ -116,31 +109,25 @@ void CGameMenu::StartRace()
     if (!current) {
         return; // no longer in the game
     }
-    game->StartGame(true);
-    game->ResetRound();
-    ClearLevel();
-    game->levelNumber = current->currentRound;
-    const std::string path = client->GetMapPath();
-    if (game->LoadLevelFromPath(path.c_str())) {
+    if (game->EnterRace(current->currentRound)) {
         SetState(STATE_IN_GAME, MODE_PLAYING);
     } else {
-        LeaveRaceToMultiplayer();
-        game->raceLevelFailed = true;
+        // The game has left the race already and remembers why for the multiplayer menu.
+        race.Forget();
+        SetState(STATE_MULTIPLAYER, MODE_NONE);
     }
 }
 
 void CGameMenu::LeaveRaceToMultiplayer()
 {
     game->LeaveRace();
-    StopLocalServer();
-    games.clear();
-    remoteServer = false;
+    race.Forget();
     SetState(STATE_MULTIPLAYER, MODE_NONE);
 }
 
 void CGameMenu::DrawRaceLevelError()
 {
-    if (game->raceLevelFailed) {
+    if (game->RaceLevelFailed()) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(100, 380, "%s", "Level konnte nicht geladen werden!");
     }
@@ -148,16 +135,12 @@ void CGameMenu::DrawRaceLevelError()
 
 void CGameMenu::DrawStatistics()
 {
-    std::vector<PlayerListEntry> ranking;
-    if (game->hud != nullptr) {
-        game->hud->UpdateRanking();
-        ranking = game->hud->ranking;
-    }
+    const std::vector<RankingRow> ranking = game->RaceRanking();
     CClient* client = ExistingClient();
     const uint16_t ownId = client != nullptr ? client->GetOwnId() : 0;
     for (size_t i = 0; i < ranking.size(); ++i) {
-        const PlayerListEntry& player = ranking[i];
-        if (player.ident.id == ownId && ownId != 0) {
+        const RankingRow& player = ranking[i];
+        if (player.id == ownId && ownId != 0) {
             SetTextStyle(ETextStyle::SMALL_WHITE);
             CText::Get()->Print(100, 370, "%s",
                                 i == 0 ? "Du bist der Sieger!" : "Schade, schade, zum Sieg hat's nicht gereicht!");
@@ -165,7 +148,7 @@ void CGameMenu::DrawStatistics()
             SetTextStyle(ETextStyle::SMALL_GREY);
         }
         CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d Siegen", static_cast<int>(i) + 1,
-                            player.ident.name.ToString().c_str(), player.score.wins);
+                            player.name.c_str(), player.wins);
     }
     entries.emplace_back("OK");
 }

@@ -1,6 +1,6 @@
 // The main menu, the pause menu, the key list and the credits.
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
 
@@ -51,8 +51,7 @@ void CGameMenu::ActivateMainMenu(int entry)
     switch (entry) {
     case MAIN_START:
         // Every way back to this menu set the level number to 0: this starts at level 1.
-        StartSinglePlayerWorld();
-        EnterLevel(game->NextLevel());
+        EnterLevel(game->StartNextLevel());
         break;
     case MAIN_LEVELS: SetState(STATE_LEVEL_SELECT, ModeKept()); break;
     case MAIN_MULTIPLAYER: SetState(STATE_MULTIPLAYER, ModeKept()); break;
@@ -78,8 +77,7 @@ void CGameMenu::ActivatePause(int entry)
     }
     // Leaving the level early: progress is saved, the level's score is not counted.
     game->Save(false);
-    game->EndGame();
-    ClearLevel();
+    game->EndToMainMenu();
 }
 
 void CGameMenu::DrawHelp()
@@ -90,7 +88,7 @@ void CGameMenu::DrawHelp()
 
 void CGameMenu::ActivateHelp(int /*entry*/)
 {
-    if (*mode != MODE_NONE) {
+    if (screen->mode != MODE_NONE) {
         SetState(STATE_IN_GAME, ModeKept());
     } else {
         SetState(STATE_MAIN_MENU, MODE_NONE);

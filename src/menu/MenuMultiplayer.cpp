@@ -1,14 +1,11 @@
 // The multiplayer menu and the screens that talk to a server before a game is chosen:
 // the player name, the Internet server's address, joining a listed game and its password.
-#include <SDL.h>
-
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/GameState.h"
+#include "game/GameControl.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
 #include "net/client/Client.h"
@@ -29,22 +26,11 @@ constexpr unsigned kAddressLength = 15;
 // that begins like the right one would be let in.
 constexpr unsigned kPasswordLength = sizeof(Password{}.bytes);
 
-// After connecting, "Verbinde..." stands this long before an empty list counts as empty.
-constexpr uint32_t kListWaitMs = 5000;
-
 constexpr int kFieldX = 310;
 constexpr int kFieldY = 347;
 constexpr int kFieldWidth = 200;
 constexpr int kMessageX = 520;
 constexpr int kMessageY = 352;
-
-std::vector<GameInfo> CopyGameList(CClient& client)
-{
-    client.Lock();
-    std::vector<GameInfo> copy = client.GetGameList();
-    client.Unlock();
-    return copy;
-}
 
 // The entry of a listed game: its name, "*" when it has a password, the player counts.
 std::string GameEntryText(const GameInfo& info)
@@ -57,22 +43,14 @@ std::string GameEntryText(const GameInfo& info)
 
 } // namespace
 
-const GameInfo* CGameMenu::SelectedGame() const
-{
-    if (selectedGame < 0 || static_cast<size_t>(selectedGame) >= games.size()) {
-        return nullptr;
-    }
-    return &games[selectedGame];
-}
-
 CClient* CGameMenu::ExistingClient() const
 {
-    return game->client.get();
+    return game->ExistingClient();
 }
 
 void CGameMenu::LeaveToJoin()
 {
-    textValues.assign(1, serverAddress);
+    textValues.assign(1, race.serverAddress);
     SetState(STATE_JOIN, ModeKept());
 }
 
@@ -84,33 +62,27 @@ void CGameMenu::DrawMultiplayer()
 
 void CGameMenu::ActivateMultiplayer(int entry)
 {
-    game->raceLevelFailed = false; // said once
+    game->ForgetRaceLevelFailure(); // said once
     switch (entry) {
     case MP_PLAYER:
-        textValues.assign(1, store->playerName);
+        textValues.assign(1, game->Scores().playerName);
         SetState(STATE_PLAYER_SETTINGS, ModeKept());
         break;
     case MP_LAN:
-        raceLevels.clear();
-        remoteServer = false;
+        race.BeginLan();
         SetState(STATE_RACE_LEVELS, ModeKept());
         break;
     case MP_INTERNET:
-        raceLevels.clear();
+        race.BeginInternet();
         textValues.assign(1, "");
-        games.clear();
-        noServerLevels = false;
         SetState(STATE_INTERNET_SERVER, ModeKept());
         break;
     case MP_JOIN:
+        race.BeginJoin();
         textValues.assign(1, "");
-        games.clear();
         SetState(STATE_JOIN, ModeKept());
         break;
-    case MP_BACK:
-        ClearLevel();
-        SetState(STATE_MAIN_MENU, MODE_NONE);
-        break;
+    case MP_BACK: EndGameToMainMenu(); break;
     default: break;
     }
 }
@@ -136,11 +108,7 @@ void CGameMenu::OnNameEntered()
     if (activeField < 0 || static_cast<size_t>(activeField) >= textValues.size()) {
         return;
     }
-    std::string& name = textValues[activeField];
-    for (char& c : name) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    store->playerName = name;
+    textValues[activeField] = race.SetPlayerName(textValues[activeField]);
 }
 
 void CGameMenu::DrawInternetServer()
@@ -149,12 +117,12 @@ void CGameMenu::DrawInternetServer()
     CText::Get()->Print(100, 380, "%s", "Bitte die IP des QUBLO-Servers eingeben.");
     entries.emplace_back("IP-Adresse:");
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
-    if (remoteServer) {
+    if (race.remoteServer) {
         entries.emplace_back("Spiel erstellen");
-    } else if (connectError) {
+    } else if (race.connectError) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
-    } else if (noServerLevels) {
+    } else if (race.noServerLevels) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Levels auf dem Server!");
     }
@@ -167,7 +135,7 @@ void CGameMenu::ActivateInternetServer(int entry)
     if (entry == 0) {
         BeginTextField(&CGameMenu::OnServerAddressEntered, kAddressLength, 0);
     } else if (entry == last) {
-        remoteServer = false;
+        race.LeaveInternet();
         SetState(STATE_MULTIPLAYER, ModeKept());
     } else if (FetchServerLevels()) { // "Spiel erstellen": the server's levels to choose from
         SetState(STATE_RACE_LEVELS, ModeKept());
@@ -179,42 +147,24 @@ void CGameMenu::OnServerAddressEntered()
     if (activeField < 0 || static_cast<size_t>(activeField) >= textValues.size()) {
         return;
     }
-    serverAddress = textValues[activeField];
-    games.clear();
-    remoteServer = true;
-    noServerLevels = false;
     // On the Internet screen the address is only kept: the game's creation connects.
-    if (*state != STATE_JOIN) {
-        return;
-    }
-    game->DeleteClient();
-    if (game->GetClient()->Connect(serverAddress.c_str(), game->racePort)) {
-        connectError = false;
-        connectTime = static_cast<float>(SDL_GetTicks());
-    } else {
-        connectError = true;
-        game->DeleteClient();
-    }
+    race.EnterAddress(textValues[activeField], screen->state == STATE_JOIN);
 }
 
 void CGameMenu::DrawJoin()
 {
     entries.emplace_back("IP-Adresse:");
-    CClient* client = ExistingClient();
-    if (remoteServer && client != nullptr) {
-        games = CopyGameList(*client);
-    }
-    const float now = static_cast<float>(SDL_GetTicks());
-    const bool waitingForList = now < connectTime + kListWaitMs;
-    // A server that went away answers nothing more: say so instead of waiting.
-    const bool connectionFailed = connectError || (remoteServer && client != nullptr && !client->IsConnected());
-    if (remoteServer && games.empty() && waitingForList && !connectionFailed) {
+    race.RefreshGames();
+    const std::vector<GameInfo>& games = race.games;
+    const bool waitingForList = race.WaitingForList();
+    const bool connectionFailed = race.ConnectionFailed();
+    if (race.remoteServer && games.empty() && waitingForList && !connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Verbinde...");
     }
     for (size_t i = 0; i < games.size(); ++i) {
         entries.push_back(GameEntryText(games[i]));
-        if (joinError) {
+        if (race.joinError) {
             SetTextStyle(ETextStyle::SMALL_GREEN);
             CText::Get()->Print(kMessageX, 320 - 30 * static_cast<int>(i), "%s", "Fehler beim Beitreten!");
         }
@@ -223,7 +173,7 @@ void CGameMenu::DrawJoin()
     if (connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
-    } else if (remoteServer && games.empty() && !waitingForList) {
+    } else if (race.remoteServer && games.empty() && !waitingForList) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Spiele auf dem Server!");
     }
@@ -236,12 +186,11 @@ void CGameMenu::ActivateJoin(int entry)
     if (entry == 0) {
         BeginTextField(&CGameMenu::OnServerAddressEntered, kAddressLength, 0);
     } else if (entry == listed + 1) {
-        game->DeleteClient();
-        remoteServer = false;
+        race.LeaveJoin();
         SetState(STATE_MULTIPLAYER, ModeKept());
     } else {
-        selectedGame = entry - 1;
-        const GameInfo* chosen = SelectedGame();
+        race.selectedGame = entry - 1;
+        const GameInfo* chosen = race.SelectedGame();
         if (chosen == nullptr) {
             return; // the list changed under the entries
         }
@@ -256,14 +205,7 @@ void CGameMenu::ActivateJoin(int entry)
 
 void CGameMenu::JoinSelectedGame(const std::string& password)
 {
-    joinError = false;
-    CClient* client = ExistingClient();
-    const GameInfo* chosen = SelectedGame();
-    if (client != nullptr && chosen != nullptr) {
-        client->JoinGame(chosen->id, password);
-    }
-    if (client == nullptr || chosen == nullptr || !client->IsInGame()) {
-        joinError = true;
+    if (!race.JoinSelected(password)) {
         // The field shows the address again, never a typed password.
         LeaveToJoin();
         return;

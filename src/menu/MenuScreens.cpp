@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kLobbyRowY = 60;
 
 } // namespace
 
-const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
+const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
 {
     // Unlisted states (15, play, quit) draw nothing and take no key.
     static const std::array<Screen, kStateCount> screens = [] {
@@ -69,16 +69,16 @@ const CGameMenu::Screen* CGameMenu::FindScreen(int screenState)
     return &screens[screenState];
 }
 
-const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(int screenState, int screenMode)
+const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(EScreen screenState, EScreenMode screenMode)
 {
     // The first rule that matches applies; a state without a rule ignores Escape.
     static constexpr EscapeRule rules[] = {
-        {STATE_MAIN_MENU, EModeTest::ANY, STATE_QUIT, kKeepMode, false},
+        {STATE_MAIN_MENU, EModeTest::ANY, STATE_QUIT, std::nullopt, false},
         {STATE_PAUSE, EModeTest::ANY, STATE_IN_GAME, MODE_PLAYING, true},
         {STATE_HELP, EModeTest::INTERRUPTED, STATE_IN_GAME, MODE_PLAYING, true},
-        {STATE_HELP, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, kKeepMode, false},
-        {STATE_LEVEL_SELECT, EModeTest::ANY, STATE_MAIN_MENU, kKeepMode, false},
-        {STATE_CREDITS, EModeTest::ANY, STATE_MAIN_MENU, kKeepMode, false},
+        {STATE_HELP, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
+        {STATE_LEVEL_SELECT, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
+        {STATE_CREDITS, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
     };
     for (const EscapeRule& rule : rules) {
         const bool interrupted = screenMode == MODE_INTERRUPTED;

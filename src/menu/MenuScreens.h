@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "menu/GameMenu.h"
@@ -37,14 +38,12 @@ enum class EModeTest {
 };
 
 struct CGameMenu::EscapeRule {
-    int state;
+    EScreen state;
     EModeTest modeTest;
-    int newState;
-    int newMode; // kKeepMode: unchanged
+    EScreen newState;
+    std::optional<EScreenMode> newMode; // none: unchanged
     bool resetDim;
 };
-
-constexpr int kKeepMode = -1;
 
 // A line of a screen's text block, printed in the current text style.
 struct TextLine {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/Timer.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "level/Level.h"
 #include "player/FlightSteps.h"
 #include "player/Taxi.h"
@@ -34,7 +34,7 @@ void StopThrust(PlayerState& r)
 
 } // namespace
 
-CPlayerCtrl::CPlayerCtrl(int* gameState, int* gameMode) : screenState(gameState), screenMode(gameMode)
+CPlayerCtrl::CPlayerCtrl(ScreenState& shown) : screen(shown)
 {
     ownId = 0;
     state = std::make_unique<PlayerState>();
@@ -151,8 +151,7 @@ bool CPlayerCtrl::UpdateStep(CFlightSteps& steps)
     }
     if (level->IsOnLandingPlatform()) {
         if (level->IsAtGoal()) {
-            *screenMode = MODE_NONE;
-            *screenState = STATE_LEVEL_COMPLETE;
+            screen.Set(STATE_LEVEL_COMPLETE, MODE_NONE);
             ComputeScore();
         }
         Show("- Gelandet! Zum Starten Leertaste druecken! -", 200, 70, 0.0f);
@@ -196,8 +195,7 @@ void CPlayerCtrl::Respawn(int cellX, int cellZ, int layer, int /*id*/)
     }
     s.lives -= 1;
     if (s.lives < 0) {
-        *screenState = STATE_GAME_OVER;
-        *screenMode = MODE_NONE;
+        screen.Set(STATE_GAME_OVER, MODE_NONE);
         return;
     }
     s.explodeTimer = kCrashSeconds;

@@ -2,7 +2,7 @@
 // and each frame decides from the level's queries whether the taxi flies, stands on a
 // platform, takes an item, explodes or falls without fuel. It counts lives, computes the
 // landing score and switches the game to the level-complete or game-over screen through
-// the game's screen state and mode.
+// the game's screen.
 //
 // Per frame the game calls Draw, then Update, inside the 3D scene (camera already set).
 // Reset starts every level afresh. The race controller derives from this class, keeps
@@ -18,6 +18,8 @@
 #include "player/PlayerState.h"
 #include "player/RemoteTaxi.h"
 
+struct ScreenState;
+
 class CFlightSteps;
 class CHud;
 class CLevel;
@@ -32,7 +34,7 @@ public:
     static constexpr int32_t kNoScore = INT32_MIN;
 
     // Creates the local record and the taxi (loads the taxi textures and models).
-    CPlayerCtrl(int* screenState, int* screenMode);
+    explicit CPlayerCtrl(ScreenState& screen);
     virtual ~CPlayerCtrl();
     CPlayerCtrl(const CPlayerCtrl&) = delete;
     CPlayerCtrl& operator=(const CPlayerCtrl&) = delete;
@@ -76,8 +78,7 @@ protected:
     // it at the network client's map.
     RemoteTaxiMap* players = nullptr;
     CLevel* level = nullptr; // not owned
-    int* screenState = nullptr;
-    int* screenMode = nullptr;
+    ScreenState& screen;     // the game's
     int32_t ownId = 0;
 
 private:

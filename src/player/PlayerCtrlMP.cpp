@@ -75,8 +75,7 @@ CPlayerCtrlMP::CClientLock::~CClientLock()
     }
 }
 
-CPlayerCtrlMP::CPlayerCtrlMP(CClient* raceClient, int* gameState, int* gameMode)
-    : CPlayerCtrl(gameState, gameMode), client(raceClient)
+CPlayerCtrlMP::CPlayerCtrlMP(CClient* raceClient, ScreenState& shown) : CPlayerCtrl(shown), client(raceClient)
 {
     taxi->fuelRate = kRaceFuelRate;
     if (client != nullptr) {

@@ -4,7 +4,7 @@
 // exploding; 100 damage or an empty tank explodes the taxi and its player flies on as a
 // ghost until the next round; star cells repair; the goal reports the won round once.
 //
-//     CPlayerCtrlMP player(client, &screenState, &screenMode); // binds the local record
+//     CPlayerCtrlMP player(client, game.Screen());            // binds the local record
 //     player.hud = hud; player.AttachLevel(level);             // level becomes a race level
 //     per frame: player.Draw(false); player.Update();          // Update also syncs the client
 //
@@ -40,7 +40,7 @@ public:
     static constexpr float kBounce = 0.8f;
 
     // client must outlive this controller unless DetachClient is called first.
-    CPlayerCtrlMP(CClient* client, int* screenState, int* screenMode);
+    CPlayerCtrlMP(CClient* client, ScreenState& screen);
     ~CPlayerCtrlMP() override;
 
     // Marks the level as a race level and gives it the other racers; null detaches.

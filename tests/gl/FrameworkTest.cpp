@@ -14,7 +14,8 @@
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
+#include "game/Services.h"
 #include "menu/GameMenu.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
@@ -28,6 +29,7 @@ protected:
         if (SDL_getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display";
         }
+        CFramework::Get()->SetServiceRelease(&ReleaseServices); // as the program does
         ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
         Drain();
     }
@@ -165,6 +167,26 @@ TEST_F(Window, ShutdownReleasesTheTimer)
     CTimer::Release();
 }
 
+// The framework releases what its owner hands it, while SDL is still up, and nothing else.
+TEST_F(Window, ShutdownRunsTheOwnersReleaseBeforeSdlQuits)
+{
+    static bool videoUpDuringRelease = false;
+    static int releases = 0;
+    videoUpDuringRelease = false;
+    releases = 0;
+    CFramework::Get()->SetServiceRelease([] {
+        ++releases;
+        videoUpDuringRelease = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    });
+    CTimer::Get();
+    CFramework::Get()->Shutdown();
+    EXPECT_EQ(releases, 1);
+    EXPECT_TRUE(videoUpDuringRelease);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_TRUE(CTimer::Exists()) << "the framework itself releases no service";
+    CTimer::Release();
+}
+
 class MainLoop : public Window {
 protected:
     void SetUp() override
@@ -207,7 +229,7 @@ TEST_F(MainLoop, WindowCloseEndsTheLoopUnpresentedAndCloseSaves)
 {
     ScopedChdir inTemp(dir.Path());
     CGame game;
-    game.scores.levelReached = 2;
+    game.Scores().levelReached = 2;
     const int swapsBefore = CFramework::Get()->SwapCount();
 
     SDL_Event quit{};
@@ -217,7 +239,7 @@ TEST_F(MainLoop, WindowCloseEndsTheLoopUnpresentedAndCloseSaves)
     while (game.Pass()) {
         ++passes;
     }
-    EXPECT_EQ(game.screenState, STATE_QUIT);
+    EXPECT_EQ(game.Screen().state, STATE_QUIT);
     ASSERT_GE(passes, 1);
     EXPECT_EQ(CFramework::Get()->SwapCount(), swapsBefore + passes - 1) << "every pass but the last is shown";
 
@@ -233,7 +255,7 @@ TEST_F(MainLoop, LostWindowEndsTheLoopAndCloseStillSaves)
     EXPECT_TRUE(game.Pass());
     CFramework::Get()->Shutdown(); // what a failed full-screen switch does
     EXPECT_FALSE(game.Pass());
-    EXPECT_EQ(game.screenState, STATE_QUIT);
+    EXPECT_EQ(game.Screen().state, STATE_QUIT);
     game.Close();
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Data/Save/save.dat"));
 }
@@ -245,24 +267,23 @@ TEST_F(MainLoop, GameFramesReleaseTheMenuAndEscapePauses)
     CGame game;
     game.StartGame(false);
     ASSERT_TRUE(game.LoadLevel(1));
-    game.screenState = STATE_IN_GAME;
+    game.Screen().state = STATE_IN_GAME;
     EXPECT_TRUE(game.Pass());
     EXPECT_FALSE(CGameMenu::Exists());
 
     Push(KeyDown(SDLK_ESCAPE));
     ASSERT_TRUE(PassUntilTaken(game, SDLK_ESCAPE));
-    EXPECT_EQ(game.screenState, STATE_PAUSE);
-    EXPECT_EQ(game.screenMode, MODE_INTERRUPTED);
+    EXPECT_EQ(game.Screen().state, STATE_PAUSE);
+    EXPECT_EQ(game.Screen().mode, MODE_INTERRUPTED);
     EXPECT_FALSE(CGameMenu::Exists()) << "the menu comes back only in the next pass";
     EXPECT_TRUE(game.Pass());
     EXPECT_TRUE(CGameMenu::Exists());
 
-    game.screenState = STATE_IN_GAME;
-    game.screenMode = MODE_PLAYING;
+    game.Screen().Set(STATE_IN_GAME, MODE_PLAYING);
     Push(KeyDown(SDLK_F1));
     ASSERT_TRUE(PassUntilTaken(game, SDLK_F1));
-    EXPECT_EQ(game.screenState, STATE_HELP);
-    EXPECT_EQ(game.screenMode, MODE_INTERRUPTED);
+    EXPECT_EQ(game.Screen().state, STATE_HELP);
+    EXPECT_EQ(game.Screen().mode, MODE_INTERRUPTED);
 }
 
 } // namespace

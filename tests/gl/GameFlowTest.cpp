@@ -52,23 +52,23 @@ TEST_F(Flow, SixLevelsLoadInOrderOneLogLineEachThenTheGameIsDone)
         testing::internal::CaptureStdout();
         ASSERT_TRUE(game->NextLevel());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lade Level " + gamedata::LevelPath(n) + "...\n");
-        EXPECT_EQ(game->levelNumber, n);
-        EXPECT_EQ(game->scores.levelReached, n);
-        EXPECT_STREQ(game->levelPath, gamedata::LevelPath(n).c_str());
+        EXPECT_EQ(game->GetLevelNumber(), n);
+        EXPECT_EQ(game->Scores().levelReached, n);
+        EXPECT_STREQ(game->GetLevelPath(), gamedata::LevelPath(n).c_str());
     }
     testing::internal::CaptureStdout();
     EXPECT_FALSE(game->NextLevel());
     EXPECT_FALSE(game->NextLevel());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is loaded after the last level";
-    EXPECT_EQ(game->levelNumber, 7);
-    EXPECT_EQ(game->scores.levelReached, 6);
-    EXPECT_NE(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->GetLevelNumber(), 7);
+    EXPECT_EQ(game->Scores().levelReached, 6);
+    EXPECT_NE(game->Screen().state, STATE_QUIT);
 
     // Choosing an earlier level never lowers the level reached.
     testing::internal::CaptureStdout();
     EXPECT_TRUE(game->LoadLevel(2));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game->scores.levelReached, 6);
+    EXPECT_EQ(game->Scores().levelReached, 6);
 }
 
 TEST_F(Flow, ALevelThatCannotBeLoadedEndsTheProgram)
@@ -80,22 +80,22 @@ TEST_F(Flow, ALevelThatCannotBeLoadedEndsTheProgram)
     EXPECT_FALSE(game->LoadLevel(3));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not load Level-File: " + gamedata::LevelPath(3) + "\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lade Level " + gamedata::LevelPath(3) + "...\n");
-    EXPECT_EQ(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->Screen().state, STATE_QUIT);
 
     // A path that does not fit is refused whole, not cut to another file's name.
-    game->screenState = STATE_MAIN_MENU;
+    game->Screen().state = STATE_MAIN_MENU;
     const std::string tooLong = std::string(300, 'a') + ".txt";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(game->LoadLevelFromPath(tooLong.c_str()));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not load Level-File: "), std::string::npos);
-    EXPECT_EQ(game->screenState, STATE_QUIT);
-    EXPECT_STREQ(game->levelPath, gamedata::LevelPath(3).c_str());
+    EXPECT_EQ(game->Screen().state, STATE_QUIT);
+    EXPECT_STREQ(game->GetLevelPath(), gamedata::LevelPath(3).c_str());
 }
 
 TEST_F(Flow, LeavingThroughThePauseMenuSavesWithoutTheLevelsScore)
 {
     StartLevel();
-    game->playTime = 10.0f;
+    game->SetPlayTime(10.0f);
     Local().fuel = 50.0f;
     ASSERT_TRUE(game->Save(false));
     EXPECT_EQ(Highscores(), "");
@@ -112,11 +112,11 @@ TEST_F(Flow, APassClosingTheWindowIsNotPresentedAndCloseEndsTheWorld)
     CloseWindow();
     const int swaps = CFramework::Get()->SwapCount();
     EXPECT_TRUE(game->Pass());
-    EXPECT_EQ(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->Screen().state, STATE_QUIT);
     EXPECT_EQ(CFramework::Get()->SwapCount(), swaps) << "a pass closing the window is not presented";
     EXPECT_FALSE(game->Pass());
     game->Close();
-    EXPECT_FALSE(game->worldCreated);
+    EXPECT_FALSE(game->IsWorldCreated());
 }
 
 // However the game is left, progress is kept; a level's score only once the level-complete
@@ -145,20 +145,18 @@ TEST_F(Flow, OnlyTheShownScoreOfACompletedLevelIsStored)
         Restart();
         CTimer::Get()->frameTime = 0.02f;
         StartLevel();
-        game->playTime = 10.0f;
+        game->SetPlayTime(10.0f);
         Local().fuel = 50.0f;
         Local().itemScore = 300;
         if (c.screen == PAUSED) {
-            game->screenState = STATE_PAUSE;
-            game->screenMode = MODE_INTERRUPTED;
+            game->Screen().Set(STATE_PAUSE, MODE_INTERRUPTED);
         } else if (c.screen == GAME_OVER) {
             Local().lives = -1;
-            game->screenState = STATE_GAME_OVER;
-            game->screenMode = MODE_NONE;
+            game->Screen().Set(STATE_GAME_OVER, MODE_NONE);
         } else if (c.screen == LEVEL_COMPLETE) {
             Level().PlaceAt(gamedata::kGoal.x, gamedata::kGoal.z, gamedata::kGoal.k);
             game->Frame();
-            ASSERT_EQ(game->screenState, STATE_LEVEL_COMPLETE);
+            ASSERT_EQ(game->Screen().state, STATE_LEVEL_COMPLETE);
         }
 
         testing::internal::CaptureStdout(); // the next level's log line
@@ -170,7 +168,7 @@ TEST_F(Flow, OnlyTheShownScoreOfACompletedLevelIsStored)
         } else {
             Queue(KeyDown(SDLK_RETURN));
             EXPECT_TRUE(game->Pass());
-            EXPECT_EQ(game->levelNumber, 2);
+            EXPECT_EQ(game->GetLevelNumber(), 2);
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(dir.Read("Data/Save/save.dat"), std::string("\x01\x00\x00\x00player", 10));
@@ -189,17 +187,17 @@ TEST_F(Flow, ClosingTheWindowBeforeAnyTimePassedStoresNoScore)
 TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
 {
     StartLevel();
-    const CPlayerCtrl* player = game->player.get();
+    const CPlayerCtrl* player = game->GetPlayer();
     game->StartGame(false);
-    EXPECT_EQ(game->player.get(), player) << "a second start changes nothing";
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
+    EXPECT_EQ(game->GetPlayer(), player) << "a second start changes nothing";
+    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
 
     Local().explodeTimer = 2.0f;
     game->EndGame();
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->player, nullptr);
-    EXPECT_EQ(game->level, nullptr);
-    EXPECT_EQ(game->hud, nullptr);
+    EXPECT_FALSE(game->IsWorldCreated());
+    EXPECT_EQ(game->GetPlayer(), nullptr);
+    EXPECT_EQ(game->GetLevel(), nullptr);
+    EXPECT_EQ(game->GetHud(), nullptr);
     EXPECT_EQ(game->GetPlayerState(), nullptr);
     EXPECT_EQ(CParticle::Get()->Level(), nullptr);
     // What may still run after a world ended reads nothing of it.
@@ -210,47 +208,47 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     game->EndGame();
 
     game->StartGame(false);
-    ASSERT_TRUE(game->worldCreated);
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
+    ASSERT_TRUE(game->IsWorldCreated());
+    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
     EXPECT_EQ(Local().lives, 3);
 }
 
 TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
 {
     game->StartGame(true);
-    ASSERT_TRUE(game->worldCreated);
-    EXPECT_TRUE(game->multiplayer);
-    ASSERT_NE(game->client, nullptr);
-    EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->player.get()), nullptr);
-    EXPECT_TRUE(game->level->raceMode);
-    EXPECT_EQ(game->level->otherTaxis, &game->client->GetRemoteTaxis());
-    EXPECT_EQ(game->level->taxi, game->GetPlayerState());
-    EXPECT_EQ(game->raceEndCountdown, 300);
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
+    ASSERT_TRUE(game->IsWorldCreated());
+    EXPECT_TRUE(game->IsRace());
+    ASSERT_NE(game->ExistingClient(), nullptr);
+    EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->GetPlayer()), nullptr);
+    EXPECT_TRUE(game->GetLevel()->raceMode);
+    EXPECT_EQ(game->GetLevel()->otherTaxis, &game->ExistingClient()->GetRemoteTaxis());
+    EXPECT_EQ(game->GetLevel()->taxi, game->GetPlayerState());
+    EXPECT_EQ(game->GetRaceEndCountdown(), 300);
+    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
     game->StartGame(false);
-    EXPECT_TRUE(game->multiplayer) << "a second start changes nothing";
+    EXPECT_TRUE(game->IsRace()) << "a second start changes nothing";
 
     game->EndGame();
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->player, nullptr);
-    EXPECT_EQ(game->client, nullptr) << "a race world takes its client along";
-    EXPECT_EQ(game->server, nullptr);
+    EXPECT_FALSE(game->IsWorldCreated());
+    EXPECT_EQ(game->GetPlayer(), nullptr);
+    EXPECT_EQ(game->ExistingClient(), nullptr) << "a race world takes its client along";
+    EXPECT_EQ(game->ExistingServer(), nullptr);
 
     // A single-player world keeps a client the menus made.
     game->GetClient();
     game->StartGame(false);
     game->EndGame();
-    EXPECT_NE(game->client, nullptr);
+    EXPECT_NE(game->ExistingClient(), nullptr);
 }
 
 TEST_F(Flow, AGameFrameDrawsLevelTaxiAndDisplayAndCountsTime)
 {
     StartLevel();
     Local().fuel = 15.0f; // low: the blinking warning joins the frame
-    game->hud->blinkTime = 0.69f;
+    game->GetHud()->blinkTime = 0.69f;
     game->Frame();
     Screenshot("game-frame");
-    EXPECT_FLOAT_EQ(game->playTime, 0.02f);
+    EXPECT_FLOAT_EQ(game->GetPlayTime(), 0.02f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // The taxi (yellow) stands on the start platform in the middle of the view.

@@ -17,7 +17,7 @@
 
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
@@ -83,7 +83,7 @@ protected:
         }
         dir.Write("Data/Levels/race/race1.txt", kLevel);
         dir.Write("Data/Levels/race/race2.txt", kLevel);
-        game->racePort = FreePort();
+        game->SetRacePort(FreePort());
     }
 
     void Type(const std::string& keys)
@@ -161,17 +161,17 @@ TEST_F(MenuMultiplayer, RaceLevelsAreListedAndChosenInOrder)
 {
     Show(STATE_MULTIPLAYER);
     Choose(MP_LAN);
-    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    ASSERT_EQ(game->Screen().state, STATE_RACE_LEVELS);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"race1.txt", "race2.txt", "Weiter", "Zurueck"}));
 
     Choose(2); // "Weiter" with no level chosen
-    EXPECT_EQ(game->screenState, STATE_RACE_LEVELS);
+    EXPECT_EQ(game->Screen().state, STATE_RACE_LEVELS);
     EXPECT_EQ(menu->selected, 2);
 
     for (int entry : {1, 0, 1}) {
         Choose(entry);
     }
-    EXPECT_EQ(menu->raceLevels, (std::vector<uint8_t>{1, 0, 1}));
+    EXPECT_EQ(menu->race.raceLevels, (std::vector<uint8_t>{1, 0, 1}));
     // The chosen names one below the other: race2, race1, race2, and nothing further.
     menu->Draw();
     const Rgb green{0, 204, 0};
@@ -187,25 +187,25 @@ TEST_F(MenuMultiplayer, RaceLevelsAreListedAndChosenInOrder)
     Frame(nullptr);
 
     Choose(2); // "Weiter"
-    EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
     EXPECT_EQ(menu->textValues, (std::vector<std::string>{"testspiel", "2", ""}));
-    EXPECT_FALSE(menu->connectError);
+    EXPECT_FALSE(menu->race.connectError);
 
     // Back through the multiplayer menu the choice starts afresh.
     Show(STATE_RACE_LEVELS);
     Choose(3);
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER);
     Choose(MP_LAN);
-    EXPECT_TRUE(menu->raceLevels.empty());
+    EXPECT_TRUE(menu->race.raceLevels.empty());
 }
 
 TEST_F(MenuMultiplayer, PlayerNameIsStoredInUpperCaseAndAtMostTenCharacters)
 {
-    game->scores.playerName = "ALT";
+    game->Scores().playerName = "ALT";
     Show(STATE_MULTIPLAYER);
     Choose(MP_PLAYER);
-    ASSERT_EQ(game->screenState, STATE_PLAYER_SETTINGS);
+    ASSERT_EQ(game->Screen().state, STATE_PLAYER_SETTINGS);
     EXPECT_EQ(menu->textValues, std::vector<std::string>{"ALT"});
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Spielername:", "Zurueck"}));
 
@@ -215,18 +215,18 @@ TEST_F(MenuMultiplayer, PlayerNameIsStoredInUpperCaseAndAtMostTenCharacters)
     }
     Type("qubl0-pilotin");
     EXPECT_EQ(menu->textValues[0], "qubl0-pilo");
-    EXPECT_EQ(game->scores.playerName, "ALT") << "stored only when the field ends";
+    EXPECT_EQ(game->Scores().playerName, "ALT") << "stored only when the field ends";
     Press(SDLK_RETURN);
     EXPECT_EQ(menu->textValues[0], "QUBL0-PILO");
-    EXPECT_EQ(game->scores.playerName, "QUBL0-PILO");
+    EXPECT_EQ(game->Scores().playerName, "QUBL0-PILO");
     Choose(1);
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER);
 }
 
 TEST_F(MenuMultiplayer, OptionFieldsTakeTheirLengthsAndMaskThePassword)
 {
     ToOptions({0});
-    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    ASSERT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Spielname:", "Max. Spieler:", "Passwort:", "Weiter", "Zurueck"}));
     menu->textValues = {"", "", ""};
     Fill(OPTIONS_NAME, "abcdefghijklmnopq");
@@ -237,7 +237,7 @@ TEST_F(MenuMultiplayer, OptionFieldsTakeTheirLengthsAndMaskThePassword)
     // A masked value looks like as many asterisks; the name field shows what it holds.
     struct Case {
         const char* screen;
-        int state;
+        EScreen state;
         int field; // index of the value
         int y;     // its box
         bool masked;
@@ -276,17 +276,17 @@ TEST_F(MenuMultiplayer, FailedCreationShowsTheErrorAndStopsClientAndServer)
         SCOPED_TRACE(c.name);
         HeldPort taken;
         ASSERT_NE(taken.port, 0);
-        game->racePort = c.remote ? FreePort() : taken.port;
+        game->SetRacePort(c.remote ? FreePort() : taken.port);
         ToOptions({0});
-        menu->remoteServer = c.remote;
-        menu->serverAddress = "127.0.0.1";
+        menu->race.remoteServer = c.remote;
+        menu->race.serverAddress = "127.0.0.1";
         ASSERT_FALSE(ShowsError());
         Choose(OPTIONS_CREATE);
-        EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
-        EXPECT_TRUE(menu->connectError);
-        EXPECT_EQ(game->client, nullptr);
-        EXPECT_EQ(game->server, nullptr);
-        EXPECT_EQ(menu->server, nullptr);
+        EXPECT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
+        EXPECT_TRUE(menu->race.connectError);
+        EXPECT_EQ(game->ExistingClient(), nullptr);
+        EXPECT_EQ(game->ExistingServer(), nullptr);
+        EXPECT_EQ(menu->race.server, nullptr);
         EXPECT_TRUE(ShowsError()) << "\"Fehler beim Beitreten!\"";
         Screenshot("mp-options-error");
     }
@@ -304,27 +304,27 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
     const Case cases[] = {{"12", true, 12}, {"ab", false, 0}}; // letters give 0: the server refuses
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
-        game->racePort = FreePort();
+        game->SetRacePort(FreePort());
         ToOptions({1, 0, 1});
         menu->textValues = {"rennen", c.players, ""};
         Choose(OPTIONS_CREATE);
         if (!c.created) {
-            EXPECT_EQ(game->screenState, STATE_CREATE_OPTIONS);
-            EXPECT_TRUE(menu->connectError);
+            EXPECT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
+            EXPECT_TRUE(menu->race.connectError);
             continue;
         }
-        ASSERT_EQ(game->screenState, STATE_LOBBY);
-        ASSERT_NE(game->server, nullptr);
-        ASSERT_NE(game->client, nullptr);
-        EXPECT_EQ(menu->server, game->server.get());
-        ASSERT_GE(menu->selectedGame, 0);
-        ASSERT_LT(static_cast<size_t>(menu->selectedGame), menu->games.size());
-        const GameInfo& listed = menu->games[menu->selectedGame];
-        EXPECT_EQ(listed.id, game->client->GetCurrentGameId());
+        ASSERT_EQ(game->Screen().state, STATE_LOBBY);
+        ASSERT_NE(game->ExistingServer(), nullptr);
+        ASSERT_NE(game->ExistingClient(), nullptr);
+        EXPECT_EQ(menu->race.server, game->ExistingServer());
+        ASSERT_GE(menu->race.selectedGame, 0);
+        ASSERT_LT(static_cast<size_t>(menu->race.selectedGame), menu->race.games.size());
+        const GameInfo& listed = menu->race.games[menu->race.selectedGame];
+        EXPECT_EQ(listed.id, game->ExistingClient()->GetCurrentGameId());
         EXPECT_EQ(listed.name.ToString(), "rennen");
         EXPECT_EQ(listed.maxPlayers, c.maxPlayers);
         EXPECT_EQ(listed.hasPassword, 0);
-        const auto session = game->server->GetRegistry()->FindGame(listed.id);
+        const auto session = game->ExistingServer()->GetRegistry()->FindGame(listed.id);
         ASSERT_NE(session, nullptr);
         std::vector<int> keys;
         for (uint8_t round = 0, key = 0; session->GetRoundLevel(round, key); ++round) {
@@ -337,13 +337,13 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
         ScoreStore guestName;
         guestName.playerName = "GAST";
         CClient guest(&guestName, 20, 20);
-        ASSERT_TRUE(guest.Connect("127.0.0.1", game->racePort));
+        ASSERT_TRUE(guest.Connect("127.0.0.1", game->GetRacePort()));
         ASSERT_TRUE(FramesUntil([&] { return guest.GetOwnId() != 0; }));
         guest.JoinGame(listed.id, "");
         ASSERT_TRUE(guest.IsInGame());
         Choose(1); // "Bereit!"
         EXPECT_TRUE(FramesUntil([&] { return Entries() == std::vector<std::string>{"Zurueck", "Warte..."}; }));
-        EXPECT_EQ(game->screenState, STATE_LOBBY);
+        EXPECT_EQ(game->Screen().state, STATE_LOBBY);
         menu->Draw();
         EXPECT_TRUE(Near(Pixel(109, 354), Rgb{0, 230, 0}, 3)) << "the host's square: ready";
         EXPECT_TRUE(Near(Pixel(109, 324), Rgb{230, 0, 0}, 3)) << "the guest's square: not ready";
@@ -352,15 +352,15 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
 
         // Host's server gone: the lobby says so and still lets the player out.
         game->DeleteServer();
-        EXPECT_TRUE(FramesUntil([&] { return !game->client->IsConnected(); }));
+        EXPECT_TRUE(FramesUntil([&] { return !game->ExistingClient()->IsConnected(); }));
         menu->Draw();
         EXPECT_TRUE(Any(ColourMask(300, 348, 200, 16, Rgb{230, 0, 0}))) << "lost connection shown";
         Screenshot("mp-lobby-lost");
         Frame(nullptr);
         Choose(0);
-        EXPECT_EQ(game->screenState, STATE_JOIN);
-        EXPECT_FALSE(menu->remoteServer);
-        EXPECT_TRUE(menu->games.empty());
+        EXPECT_EQ(game->Screen().state, STATE_JOIN);
+        EXPECT_FALSE(menu->race.remoteServer);
+        EXPECT_TRUE(menu->race.games.empty());
         EXPECT_EQ(menu->textValues, std::vector<std::string>{""});
         EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
     }
@@ -371,7 +371,7 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
 TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
 {
     struct Case {
-        int state;
+        EScreen state;
         size_t entries;
     };
     const Case cases[] = {
@@ -380,18 +380,18 @@ TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
         {STATE_PASSWORD, 3},       {STATE_LOBBY, 2},           {STATE_STATISTICS, 1},
     };
     menu->textValues.clear();
-    menu->selectedGame = 5; // no such game
+    menu->race.selectedGame = 5; // no such game
     for (const Case& c : cases) {
         Show(c.state);
         EXPECT_EQ(Entries().size(), c.entries) << "state " << c.state;
         Press(SDLK_ESCAPE);
-        EXPECT_EQ(game->screenState, c.state);
+        EXPECT_EQ(game->Screen().state, c.state);
     }
     Show(STATE_MULTIPLAYER);
     menu->Draw();
     Screenshot("mp-multiplayer");
     Frame(nullptr);
-    EXPECT_EQ(game->client, nullptr) << "looking creates no client";
+    EXPECT_EQ(game->ExistingClient(), nullptr) << "looking creates no client";
 }
 
 // An Internet game: the address is only kept until the game is created on that server.
@@ -400,30 +400,30 @@ TEST_F(MenuMultiplayer, InternetGameIsCreatedOnTheEnteredServer)
     CServer host(0, true, "Data/Levels/race/");
     ASSERT_TRUE(host.Start());
     ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
-    game->racePort = host.GetPort();
+    game->SetRacePort(host.GetPort());
 
     Show(STATE_MULTIPLAYER);
     Choose(MP_INTERNET);
-    ASSERT_EQ(game->screenState, STATE_INTERNET_SERVER);
+    ASSERT_EQ(game->Screen().state, STATE_INTERNET_SERVER);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
     Fill(0, "127.0.0.1");
-    EXPECT_EQ(game->client, nullptr) << "no connection yet";
-    EXPECT_TRUE(menu->remoteServer);
+    EXPECT_EQ(game->ExistingClient(), nullptr) << "no connection yet";
+    EXPECT_TRUE(menu->race.remoteServer);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Spiel erstellen", "Zurueck"}));
     menu->Draw();
     Screenshot("mp-internet");
     Frame(nullptr);
 
     Choose(1);
-    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    ASSERT_EQ(game->Screen().state, STATE_RACE_LEVELS);
     Choose(1);
     Choose(2); // "Weiter"
-    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    ASSERT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
     Choose(OPTIONS_CREATE);
-    ASSERT_EQ(game->screenState, STATE_LOBBY);
-    EXPECT_EQ(game->server, nullptr) << "no local server";
+    ASSERT_EQ(game->Screen().state, STATE_LOBBY);
+    EXPECT_EQ(game->ExistingServer(), nullptr) << "no local server";
     EXPECT_EQ(host.GetRegistry()->GetGameCount(), 1u);
-    const GameInfo* made = menu->games.empty() ? nullptr : &menu->games[menu->selectedGame];
+    const GameInfo* made = menu->race.games.empty() ? nullptr : &menu->race.games[menu->race.selectedGame];
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name.ToString(), "testspiel");
     EXPECT_EQ(made->maxPlayers, 2);
@@ -441,13 +441,13 @@ TEST_F(MenuMultiplayer, InternetLevelChoiceListsTheServersLevelsAndSendsItsKeys)
     CServer host(0, true, levels.Path().string() + "/");
     ASSERT_TRUE(host.Start());
     ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
-    game->racePort = host.GetPort();
+    game->SetRacePort(host.GetPort());
 
     Show(STATE_MULTIPLAYER);
     Choose(MP_INTERNET);
     Fill(0, "127.0.0.1");
     Choose(1); // "Spiel erstellen"
-    ASSERT_EQ(game->screenState, STATE_RACE_LEVELS);
+    ASSERT_EQ(game->Screen().state, STATE_RACE_LEVELS);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"berg.txt", "see%n?.txt", "tal.txt", "Weiter", "Zurueck"}));
     for (int entry : {2, 1, 2}) {
         Choose(entry);
@@ -457,11 +457,12 @@ TEST_F(MenuMultiplayer, InternetLevelChoiceListsTheServersLevelsAndSendsItsKeys)
     Screenshot("mp-race-levels-internet");
     Frame(nullptr);
     Choose(3); // "Weiter"
-    ASSERT_EQ(game->screenState, STATE_CREATE_OPTIONS);
+    ASSERT_EQ(game->Screen().state, STATE_CREATE_OPTIONS);
     Choose(OPTIONS_CREATE);
-    ASSERT_EQ(game->screenState, STATE_LOBBY);
+    ASSERT_EQ(game->Screen().state, STATE_LOBBY);
 
-    const auto session = host.GetRegistry()->FindGame(static_cast<uint16_t>(game->client->GetCurrentGameId()));
+    const auto session =
+        host.GetRegistry()->FindGame(static_cast<uint16_t>(game->ExistingClient()->GetCurrentGameId()));
     ASSERT_NE(session, nullptr);
     std::vector<std::string> raced;
     for (uint8_t round = 0, key = 0; session->GetRoundLevel(round, key); ++round) {
@@ -488,15 +489,15 @@ TEST_F(MenuMultiplayer, InternetServerWithoutLevelsOrAnswerIsReported)
     };
     for (const Case& c : {Case{"no levels", host.GetPort(), false}, Case{"nobody listening", FreePort(), true}}) {
         SCOPED_TRACE(c.name);
-        game->racePort = c.port;
+        game->SetRacePort(c.port);
         Show(STATE_MULTIPLAYER);
         Choose(MP_INTERNET);
         Fill(0, "127.0.0.1");
         Choose(1); // "Spiel erstellen"
-        EXPECT_EQ(game->screenState, STATE_INTERNET_SERVER);
-        EXPECT_EQ(menu->connectError, c.connectError);
-        EXPECT_EQ(menu->noServerLevels, !c.connectError);
-        EXPECT_EQ(game->client, nullptr);
+        EXPECT_EQ(game->Screen().state, STATE_INTERNET_SERVER);
+        EXPECT_EQ(menu->race.connectError, c.connectError);
+        EXPECT_EQ(menu->race.noServerLevels, !c.connectError);
+        EXPECT_EQ(game->ExistingClient(), nullptr);
         EXPECT_TRUE(ShowsError()) << "\"Keine Levels auf dem Server!\" or \"Fehler beim Verbinden!\"";
         EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
         Screenshot(std::string("mp-internet-") + (c.connectError ? "unreachable" : "no-levels"));
@@ -527,31 +528,31 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
     }
 
     // Nobody at this address.
-    game->racePort = FreePort();
+    game->SetRacePort(FreePort());
     Show(STATE_MULTIPLAYER);
     Choose(MP_JOIN);
-    ASSERT_EQ(game->screenState, STATE_JOIN);
+    ASSERT_EQ(game->Screen().state, STATE_JOIN);
     Fill(0, "127.0.0.1");
-    EXPECT_TRUE(menu->connectError);
-    EXPECT_EQ(game->client, nullptr);
+    EXPECT_TRUE(menu->race.connectError);
+    EXPECT_EQ(game->ExistingClient(), nullptr);
     EXPECT_TRUE(ShowsError()) << "\"Fehler beim Verbinden!\"";
 
-    game->racePort = host.GetPort();
+    game->SetRacePort(host.GetPort());
     Fill(0, ""); // the address stays; Return connects again
-    EXPECT_FALSE(menu->connectError);
-    EXPECT_EQ(menu->serverAddress, "127.0.0.1");
+    EXPECT_FALSE(menu->race.connectError);
+    EXPECT_EQ(menu->race.serverAddress, "127.0.0.1");
     const std::vector<std::string> listed{"IP-Adresse:", "OFFEN  (1/4)", "GEHEIM* (1/4)", "Zurueck"};
     ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
     Screenshot("mp-join");
 
     Choose(2);
-    ASSERT_EQ(game->screenState, STATE_PASSWORD);
+    ASSERT_EQ(game->Screen().state, STATE_PASSWORD);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Passwort:", "Weiter", "Zurueck"}));
     Fill(0, "px");
     Choose(1); // "Weiter": refused
-    EXPECT_EQ(game->screenState, STATE_JOIN);
-    EXPECT_TRUE(menu->joinError);
-    EXPECT_FALSE(game->client->IsInGame());
+    EXPECT_EQ(game->Screen().state, STATE_JOIN);
+    EXPECT_TRUE(menu->race.joinError);
+    EXPECT_FALSE(game->ExistingClient()->IsInGame());
     EXPECT_EQ(menu->textValues, std::vector<std::string>{"127.0.0.1"}) << "the address again, not the password";
     menu->Draw();
     Screenshot("mp-join-refused");
@@ -560,22 +561,22 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
     Choose(2);
     Fill(0, "pw");
     Choose(1);
-    EXPECT_EQ(game->screenState, STATE_LOBBY);
-    EXPECT_FALSE(menu->joinError);
-    EXPECT_EQ(game->client->GetCurrentGameId(), creators[1].client->GetCurrentGameId());
+    EXPECT_EQ(game->Screen().state, STATE_LOBBY);
+    EXPECT_FALSE(menu->race.joinError);
+    EXPECT_EQ(game->ExistingClient()->GetCurrentGameId(), creators[1].client->GetCurrentGameId());
 
     Choose(0); // out of the lobby, then into the open game without a password
-    ASSERT_EQ(game->screenState, STATE_JOIN);
+    ASSERT_EQ(game->Screen().state, STATE_JOIN);
     Fill(0, "127.0.0.1");
     ASSERT_TRUE(FramesUntil([&] { return Entries().size() == 4; }));
     Choose(1);
-    EXPECT_EQ(game->screenState, STATE_LOBBY);
-    EXPECT_EQ(game->client->GetCurrentGameId(), creators[0].client->GetCurrentGameId());
+    EXPECT_EQ(game->Screen().state, STATE_LOBBY);
+    EXPECT_EQ(game->ExistingClient()->GetCurrentGameId(), creators[0].client->GetCurrentGameId());
 
     Choose(0);
     Choose(1); // "Zurueck" on the join screen ends the client
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
-    EXPECT_EQ(game->client, nullptr);
+    EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->ExistingClient(), nullptr);
     for (Creator& creator : creators) {
         creator.client.reset();
     }
@@ -599,8 +600,8 @@ protected:
         info.id = kGameId;
         info.name = GameName::FromString("RENNEN");
         info.maxPlayers = 4;
-        menu->games = {info};
-        menu->selectedGame = 0;
+        menu->race.games = {info};
+        menu->race.selectedGame = 0;
         Show(STATE_LOBBY);
     }
     void RoundStart(uint8_t state, uint8_t round)
@@ -610,12 +611,12 @@ protected:
         info.state = state;
         info.roundCount = 3;
         info.currentRound = round;
-        ServerFeed(game->client.get()).RoundStart(info);
+        ServerFeed(game->ExistingClient()).RoundStart(info);
     }
-    void MapFile() { ServerFeed(game->client.get()).MapFile(kLevel); }
+    void MapFile() { ServerFeed(game->ExistingClient()).MapFile(kLevel); }
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
-        ServerFeed(game->client.get()).Players(winsById);
+        ServerFeed(game->ExistingClient()).Players(winsById);
     }
     // Pixels of this colour on a text line at y, from x on.
     int CountOnLine(int x, int y, int width, const Rgb& colour)
@@ -639,12 +640,12 @@ TEST_F(MenuRace, LobbyEntersTheRaceOnceTheGameRuns)
     menu->Draw();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(menu->entries.empty()) << "nothing more in the frame that starts the race";
-    EXPECT_EQ(game->screenState, STATE_IN_GAME);
-    EXPECT_EQ(game->screenMode, MODE_PLAYING);
-    EXPECT_TRUE(game->worldCreated);
-    EXPECT_TRUE(game->multiplayer);
-    EXPECT_EQ(game->levelNumber, 1);
-    EXPECT_EQ(std::string(game->levelPath), game->client->GetMapPath());
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
+    EXPECT_TRUE(game->IsWorldCreated());
+    EXPECT_TRUE(game->IsRace());
+    EXPECT_EQ(game->GetLevelNumber(), 1);
+    EXPECT_EQ(std::string(game->GetLevelPath()), game->ExistingClient()->GetMapPath());
 }
 
 TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedLeadsBackToTheMultiplayerMenu)
@@ -655,10 +656,10 @@ TEST_F(MenuRace, ARaceWhoseLevelCannotBeLoadedLeadsBackToTheMultiplayerMenu)
     menu->Draw();
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER) << "the program goes on";
-    EXPECT_EQ(game->screenMode, MODE_NONE);
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->client, nullptr);
+    EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER) << "the program goes on";
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
+    EXPECT_FALSE(game->IsWorldCreated());
+    EXPECT_EQ(game->ExistingClient(), nullptr);
 }
 
 TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
@@ -678,16 +679,16 @@ TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
     testing::internal::CaptureStdout();
     menu->Draw();
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(game->screenState, STATE_IN_GAME);
+    ASSERT_EQ(game->Screen().state, STATE_IN_GAME);
 
     const Rgb white{255, 255, 255};
     const Rgb grey{204, 204, 204};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Players(c.players);
-        game->hud->rankingTime = 0; // a fresh copy
+        game->Ranking().Expire(); // a fresh copy
         Show(STATE_STATISTICS);
-        game->screenMode = MODE_INTERRUPTED;
+        game->Screen().mode = MODE_INTERRUPTED;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         menu->Draw();
         EXPECT_EQ(menu->entries, std::vector<std::string>{"OK"});
@@ -706,13 +707,13 @@ TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
     }
 
     Choose(0); // "OK"
-    EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
-    EXPECT_FALSE(game->worldCreated);
-    EXPECT_EQ(game->client, nullptr);
-    EXPECT_EQ(game->server, nullptr);
-    EXPECT_TRUE(menu->games.empty());
-    EXPECT_FALSE(menu->remoteServer);
+    EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
+    EXPECT_FALSE(game->IsWorldCreated());
+    EXPECT_EQ(game->ExistingClient(), nullptr);
+    EXPECT_EQ(game->ExistingServer(), nullptr);
+    EXPECT_TRUE(menu->race.games.empty());
+    EXPECT_FALSE(menu->race.remoteServer);
 }
 
 } // namespace

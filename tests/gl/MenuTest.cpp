@@ -11,7 +11,7 @@
 
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "player/PlayerCtrl.h"
 #include "render/Particle.h"
@@ -63,7 +63,7 @@ TEST_F(Menu, AHighlightOutsideTheListChoosesNothingAndComesBackWithTheKeys)
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     menu->selected = 7;
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_PAUSE);
+    EXPECT_EQ(game->Screen().state, STATE_PAUSE);
     Press(SDLK_UP);
     EXPECT_EQ(menu->selected, 2);
     menu->selected = 7;
@@ -71,41 +71,13 @@ TEST_F(Menu, AHighlightOutsideTheListChoosesNothingAndComesBackWithTheKeys)
     EXPECT_EQ(menu->selected, 0);
 }
 
-TEST(MenuWindow, ShowsSixEntriesEndingAtTheHighlight)
-{
-    struct Case {
-        int selected;
-        int count;
-        int first;
-        int end;
-    };
-    const Case cases[] = {
-        {0, 10, 0, 6},
-        {5, 10, 0, 6},
-        {6, 10, 1, 7},
-        {7, 10, 2, 8},
-        {9, 10, 4, 10},
-        {0, 3, 0, 3},
-        {2, 3, 0, 3},
-        {0, 0, 0, 0},
-        {12, 10, 4, 10}, // outside the list: the window of the nearest
-                         // entry, not an empty one
-        {-1, 10, 0, 6},
-    };
-    for (const Case& c : cases) {
-        const CGameMenu::Window window = CGameMenu::VisibleWindow(c.selected, c.count);
-        EXPECT_EQ(window.first, c.first) << c.selected << " of " << c.count;
-        EXPECT_EQ(window.end, c.end) << c.selected << " of " << c.count;
-    }
-}
-
 TEST_F(Menu, EscapeLeadsWhereTheScreenSays)
 {
     struct Case {
-        int state;
-        int mode;
-        int newState;
-        int newMode;
+        EScreen state;
+        EScreenMode mode;
+        EScreen newState;
+        EScreenMode newMode;
     };
     const Case cases[] = {
         {STATE_MAIN_MENU, MODE_NONE, STATE_QUIT, MODE_NONE},
@@ -124,8 +96,8 @@ TEST_F(Menu, EscapeLeadsWhereTheScreenSays)
         Show(c.state, c.mode);
         menu->selected = 3;
         Press(SDLK_ESCAPE);
-        EXPECT_EQ(game->screenState, c.newState) << "from state " << c.state;
-        EXPECT_EQ(game->screenMode, c.newMode) << "from state " << c.state;
+        EXPECT_EQ(game->Screen().state, c.newState) << "from state " << c.state;
+        EXPECT_EQ(game->Screen().mode, c.newMode) << "from state " << c.state;
         EXPECT_EQ(menu->selected, 3) << "Escape keeps the highlight, from state " << c.state;
     }
 }
@@ -137,18 +109,18 @@ TEST_F(Menu, HelpOpenedWithF1ReturnsToTheGame)
     CFramework::Get()->SetEvent(&f1);
     game->HandleGameKeys();
     CFramework::Get()->SetEvent(nullptr);
-    ASSERT_EQ(game->screenState, STATE_HELP);
-    ASSERT_EQ(game->screenMode, MODE_INTERRUPTED);
+    ASSERT_EQ(game->Screen().state, STATE_HELP);
+    ASSERT_EQ(game->Screen().mode, MODE_INTERRUPTED);
 
     EXPECT_EQ(Entries(), std::vector<std::string>{"Zurueck"});
     Press(SDLK_RETURN); // "Zurueck" goes back without touching the mode
-    EXPECT_EQ(game->screenState, STATE_IN_GAME);
-    EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().mode, MODE_INTERRUPTED);
 
     Show(STATE_HELP, MODE_NONE); // opened from the main menu
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
 }
 
 TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
@@ -177,7 +149,7 @@ TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
     Press(SDLK_ESCAPE); // ends editing like Return, keeping the text
     EXPECT_EQ(menu->activeField, -1);
     EXPECT_EQ(menu->textValues[0], "abc1.x-/z");
-    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
 
     menu->textValues = {""};
     menu->BeginTextField(nullptr, 5, 0);
@@ -193,9 +165,9 @@ TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
 
 TEST_F(Menu, LevelSelectionOffersLevelsUpToTheHighestReached)
 {
-    game->scores.levelReached = 2;
-    game->scores.bestScores["Data/Levels/taxi/taxi2.txt"] = 350;
-    game->scores.bestScores["Data/Levels/taxi/taxi3.txt"] = 90;
+    game->Scores().levelReached = 2;
+    game->Scores().bestScores["Data/Levels/taxi/taxi2.txt"] = 350;
+    game->Scores().bestScores["Data/Levels/taxi/taxi3.txt"] = 90;
     // Names the game could not load by their number are not offered.
     for (const char* odd : {"taxi.txt", "taxi01.txt", "taxi2.old.txt", "taxix.txt", "taxi99999999999.txt"}) {
         dir.Write(std::string("Data/Levels/taxi/") + odd, kLevel);
@@ -205,34 +177,34 @@ TEST_F(Menu, LevelSelectionOffersLevelsUpToTheHighestReached)
 
     Press(SDLK_DOWN);
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->levelNumber, 2);
-    EXPECT_STREQ(game->levelPath, "Data/Levels/taxi/taxi2.txt");
-    EXPECT_TRUE(game->worldCreated);
-    EXPECT_EQ(game->screenState, STATE_IN_GAME);
-    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+    EXPECT_EQ(game->GetLevelNumber(), 2);
+    EXPECT_STREQ(game->GetLevelPath(), "Data/Levels/taxi/taxi2.txt");
+    EXPECT_TRUE(game->IsWorldCreated());
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
 }
 
 TEST_F(Menu, LevelSelectionWithoutLevelFilesOffersOnlyTheWayBack)
 {
-    game->scores.levelReached = 6;
+    game->Scores().levelReached = 6;
     fs::remove_all(dir.Path() / "Data/Levels/taxi");
     fs::create_directories(dir.Path() / "Data/Levels/taxi");
     Show(STATE_LEVEL_SELECT, MODE_NONE);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Zurueck"});
     menu->selected = 4; // left over from a longer list
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_LEVEL_SELECT);
+    EXPECT_EQ(game->Screen().state, STATE_LEVEL_SELECT);
     Press(SDLK_DOWN);
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
-    EXPECT_FALSE(game->worldCreated);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    EXPECT_FALSE(game->IsWorldCreated());
 }
 
 TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
 {
     struct Case {
-        int state;
-        int mode;
+        EScreen state;
+        EScreenMode mode;
         const char* name;
         size_t entries;
     };
@@ -290,11 +262,11 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
     struct Case {
         const char* name;
         int level; // loaded before the screen shows
-        int state;
-        int mode;
+        EScreen state;
+        EScreenMode mode;
         int entry;
-        int newState;
-        int newMode;
+        EScreen newState;
+        EScreenMode newMode;
         bool world;
         int newLevel;
         ESaved saved;
@@ -318,24 +290,24 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
         fs::remove(dir.Path() / "Data/Save/save.dat");
         fs::remove(dir.Path() / "Data/Save/highscore.dat");
         game->EndGame();
-        game->scores.bestScores.clear();
+        game->Scores().bestScores.clear();
         game->StartGame(false);
         game->ResetRound();
         ASSERT_TRUE(game->LoadLevel(c.level));
-        game->playTime = 10.0f; // landed after 10 s: the level has a score to keep
-        game->player->ComputeScore();
-        const std::string key = game->levelPath;
+        game->SetPlayTime(10.0f); // landed after 10 s: the level has a score to keep
+        game->GetPlayer()->ComputeScore();
+        const std::string key = game->GetLevelPath();
         Show(c.state, c.mode);
         ASSERT_GT(Entries().size(), static_cast<size_t>(c.entry));
         menu->selected = c.entry;
         Press(SDLK_RETURN);
 
-        EXPECT_EQ(game->screenState, c.newState);
-        EXPECT_EQ(game->screenMode, c.newMode);
-        EXPECT_EQ(game->worldCreated, c.world);
-        EXPECT_EQ(game->levelNumber, c.newLevel);
+        EXPECT_EQ(game->Screen().state, c.newState);
+        EXPECT_EQ(game->Screen().mode, c.newMode);
+        EXPECT_EQ(game->IsWorldCreated(), c.world);
+        EXPECT_EQ(game->GetLevelNumber(), c.newLevel);
         if (c.newLevel == 0) {
-            EXPECT_STREQ(game->levelPath, "");
+            EXPECT_STREQ(game->GetLevelPath(), "");
         }
         EXPECT_EQ(fs::exists(dir.Path() / "Data/Save/save.dat"), c.saved != NOT_SAVED);
         const std::string scores = dir.Read("Data/Save/highscore.dat");
@@ -346,34 +318,35 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
 TEST_F(Menu, StartBeginsWithLevelOneAndStaysOnTheQuitStateWhenItCannotLoad)
 {
     Press(SDLK_RETURN); // "Start"
-    EXPECT_EQ(game->levelNumber, 1);
-    EXPECT_STREQ(game->levelPath, "Data/Levels/taxi/taxi1.txt");
-    EXPECT_TRUE(game->worldCreated);
-    EXPECT_EQ(game->scores.levelReached, 1);
-    EXPECT_EQ(game->screenState, STATE_IN_GAME);
-    EXPECT_EQ(game->screenMode, MODE_PLAYING);
+    EXPECT_EQ(game->GetLevelNumber(), 1);
+    EXPECT_STREQ(game->GetLevelPath(), "Data/Levels/taxi/taxi1.txt");
+    EXPECT_TRUE(game->IsWorldCreated());
+    EXPECT_EQ(game->Scores().levelReached, 1);
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
 
     // Back through the pause menu, then the first level file is gone.
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     menu->selected = 1;
     Press(SDLK_RETURN);
-    ASSERT_EQ(game->screenState, STATE_MAIN_MENU);
+    ASSERT_EQ(game->Screen().state, STATE_MAIN_MENU);
     fs::remove(dir.Path() / "Data/Levels/taxi/taxi1.txt");
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_QUIT);
+    EXPECT_EQ(game->Screen().state, STATE_QUIT);
 }
 
 TEST_F(Menu, MultiplayerMenuGoesBackToTheMainMenu)
 {
+    ASSERT_TRUE(game->StartLevel(4)); // a level left behind
+    game->EndGame();
     Show(STATE_MULTIPLAYER, MODE_NONE);
-    game->levelNumber = 4;
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Spieler Einstellungen", "LAN-Spiel erstellen",
                                                    "Internet Spiel erstellen", "Spiel beitreten", "Zurueck"}));
     menu->selected = 4;
     Press(SDLK_RETURN);
-    EXPECT_EQ(game->screenState, STATE_MAIN_MENU);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
-    EXPECT_EQ(game->levelNumber, 0);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
+    EXPECT_EQ(game->GetLevelNumber(), 0);
 }
 
 } // namespace

@@ -40,12 +40,12 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        auto held = std::make_unique<HeldClient>(&game->scores);
+        auto held = std::make_unique<HeldClient>(&game->Scores());
         ASSERT_TRUE(held->Open()); // reports are queued only while connected
-        game->client = std::move(held);
+        game->AdoptClient(std::move(held));
         game->StartGame(true);
-        ASSERT_TRUE(game->worldCreated);
-        client = game->client.get();
+        ASSERT_TRUE(game->IsWorldCreated());
+        client = game->ExistingClient();
         ASSERT_NE(client, nullptr);
         game->ResetRound();
         RoundStartAnswer round; // the server's start position for this racer: the first
@@ -54,11 +54,10 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(game->LoadLevelFromPath(gamedata::LevelPath(1).c_str()));
         testing::internal::GetCapturedStdout();
-        game->screenState = STATE_IN_GAME;
-        game->screenMode = MODE_PLAYING;
+        game->Screen().Set(STATE_IN_GAME, MODE_PLAYING);
     }
 
-    CPlayerCtrlMP& Racer() { return dynamic_cast<CPlayerCtrlMP&>(*game->player); }
+    CPlayerCtrlMP& Racer() { return dynamic_cast<CPlayerCtrlMP&>(*game->GetPlayer()); }
 
     // Another racer's record as the client composes it: flyable, heading along +z.
     PlayerState& Remote(int32_t id, Vec3 at, const char* name = "ANNA")
@@ -375,7 +374,7 @@ TEST_F(Race, AGhostFliesThroughEverythingOnFullFuel)
     Local().damage = 0.0f;
     Local().fuel = 100.0f;
     Hold(SDLK_UP, true);
-    game->hud->blinkTime = 0.0f;
+    game->GetHud()->blinkTime = 0.0f;
     int frames = 0;
     while (Local().positionX < 2.7f && frames < 200) {
         Step();
@@ -386,7 +385,7 @@ TEST_F(Race, AGhostFliesThroughEverythingOnFullFuel)
     EXPECT_EQ(Local().damage, 0.0f);
     EXPECT_EQ(Local().fuel, 100.0f) << "a ghost burns no fuel";
     // One steady message a frame, the ghost's: the low-fuel warning never joins it.
-    EXPECT_NEAR(game->hud->blinkTime, 0.02f * static_cast<float>(frames), 1e-4f);
+    EXPECT_NEAR(game->GetHud()->blinkTime, 0.02f * static_cast<float>(frames), 1e-4f);
 }
 
 TEST_F(Race, TheGoalParksTheTaxiAndReportsTheWonRoundOncePerRound)
@@ -621,9 +620,8 @@ TEST_F(Race, TheControllerLetsGoOfTheClientBeforeItsRecordGoes)
 {
     CClient own(nullptr);
     {
-        int state = STATE_IN_GAME;
-        int mode = MODE_PLAYING;
-        CPlayerCtrlMP racer(&own, &state, &mode);
+        ScreenState screen{STATE_IN_GAME, MODE_PLAYING};
+        CPlayerCtrlMP racer(&own, screen);
         EXPECT_EQ(racer.GetPlayerState(-1)->id, own.GetOwnId());
         own.SyncOwnTaxi();
     }

@@ -65,7 +65,7 @@ protected:
         CTimer::Get()->frameTime = 0.02f;
     }
 
-    float Blink() const { return game->hud->blinkTime; }
+    float Blink() const { return game->GetHud()->blinkTime; }
 
     // The taxi at top speed along +z from (x, y, z0) in the lanes level.
     void FlyLane(float x, float y, float z0)
@@ -88,7 +88,7 @@ TEST_F(Controller, FuelIsTestedBeforeThePlatform)
         Level().PlaceAt(kStart.x, kStart.z, kStart.k);
         Local().fuel = c.fuel;
         Local().crashTimer = 3.0f;
-        game->hud->blinkTime = 0.0f;
+        game->GetHud()->blinkTime = 0.0f;
         Hold(SDLK_SPACE, true);
         const float before = Local().positionY;
         Step();
@@ -136,13 +136,13 @@ TEST_F(Controller, ItemsAreTakenOncePerCellOnePerFrame)
 
 TEST_F(Controller, LandingOnTheGoalCompletesTheLevelInThatFrame)
 {
-    game->playTime = 10.0f;
+    game->SetPlayTime(10.0f);
     Local().fuel = 50.0f;
     Local().itemScore = 300;
     Level().PlaceAt(kGoal.x, kGoal.z, kGoal.k);
     Step();
-    EXPECT_EQ(game->screenState, STATE_LEVEL_COMPLETE);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->Screen().state, STATE_LEVEL_COMPLETE);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
     EXPECT_FLOAT_EQ(Local().levelTime, 10.0f);
     EXPECT_EQ(Local().landingScore, 100 / 10 + 3 * 500 + 50 * 10);
     EXPECT_GT(Blink(), 0.0f) << "the landed message in the same frame";
@@ -158,7 +158,7 @@ TEST_F(Controller, LowFuelWarningFromTwentyDown)
     for (const Case& c : {Case{20.0f, true}, Case{20.01f, false}, Case{0.0f, true}, Case{100.0f, false}}) {
         SCOPED_TRACE(c.fuel);
         Local().fuel = c.fuel;
-        game->hud->blinkTime = 0.0f;
+        game->GetHud()->blinkTime = 0.0f;
         Level().Update();
         Player().Draw(false);
         EXPECT_EQ(Blink(), c.warned ? 0.02f : 0.0f);
@@ -181,7 +181,7 @@ TEST_F(Controller, CrashRespawnsInTheCrashCellFacingPlusZWithFullFuel)
     EXPECT_FLOAT_EQ(Local().fuel, 100.0f);
     EXPECT_EQ(Local().explodeTimer, 3.0f);
     EXPECT_EQ(Local().crashTimer, 3.0f);
-    EXPECT_EQ(game->screenState, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
 }
 
 TEST_F(Controller, FourthLossEndsTheGame)
@@ -189,12 +189,12 @@ TEST_F(Controller, FourthLossEndsTheGame)
     for (int loss = 1; loss <= 3; ++loss) {
         Crash();
         EXPECT_EQ(Local().lives, 3 - loss);
-        EXPECT_EQ(game->screenState, STATE_IN_GAME);
+        EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
     }
     Crash();
     EXPECT_EQ(Local().lives, -1);
-    EXPECT_EQ(game->screenState, STATE_GAME_OVER);
-    EXPECT_EQ(game->screenMode, MODE_NONE);
+    EXPECT_EQ(game->Screen().state, STATE_GAME_OVER);
+    EXPECT_EQ(game->Screen().mode, MODE_NONE);
     Step();
     EXPECT_EQ(Local().lives, -1) << "a game that is over loses nothing more";
 }
@@ -238,13 +238,13 @@ TEST_F(Controller, ALongFrameAtTopSpeedCrashesIntoTheWallNotBeyond)
         SCOPED_TRACE(frame);
         FlyLane(1.0f, 2.0f, 3.1f);
         Local().explodeTimer = 3.0f;
-        const float clock = game->playTime;
+        const float clock = game->GetPlayTime();
         CTimer::Get()->frameTime = frame;
         game->Frame();
         EXPECT_LT(Local().explodeTimer, 3.0f) << "the crash in this frame";
         EXPECT_LT(Local().positionZ, 4.5f) << "not beyond the wall";
         EXPECT_EQ(CTimer::Get()->frameTime, frame);
-        EXPECT_EQ(game->playTime, clock + frame);
+        EXPECT_EQ(game->GetPlayTime(), clock + frame);
         CTimer::Get()->frameTime = 0.02f;
     }
 }

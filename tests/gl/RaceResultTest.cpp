@@ -74,10 +74,10 @@ protected:
     {
         PassesUntil([] { return false; }, ms);
     }
-    const PlayerListEntry* Ranked(uint16_t id) const
+    const RankingRow* Ranked(uint16_t id) const
     {
-        for (const PlayerListEntry& entry : game->hud->ranking) {
-            if (entry.ident.id == id) {
+        for (const RankingRow& entry : game->Ranking().Rows()) {
+            if (entry.id == id) {
                 return &entry;
             }
         }
@@ -108,34 +108,34 @@ TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
     GameInfo info;
     info.id = gameId;
     info.maxPlayers = 4;
-    menu->games = {info};
-    menu->selectedGame = 0;
+    menu->race.games = {info};
+    menu->race.selectedGame = 0;
     Show(STATE_LOBBY);
     client->SetReady();
 
     rivalTaxi.positionX = rivalTaxi.positionY = rivalTaxi.positionZ = 1.5f;
     rival->SetOwnTaxi(&rivalTaxi);
     rival->SetReady();
-    ASSERT_TRUE(PassesUntil([&] { return game->screenState == STATE_IN_GAME; }, 10000));
+    ASSERT_TRUE(PassesUntil([&] { return game->Screen().state == STATE_IN_GAME; }, 10000));
     ASSERT_TRUE(PassesUntil([&] { return rival->HasRoundStarted() && client->HasRoundStarted(); }, 10000));
     RunFor(300); // race frames: the ranking is copied with no win in it
     rival->ReportRoundWon();
 
-    ASSERT_TRUE(PassesUntil([&] { return game->screenState == STATE_STATISTICS; }, 15000));
+    ASSERT_TRUE(PassesUntil([&] { return game->Screen().state == STATE_STATISTICS; }, 15000));
     // The frame that opened the statistics drew the race behind them: what it
     // drew stays.
     const uint16_t rivalId = rival->GetOwnId();
     ASSERT_NE(Ranked(rivalId), nullptr);
-    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1)
+    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->wins), 1)
         << "the last round's win, at the first frame of the statistics";
-    EXPECT_EQ(game->hud->ranking.front().ident.id, rivalId);
+    EXPECT_EQ(game->Ranking().Rows().front().id, rivalId);
 
     // The rival leaves: the statistics keep showing the game's result.
     rival.reset();
     RunFor(1500);
     ASSERT_NE(Ranked(rivalId), nullptr);
-    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->score.wins), 1);
-    EXPECT_EQ(game->hud->ranking.size(), 2u);
+    EXPECT_EQ(static_cast<int>(Ranked(rivalId)->wins), 1);
+    EXPECT_EQ(game->Ranking().Rows().size(), 2u);
 }
 
 } // namespace

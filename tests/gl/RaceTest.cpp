@@ -87,12 +87,12 @@ protected:
         info.maxPlayers = 4;
         info.roundCount = 2;
         info.currentRound = round;
-        ServerFeed(game->client.get()).RoundStart(info, slot, static_cast<uint32_t>(start));
+        ServerFeed(game->ExistingClient()).RoundStart(info, slot, static_cast<uint32_t>(start));
     }
-    void MapFile(const std::string& text) { ServerFeed(game->client.get()).MapFile(text); }
+    void MapFile(const std::string& text) { ServerFeed(game->ExistingClient()).MapFile(text); }
     void Players(const std::vector<std::pair<uint16_t, uint8_t>>& winsById)
     {
-        ServerFeed(game->client.get()).Players(winsById);
+        ServerFeed(game->ExistingClient()).Players(winsById);
     }
 
     // The race world as the lobby enters it once the server runs the game.
@@ -100,24 +100,19 @@ protected:
     {
         RoundStart(2, 0, kStart, slot);
         MapFile(level);
-        game->StartGame(true);
-        ASSERT_TRUE(game->worldCreated);
-        game->ResetRound();
-        game->levelNumber = 0;
-        game->levelPath[0] = '\0';
         testing::internal::CaptureStdout();
-        ASSERT_TRUE(game->LoadLevelFromPath(game->client->GetMapPath().c_str()));
+        ASSERT_TRUE(game->EnterRace(0));
         testing::internal::GetCapturedStdout();
-        game->screenState = STATE_IN_GAME;
-        game->screenMode = MODE_PLAYING;
+        ASSERT_TRUE(game->IsWorldCreated());
+        game->Screen().Set(STATE_IN_GAME, MODE_PLAYING);
     }
 
     // One game frame; true when it got past the gate (the world moved on).
     bool Frame()
     {
-        const float before = game->playTime;
+        const float before = game->GetPlayTime();
         game->Frame();
-        return game->playTime != before;
+        return game->GetPlayTime() != before;
     }
 
     // Pixels of the countdown's green text near (300, 300).
@@ -136,10 +131,10 @@ protected:
     // The race left for good: the world, the client and the screen.
     void ExpectBackOnTheMultiplayerMenu()
     {
-        EXPECT_EQ(game->screenState, STATE_MULTIPLAYER);
-        EXPECT_EQ(game->screenMode, MODE_NONE);
-        EXPECT_FALSE(game->worldCreated);
-        EXPECT_EQ(game->client, nullptr);
+        EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER);
+        EXPECT_EQ(game->Screen().mode, MODE_NONE);
+        EXPECT_FALSE(game->IsWorldCreated());
+        EXPECT_EQ(game->ExistingClient(), nullptr);
     }
     // The multiplayer menu's red line about a level that could not be used.
     bool ShowsLevelError()
@@ -234,19 +229,19 @@ TEST_F(RaceFrame, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
     EnterRace();
     seconds = kStart + 1;
     ASSERT_TRUE(Frame());
-    const std::string firstMap = game->levelPath;
-    game->playTime = 50.0f;
+    const std::string firstMap = game->GetLevelPath();
+    game->SetPlayTime(50.0f);
 
     RoundStart(2, 1, kStart + 60);
     MapFile(SecondLevel());
     testing::internal::CaptureStdout();
     EXPECT_TRUE(Frame()) << "the frame of the change runs on";
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game->levelNumber, 1);
-    EXPECT_EQ(std::string(game->levelPath), game->client->GetMapPath());
-    EXPECT_NE(std::string(game->levelPath), firstMap);
-    EXPECT_EQ(log, "Lade Level " + game->client->GetMapPath() + "...\n");
-    EXPECT_FLOAT_EQ(game->playTime, CTimer::Get()->frameTime) << "the round's clock starts afresh";
+    EXPECT_EQ(game->GetLevelNumber(), 1);
+    EXPECT_EQ(std::string(game->GetLevelPath()), game->ExistingClient()->GetMapPath());
+    EXPECT_NE(std::string(game->GetLevelPath()), firstMap);
+    EXPECT_EQ(log, "Lade Level " + game->ExistingClient()->GetMapPath() + "...\n");
+    EXPECT_FLOAT_EQ(game->GetPlayTime(), CTimer::Get()->frameTime) << "the round's clock starts afresh";
     ASSERT_EQ(Level().startPositions.size(), 1u);
     EXPECT_EQ(Level().startPositions[0].z, 2) << "the second file's start";
 
@@ -264,22 +259,22 @@ TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
     const Case cases[] = {{0.001f, 3000}, {0.01f, 300}, {0.02f, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameTime);
-        if (game->worldCreated) {
+        if (game->IsWorldCreated()) {
             game->EndGame(); // takes the client along
             FedClient();
         }
-        game->screenState = STATE_IN_GAME;
+        game->Screen().state = STATE_IN_GAME;
         EnterRace();
         seconds = kStart + 1;
         CTimer::Get()->frameTime = 0.02f;
         ASSERT_TRUE(Frame());
         RoundStart(4, 2, kStart + 60);
-        ServerFeed(game->client.get()).PlayersInBatch({{kOwnId, 1}}); // the final wins are in
+        ServerFeed(game->ExistingClient()).PlayersInBatch({{kOwnId, 1}}); // the final wins are in
         CTimer::Get()->frameTime = c.frameTime;
 
         std::vector<int> shown; // seconds on the countdown, one per frame
-        while (game->screenState == STATE_IN_GAME && shown.size() < 10000) {
-            const int counter = game->raceEndCountdown;
+        while (game->Screen().state == STATE_IN_GAME && shown.size() < 10000) {
+            const int counter = game->GetRaceEndCountdown();
             if (Frame()) {
                 break;
             }
@@ -294,9 +289,9 @@ TEST_F(RaceFrame, AfterTheLastRoundTheEndCountdownLeadsToTheStatistics)
             EXPECT_NEAR(static_cast<float>(frames) * c.frameTime, 1.0f, 0.02f) << second;
         }
 
-        EXPECT_EQ(game->screenState, STATE_STATISTICS);
-        EXPECT_EQ(game->screenMode, MODE_INTERRUPTED);
-        EXPECT_TRUE(game->worldCreated) << "the statistics are drawn over the frozen race";
+        EXPECT_EQ(game->Screen().state, STATE_STATISTICS);
+        EXPECT_EQ(game->Screen().mode, MODE_INTERRUPTED);
+        EXPECT_TRUE(game->IsWorldCreated()) << "the statistics are drawn over the frozen race";
     }
 }
 
@@ -312,7 +307,7 @@ TEST_F(RaceFrame, TheStatisticsWaitAWhileForTheFinalWins)
     const Case cases[] = {{"the wins come", true, 1.0f}, {"they never come", false, CGame::kFinalScoresWaitLimit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (game->worldCreated) {
+        if (game->IsWorldCreated()) {
             game->EndGame();
             FedClient();
         }
@@ -323,20 +318,20 @@ TEST_F(RaceFrame, TheStatisticsWaitAWhileForTheFinalWins)
         ASSERT_TRUE(Frame()); // the ranking's first copy
         RoundStart(4, 2, kStart + 60);
         Players({{2, 0}, {kOwnId, 0}}); // answered in the batch of the finish: maybe too early
-        game->raceEndCountdown = 0;
+        game->SetRaceEndCountdown(0);
 
         float waited = 0.0f;
         while (!Frame() && waited < 10.0f) {
             waited += CTimer::Get()->frameTime;
-            if (c.winsCome && waited >= 1.0f && !game->client->HasFinalScores()) {
-                ServerFeed(game->client.get()).PlayersInBatch({{2, 1}, {kOwnId, 0}});
+            if (c.winsCome && waited >= 1.0f && !game->ExistingClient()->HasFinalScores()) {
+                ServerFeed(game->ExistingClient()).PlayersInBatch({{2, 1}, {kOwnId, 0}});
             }
         }
         EXPECT_NEAR(waited, c.waited, 0.05f);
-        EXPECT_EQ(game->screenState, STATE_STATISTICS);
-        ASSERT_EQ(game->hud->ranking.size(), 2u);
-        EXPECT_EQ(game->hud->ranking.front().ident.id, 2);
-        EXPECT_EQ(static_cast<int>(game->hud->ranking.front().score.wins), c.winsCome ? 1 : 0);
+        EXPECT_EQ(game->Screen().state, STATE_STATISTICS);
+        ASSERT_EQ(game->Ranking().Rows().size(), 2u);
+        EXPECT_EQ(game->Ranking().Rows().front().id, 2);
+        EXPECT_EQ(static_cast<int>(game->Ranking().Rows().front().wins), c.winsCome ? 1 : 0);
     }
 }
 
@@ -351,19 +346,19 @@ TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
     ASSERT_TRUE(server->IsListening());
     game->DeleteClient();
     ASSERT_TRUE(game->GetClient()->Connect("127.0.0.1", server->GetPort()));
-    game->client->SetClocks([this] { return seconds; }, [this] { return ticks; });
-    ServerFeed(game->client.get()).Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if made here
+    game->ExistingClient()->SetClocks([this] { return seconds; }, [this] { return ticks; });
+    ServerFeed(game->ExistingClient()).Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if made here
     EnterRace();
     seconds = kStart + 1;
     EXPECT_TRUE(Frame());
 
     server.reset();
-    for (int i = 0; i < 200 && game->client->IsConnected(); ++i) {
+    for (int i = 0; i < 200 && game->ExistingClient()->IsConnected(); ++i) {
         SDL_Delay(20);
     }
-    ASSERT_FALSE(game->client->IsConnected());
+    ASSERT_FALSE(game->ExistingClient()->IsConnected());
     EXPECT_FALSE(Frame()) << "the end countdown";
-    EXPECT_EQ(game->raceEndCountdown, 298) << "one frame of 0.02 s";
+    EXPECT_EQ(game->GetRaceEndCountdown(), 298) << "one frame of 0.02 s";
 }
 
 // The server's start slot picks the start; a slot beyond the map's starts (more racers
@@ -382,13 +377,13 @@ TEST_F(RaceFrame, AStartSlotBeyondTheStartsWrapsRoundThem)
         RoundStart(2, 0, kStart, c.slot);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(game->LoadLevelFromPath(game->client->GetMapPath().c_str()));
+        EXPECT_TRUE(game->LoadLevelFromPath(game->ExistingClient()->GetMapPath().c_str()));
         const std::string errors = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         EXPECT_FLOAT_EQ(Local().positionX, static_cast<float>(c.x));
         EXPECT_FLOAT_EQ(Local().positionZ, static_cast<float>(c.z));
         EXPECT_EQ(errors.find("Startposition") != std::string::npos, c.logged) << errors;
-        EXPECT_EQ(game->screenState, STATE_IN_GAME);
+        EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
     }
 }
 
@@ -418,9 +413,9 @@ TEST_F(RaceOnServer, TheOthersSeeTheTaxiOnItsStartOnceTheLevelIsLoaded)
     game->StartGame(true);
     game->ResetRound();
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(game->LoadLevelFromPath(game->client->GetMapPath().c_str()));
+    ASSERT_TRUE(game->LoadLevelFromPath(game->ExistingClient()->GetMapPath().c_str()));
     testing::internal::GetCapturedStdout();
-    const int32_t id = game->client->GetOwnId();
+    const int32_t id = game->ExistingClient()->GetOwnId();
     const float x = Local().positionX;
     const float z = Local().positionZ;
     ASSERT_NE(x, 0.0f);
@@ -455,24 +450,24 @@ TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
 {
     EnterRace();
     Players({{2, 0}, {kOwnId, 2}, {9, 1}});
-    game->hud->rankingTime = 0;
-    game->hud->UpdateRanking();
-    ASSERT_EQ(game->hud->ranking.size(), 3u);
-    EXPECT_EQ(game->hud->ranking[0].ident.id, kOwnId) << "most wins first";
-    EXPECT_EQ(game->hud->ranking[1].ident.id, 9);
-    EXPECT_EQ(game->hud->ranking[2].ident.id, 2);
+    game->Ranking().Expire();
+    game->RefreshRanking();
+    ASSERT_EQ(game->Ranking().Rows().size(), 3u);
+    EXPECT_EQ(game->Ranking().Rows()[0].id, kOwnId) << "most wins first";
+    EXPECT_EQ(game->Ranking().Rows()[1].id, 9);
+    EXPECT_EQ(game->Ranking().Rows()[2].id, 2);
 
     Players({{2, 5}, {kOwnId, 2}, {9, 1}});
-    game->hud->UpdateRanking();
-    EXPECT_EQ(game->hud->ranking[0].ident.id, kOwnId) << "at most one copy a second";
-    game->hud->rankingTime = 0; // as if a second had passed
-    game->hud->UpdateRanking();
-    EXPECT_EQ(game->hud->ranking[0].ident.id, 2);
+    game->RefreshRanking();
+    EXPECT_EQ(game->Ranking().Rows()[0].id, kOwnId) << "at most one copy a second";
+    game->Ranking().Expire(); // as if a second had passed
+    game->RefreshRanking();
+    EXPECT_EQ(game->Ranking().Rows()[0].id, 2);
 
     Local().damage = 50.0f;
     Local().ghost = false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    game->hud->Draw();
+    game->DrawHud();
     Screenshot("race-hud");
     // Green of a line: bright for the own racer (second line), darker for the others.
     const auto greenest = [](int y) {
@@ -508,7 +503,7 @@ TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
 
     Local().ghost = true;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    game->hud->Draw();
+    game->DrawHud();
     EXPECT_TRUE(Near(Pixel(100, 44), {0, 0, 0})) << "a ghost has no damage bar";
 }
 

@@ -11,7 +11,7 @@
 #include "core/Random.h"
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "level/Level.h"
 #include "player/PlayerCtrl.h"
 #include "player/Taxi.h"
@@ -52,13 +52,12 @@ protected:
         game->StartGame(false);
         game->ResetRound();
         ASSERT_TRUE(game->NextLevel());
-        game->screenState = STATE_IN_GAME;
-        game->screenMode = MODE_PLAYING;
+        game->Screen().Set(STATE_IN_GAME, MODE_PLAYING);
     }
 
     PlayerState& Local() { return *game->GetPlayerState(); }
-    CPlayerCtrl& Player() { return *game->player; }
-    CLevel& Level() { return *game->level; }
+    CPlayerCtrl& Player() { return *game->GetPlayer(); }
+    CLevel& Level() { return *game->GetLevel(); }
 
     // The taxi flying at (x, y, z), heading along +z, footprint up to date.
     void Place(float x, float y, float z)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Framework.h"
+#include "game/Services.h"
 #include "render/Model.h"
 #include "render/Text.h"
 #include "render/Text3D.h"
@@ -30,6 +31,7 @@ protected:
         if (SDL_getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display";
         }
+        CFramework::Get()->SetServiceRelease(&ReleaseServices); // as the program does
         ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
         // Once per process, whichever fixture comes first.
         if (glutGet(GLUT_INIT_STATE) == 0) {

@@ -12,7 +12,7 @@
 #include "core/Framework.h"
 #include "core/Timer.h"
 #include "game/Game.h"
-#include "game/GameState.h"
+#include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "render/Particle.h"
 #include "support/GameData.h"
@@ -76,11 +76,7 @@ protected:
         Frame(nullptr);
         return shown;
     }
-    void Show(int state, int mode = MODE_NONE)
-    {
-        game->screenState = state;
-        game->screenMode = mode;
-    }
+    void Show(EScreen state, EScreenMode mode = MODE_NONE) { game->Screen().Set(state, mode); }
 
     TempDir dir;
     std::unique_ptr<ScopedChdir> inTemp;

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/DataPaths.h"
 #include "net/NetSystem.h"
 #include "net/server/Server.h"
 
@@ -86,9 +87,9 @@ std::string DefaultLevelDir()
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
-        return "Data/Levels/race/";
+        return datapaths::kRaceLevelFolder;
     }
-    return (exe.parent_path() / "Data/Levels/race/").string();
+    return (exe.parent_path() / datapaths::kRaceLevelFolder).string();
 }
 
 std::mutex logMutex;

@@ -1,0 +1,78 @@
+// What the menus may ask of the game: start and end play, enter and leave a race, the
+// race's network client and local server, and the player's scores. The game (CGame)
+// implements it; a test can implement it to drive the race set-up without a window.
+// The screen itself is not part of it: whoever may change the screen gets the game's
+// ScreenState by reference.
+//
+//     void OnStart(IGameControl& game, ScreenState& screen)
+//     {
+//         if (game.StartNextLevel()) {
+//             screen.Set(STATE_IN_GAME, MODE_PLAYING);
+//         }
+//     }
+//
+// Threading: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "view/HudValues.h"
+
+class CClient;
+class CServer;
+class ScoreStore;
+
+// The level-complete screen's figures: the level, what the record holds now, and the
+// total that is stored (held from the first look until the next save).
+struct CompletedLevel {
+    int levelNumber = 0;
+    int itemScore = 0;
+    int landingScore = 0;
+    int32_t total = 0;
+};
+
+class IGameControl {
+public:
+    static constexpr int kLastLevel = 6;
+
+    virtual ~IGameControl() = default;
+
+    // Single play. A world (if none exists), a fresh round and a level: number `number`,
+    // or the one after the current one. False when it could not be loaded; the quit state
+    // is then set.
+    virtual bool StartLevel(int number) = 0;
+    virtual bool StartNextLevel() = 0;
+    // After the goal: the level's score saved, a fresh round, the next level. False after
+    // the last level or when the next cannot be loaded.
+    virtual bool ContinueAfterLevel() = 0;
+    // Writes the scores; with addScore the completed level's held score is offered first.
+    virtual bool Save(bool addScore) = 0;
+    // Ends the world and forgets the level (number 0, no path): every way back to the
+    // main menu, or out of the program from a menu, goes through here.
+    virtual void EndToMainMenu() = 0;
+    virtual CompletedLevel HoldCompletedLevel() = 0;
+
+    // Race. EnterRace creates the race world on the level the client received for
+    // `round`; when it cannot be loaded the race is left as LeaveRace does, the failure
+    // is remembered for the multiplayer menu, and it returns false.
+    virtual bool EnterRace(int round) = 0;
+    // The game on the server, the world, the client and a local server all go; the
+    // screen becomes the multiplayer menu.
+    virtual void LeaveRace() = 0;
+    virtual bool RaceLevelFailed() const = 0;
+    virtual void ForgetRaceLevelFailure() = 0;
+    // The race's ranking, refreshed as the display refreshes it; empty without a world.
+    virtual std::vector<RankingRow> RaceRanking() = 0;
+
+    // The network client, created on first use; ExistingClient never creates one.
+    virtual CClient* GetClient() = 0;
+    virtual CClient* ExistingClient() = 0;
+    virtual void DeleteClient() = 0;
+    // The local race server, created and started on first use; null when it cannot start.
+    virtual CServer* GetServer() = 0;
+    virtual void DeleteServer() = 0;
+    virtual uint16_t GetRacePort() const = 0;
+
+    virtual ScoreStore& Scores() = 0;
+};

@@ -1,0 +1,12 @@
+#include "view/ListWindow.h"
+
+#include <algorithm>
+
+ListWindow VisibleWindow(int selected, int count)
+{
+    if (count <= 0) {
+        return {};
+    }
+    const int s = std::clamp(selected, 0, count - 1);
+    return {std::max(0, s - (kVisibleEntries - 1)), std::min(count, std::max(kVisibleEntries, s + 1))};
+}

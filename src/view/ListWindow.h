@@ -1,0 +1,17 @@
+// Which entries of a menu list fit on screen. Window-free: the menus draw the entries
+// from first to end (exclusive).
+#pragma once
+
+struct ListWindow {
+    int first = 0;
+    int end = 0;
+
+    bool operator==(const ListWindow&) const = default;
+};
+
+inline constexpr int kVisibleEntries = 6;
+
+// At most kVisibleEntries entries show; past the last of them the list scrolls so that
+// the highlighted entry is the last one shown. A highlight outside the list shows the
+// window of the nearest entry; an empty list shows nothing.
+ListWindow VisibleWindow(int selected, int count);

@@ -1,0 +1,119 @@
+// The race screens' state and the blocking steps behind them: the levels offered for a
+// new game (the local folder's for a LAN game, the Internet server's own list otherwise)
+// and those chosen, the server's address, creating a game (the local server started or
+// the remote one reached, logged in, the game created and found in the list), joining a
+// listed game, and the ways back out. The menus draw and read the state; the client and
+// the local server are the game's, reached through IGameControl. Window-free.
+//
+//     CRaceSetup race;
+//     race.Attach(&game);
+//     race.BeginLan();
+//     race.ChooseLevel(0);
+//     if (race.CreateGame("RENNEN", "4", "")) {
+//         // in the lobby of games[selectedGame]
+//     }
+//
+// The blocking steps wait in delays of 100 ms, a few seconds at most each; a client that
+// has lost its server is not waited for.
+// Threading: main thread only (it resolves addresses through SDL_net).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/WireRecords.h"
+
+class CClient;
+class CServer;
+class IGameControl;
+
+class CRaceSetup {
+public:
+    // A level to choose: the name shown and the key the server knows it by.
+    struct Level {
+        std::string name;
+        uint8_t key = 0;
+    };
+
+    // After connecting, "Verbinde..." stands this long before an empty list counts as empty.
+    static constexpr uint32_t kListWaitMs = 5000;
+
+    void Attach(IGameControl* owner) { game = owner; }
+
+    // The multiplayer menu's ways in: a LAN game, an Internet game, joining.
+    void BeginLan();
+    void BeginInternet();
+    void BeginJoin();
+    // The player name as typed, upper-cased, into the scores; returns it as stored.
+    std::string SetPlayerName(const std::string& typed);
+
+    // An address typed on the Internet screen is kept for the game's creation; on the
+    // join screen (connect) it is connected at once and the list of games follows.
+    void EnterAddress(const std::string& address, bool connect);
+    // Connects to the Internet server and takes its level list. On failure the address
+    // is to be entered again and connectError or noServerLevels says why.
+    bool FetchServerLevels();
+    // "Zurueck" from the Internet screen.
+    void LeaveInternet() { remoteServer = false; }
+
+    // The level choice: what it offers (a "taxi" file beyond the highest level reached is
+    // hidden) and the choice in order, a level chosen twice raced twice.
+    std::vector<Level> OfferedLevels() const;
+    void ChooseLevel(uint8_t key) { raceLevels.push_back(key); }
+    // "Zurueck" from the level choice: a connection made for the server's list ends.
+    void LeaveLevelChoice();
+
+    // The options screen's "Weiter": the whole creation sequence. On failure the client
+    // and a local server are gone and connectError is set.
+    bool CreateGame(const std::string& name, const std::string& maxPlayers, const std::string& password);
+    // Stops the local server this set-up started, if any.
+    void StopLocalServer();
+
+    // The join screen: the client's game list (copied while on a remote server), whether
+    // it is still awaited, whether the connection failed.
+    void RefreshGames();
+    bool WaitingForList() const;
+    bool ConnectionFailed() const;
+    // Joins games[selectedGame] (an empty password for none) and blocks until the server
+    // answered; false (joinError set) when it was refused or the game is no longer listed.
+    bool JoinSelected(const std::string& password);
+    // "Zurueck" from the join screen: the client ends.
+    void LeaveJoin();
+    // games[selectedGame], or null when the index lies outside the list.
+    const GameInfo* SelectedGame() const;
+
+    // "Zurueck" from the lobby leaves the game on the server (the host of a LAN game
+    // thereby stops its server).
+    void LeaveLobby();
+    // After a race or a race that could not start: no local server, no list, no address.
+    void Forget();
+
+    // The maximum players as the C runtime's atoi reads the field, as one byte; "-1" is no
+    // count of players.
+    static uint8_t PlayerCount(const std::string& text);
+
+    // The screens' state.
+    bool remoteServer = false; // a server address has been entered
+    std::string serverAddress;
+    bool connectError = false;
+    bool joinError = false;
+    float connectTime = 0.0f; // SDL ticks (ms) of the last connection from the join screen
+    // The local server the creation sequence started (the game owns it).
+    CServer* server = nullptr;
+    std::vector<GameInfo> games;     // copy of the client's game list
+    std::vector<uint8_t> raceLevels; // level keys of the new game, in the order chosen
+    // An Internet game's levels are the server's: its list, taken when "Spiel erstellen"
+    // connects, and whether it listed none (or not in time).
+    std::vector<LevelEntry> serverLevels;
+    bool noServerLevels = false;
+    int selectedGame = 0; // index in games; checked at every use
+
+private:
+    // The created game in the client's list (refreshed a few times): selectedGame.
+    bool FindOwnGame(CClient& client);
+    // Client and local server gone, connectError set; false.
+    bool FailCreation();
+
+    IGameControl* game = nullptr; // not owned
+};
