@@ -70,11 +70,6 @@ public:
     bool LoadLevelFile();
     // The next single-player level; false after the last one or when loading fails.
     bool NextLevel();
-    // The completed level's score as the level-complete screen shows it: taken from the
-    // player's record at the first call and held unchanged until the next save, so the
-    // score stored is the one shown.
-    int32_t HoldCompletedLevelScore();
-
     // IGameControl.
     bool StartLevel(int number) override;
     bool StartNextLevel() override;
@@ -138,6 +133,10 @@ private:
     // A race level that cannot be used: the race is left, the menu says why.
     void FailRace();
     void ClearLevel();
+    // The completed level's score as the level-complete screen shows it: taken from the
+    // player's record at the first call and held unchanged until the next save, so the
+    // score stored is the one shown.
+    int32_t HoldCompletedLevelScore();
 
     float playTime = 0.0f;
     bool debugMode = false;

@@ -58,4 +58,34 @@ TEST_F(Hud, ScoreLivesAndLevelAreShownWhateverTheGhostFlag)
     EXPECT_GT(lit(20, 570), 20) << "the level line";
 }
 
+// What the game hands the display each frame: the local record, the level, the clocks.
+TEST_F(Hud, TheGameHandsInTheRecordTheLevelAndTheClocks)
+{
+    StartLevel();
+    PlayerState& s = Local();
+    s.fuel = 42.5f;
+    s.damage = 7.0f;
+    s.positionY = 2.5f;
+    s.lives = 1;
+    s.itemScore = 300;
+    s.ghost = true;
+    game->SetPlayTime(61.0f);
+    CTimer::Get()->frameTime = 0.04f;
+
+    const HudValues values = game->CollectHudValues();
+    EXPECT_TRUE(values.hasPlayer);
+    EXPECT_FALSE(values.race);
+    EXPECT_EQ(values.levelNumber, 1);
+    EXPECT_EQ(values.fuel, 42.5f);
+    EXPECT_EQ(values.damage, 7.0f);
+    EXPECT_EQ(values.altitude, 2.5f);
+    EXPECT_EQ(values.lives, 1);
+    EXPECT_EQ(values.itemScore, 300);
+    EXPECT_TRUE(values.ghost);
+    EXPECT_EQ(values.playTime, 61.0f);
+    EXPECT_EQ(values.frameTime, 0.04f);
+    EXPECT_TRUE(values.ranking.empty());
+    EXPECT_EQ(values.ownId, 0);
+}
+
 } // namespace
