@@ -1,9 +1,10 @@
 // The menu: every screen of the program except the running game. It keeps no screen
 // variable of its own: the screen shown is the game's ScreenState, read and written
-// through `screen`; everything else it asks of the game goes through IGameControl, and
-// the race screens' state and blocking steps are CRaceSetup's. Each frame the main loop calls Draw,
-// which draws the screen and rebuilds `entries`, then Update, which acts on the frame's
-// key-down event against those entries and empties them again.
+// through the pointer Attach hands it; everything else it asks of the game goes through
+// IGameControl, and the race screens' state and blocking steps are CRaceSetup's. Each
+// frame the main loop calls Draw, which draws the screen and rebuilds `entries`, then
+// Update, which acts on the frame's key-down event against those entries and empties
+// them again.
 //
 // Screens are rows of a table (state -> frame, title, placement, backdrop, content,
 // activation); their content and actions live in Menu*.cpp by screen family.
@@ -57,8 +58,6 @@ public:
     unsigned fieldMaxLength = 0;
     std::vector<std::string> textValues;
     FieldCallback fieldCallback = nullptr;
-    ScreenState* screen = nullptr; // not owned: the game's
-    IGameControl* game = nullptr;  // not owned
     int selected = 0;
     std::vector<std::string> entries;
     int dimFrames = 0;
@@ -69,6 +68,9 @@ public:
 private:
     struct Screen;
     struct EscapeRule;
+
+    ScreenState* screen = nullptr; // not owned: the game's
+    IGameControl* game = nullptr;  // not owned
 
     static const Screen* FindScreen(EScreen state);
     static const EscapeRule* FindEscapeRule(EScreen state, EScreenMode mode);

@@ -8,7 +8,6 @@
 #include "game/ScreenState.h"
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
-#include "net/client/Client.h"
 #include "save/ScoreStore.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // that starts the local server (or reaches the remote one), logs in, creates the game and
 // finds it in the server's list (CRaceSetup). Its messages are drawn at once: nothing
 // else is drawn until the sequence ends.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "menu/GameMenu.h"
 #include "menu/MenuScreens.h"
 #include "render/Draw2D.h"
-#include "save/ScoreStore.h"
 
 namespace {
 
