@@ -6,7 +6,7 @@
 // Threading: main thread only.
 #pragma once
 
-// Stored as plain ints where the numbers matter to logs and tests: the values are fixed.
+// The values are fixed; an int underneath, so a screen compares with a plain number.
 enum EScreen : int {
     STATE_MAIN_MENU = 0,
     STATE_PAUSE = 1,
