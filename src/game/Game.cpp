@@ -175,7 +175,7 @@ bool CGame::RaceGate()
     if (client != nullptr && !client->HasLostConnection()) {
         game = client->GetGameInfo();
     }
-    if (!game || game->state == static_cast<uint8_t>(GameState::Finished)) {
+    if (!game || game->state == GameState::Finished) {
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
             hud->UpdateRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);

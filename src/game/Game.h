@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/Protocol.h"
 #include "save/ScoreStore.h"
 
 class CClient;
@@ -26,7 +27,7 @@ class CGame {
 public:
     static constexpr int kLastLevel = 6;
     static constexpr int kPathSize = 256;
-    static constexpr uint16_t kRacePort = 12345;
+    static constexpr uint16_t kRacePort = kDefaultRacePort;
     static constexpr const char* kRaceLevelDir = "Data/Levels/race/";
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
     static constexpr float kFinalScoresWaitLimit = 5.0f;

@@ -40,10 +40,7 @@ constexpr int kMessageY = 352;
 
 std::vector<GameInfo> CopyGameList(CClient& client)
 {
-    client.Lock();
-    std::vector<GameInfo> copy = client.GetGameList();
-    client.Unlock();
-    return copy;
+    return client.GetGameList();
 }
 
 // The entry of a listed game: its name, "*" when it has a password, the player counts.

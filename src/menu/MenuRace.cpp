@@ -286,9 +286,7 @@ bool CGameMenu::CreateRaceGame()
     const int32_t ownGame = client->GetCurrentGameId();
     selectedGame = -1;
     for (int refresh = 0; refresh < kListRefreshes && selectedGame == -1; ++refresh) {
-        client->Lock();
         games = client->GetGameList();
-        client->Unlock();
         for (size_t i = 0; i < games.size(); ++i) {
             if (games[i].id == ownGame) {
                 selectedGame = static_cast<int>(i);

@@ -55,9 +55,7 @@ void CHud::UpdateRanking()
     if (!final && rankingTime != 0 && now <= rankingTime + kRankingIntervalMs) {
         return;
     }
-    client->Lock();
     std::vector<PlayerListEntry> copy = client->GetPlayerList();
-    client->Unlock();
     std::stable_sort(copy.begin(), copy.end(),
                      [](const PlayerListEntry& a, const PlayerListEntry& b) { return a.score.wins > b.score.wins; });
     ranking = std::move(copy);

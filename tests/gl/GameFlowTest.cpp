@@ -223,7 +223,8 @@ TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
     ASSERT_NE(game->client, nullptr);
     EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->player.get()), nullptr);
     EXPECT_TRUE(game->level->raceMode);
-    EXPECT_EQ(game->level->otherTaxis, &game->client->GetRemoteTaxis());
+    EXPECT_EQ(game->level->otherTaxis, &dynamic_cast<CPlayerCtrlMP&>(*game->player).GetRemoteTaxis())
+        << "the race controller's own copy of the racers, not the client's";
     EXPECT_EQ(game->level->taxi, game->GetPlayerState());
     EXPECT_EQ(game->raceEndCountdown, 300);
     EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
