@@ -648,3 +648,45 @@ TEST_F(Race, TheClientMayGoBeforeTheWorld)
 }
 
 } // namespace
+
+// The racers the controller flies come from the client's position answers, taken over at
+// the start of the next frame; between two answers they glide on, and what the race
+// decided about a racer (its ghost) outlives a new answer until a round start.
+TEST_F(Race, TheRacersFollowTheClientsAnswersFrameByFrame)
+{
+    PlayerStateBlock block;
+    block.fuel = 100.0f;
+    block.heading = 90.0f;
+    block.velocityX = 0.03f;
+    block.positionX = 3.0f;
+    block.positionY = 2.0f;
+    block.positionZ = 4.5f;
+    const auto answer = [&](std::vector<uint16_t> ids) {
+        PositionsAnswer positions{ids, std::vector<PlayerStateBlock>(ids.size(), block)};
+        ASSERT_TRUE(client->HandleMessage(*EncodePositionsAnswer(positions)));
+    };
+    const auto racers = [this] { return Racer().GetRemoteTaxis(); };
+    const float glided = 3.0f + 30.0f * 0.02f * 0.03f; // one frame without thrust
+
+    answer({2});
+    EXPECT_EQ(racers().count(2), 0u) << "not before the next frame";
+    Step();
+    ASSERT_EQ(racers().count(2), 1u);
+    EXPECT_FLOAT_EQ(racers().at(2).state.positionX, glided);
+    Step();
+    EXPECT_GT(racers().at(2).state.positionX, glided) << "on and on between two answers";
+
+    Racer().GetRemoteTaxis().at(2).state.ghost = true;
+    answer({2});
+    Step();
+    EXPECT_FLOAT_EQ(racers().at(2).state.positionX, glided) << "the new answer's position";
+    EXPECT_TRUE(racers().at(2).state.ghost) << "the race's ghost";
+
+    ASSERT_TRUE(client->HandleMessage(*EncodeRoundStartAnswer(RoundStartAnswer{})));
+    Step();
+    EXPECT_FALSE(racers().at(2).state.ghost) << "a new round";
+
+    answer({});
+    Step();
+    EXPECT_TRUE(racers().empty()) << "gone from the answer, gone from the race";
+}

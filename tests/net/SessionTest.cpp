@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/ClientRequests.h"
+#include "net/MessageTable.h"
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "support/Hex.h"
@@ -468,7 +469,8 @@ TEST(SessionLimits, ConnectionsThatBreakTheFramingAreEnded)
     const Case cases[] = {
         {"not Hello first", "00 00 00 00 00 00 00 01  00 03 04"},
         {"Positions from a client", "00 00 00 00 00 00 00 02  00 03 00  00 03 14"},
-        {"type above 21", "00 00 00 00 00 00 00 02  00 03 00  00 03 17"},
+        {"ChatLine from a client", "00 00 00 00 00 00 00 02  00 03 00  00 03 16"},
+        {"type above 22", "00 00 00 00 00 00 00 02  00 03 00  00 03 17"},
         {"length below 3", "00 00 00 00 00 00 00 02  00 03 00  00 02 04"},
         {"wrong token", "00 00 00 07 00 00 00 01  00 03 04"},
         {"message cut off", "00 00 00 00 00 00 00 01  00 0d 00 41"},
@@ -489,6 +491,32 @@ TEST(SessionLimits, ConnectionsThatBreakTheFramingAreEnded)
     auto memory = std::make_unique<CMemoryStream>(FromHex("00 00 00 00 00 00 01 01  00 03 00"));
     CServerClient handler(std::move(memory), registry);
     EXPECT_TRUE(handler.ServeBatch());
+}
+
+// Every type byte after a Hello, zero-filled at its request length from the message
+// table: the connection lives on exactly when the table lets a client send that type.
+TEST(SessionLimits, AClientMaySendExactlyTheTypesTheTableGivesIt)
+{
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    for (unsigned type = 0; type <= 0xFF; ++type) {
+        const MessageSpec* spec = FindMessage(static_cast<uint8_t>(type));
+        const std::string name = spec != nullptr ? spec->requestName : "unknown " + std::to_string(type);
+        const size_t length = RequestLength(static_cast<uint8_t>(type));
+        std::vector<uint8_t> batch = FromHex("00 00 00 00 00 00 00 02  00 03 00");
+        batch.insert(batch.end(),
+                     {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), static_cast<uint8_t>(type)});
+        batch.resize(batch.size() + length - kClientHeaderSize, 0);
+        auto memory = std::make_unique<CMemoryStream>(batch);
+        CMemoryStream* stream = memory.get();
+        CServerClient handler(std::move(memory), registry);
+        const bool served = handler.ServeBatch();
+        EXPECT_EQ(served, ClientMaySend(static_cast<uint8_t>(type))) << name;
+        EXPECT_EQ(stream->OutputSize() > 0, served) << name << ": an answer batch only when served";
+        handler.Finish();
+    }
+    EXPECT_EQ(registry.GetGameCount(), 0u);
 }
 
 TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
