@@ -207,7 +207,7 @@ void CPlayerCtrlMP::UpdateRemoteTaxis()
 {
     for (auto& [id, remote] : *players) {
         if (id == ownId) {
-            continue; // the local player is never taken from the client's map
+            continue; // the local player is never taken from the racers' map
         }
         PlayerState& r = remote.state;
         // Without thrust: the taxi levels out and glides on, slowed by the drag.
