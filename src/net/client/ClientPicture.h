@@ -23,6 +23,7 @@
 // answer counts) are atomics.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
