@@ -74,12 +74,9 @@ bool SetUpRace(std::vector<Racer>& racers, uint16_t port)
 // The observer's remote record of the mover has this position.
 bool Sees(CClient& observer, uint16_t moverId, float x)
 {
-    observer.Lock();
-    const auto& taxis = observer.GetRemoteTaxis();
+    const RemoteTaxiMap taxis = observer.CopyRemoteTaxis();
     const auto found = taxis.find(moverId);
-    const bool seen = found != taxis.end() && found->second.state.positionX == x;
-    observer.Unlock();
-    return seen;
+    return found != taxis.end() && found->second.state.positionX == x;
 }
 
 } // namespace

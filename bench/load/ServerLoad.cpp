@@ -286,7 +286,7 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize)
         create.spectatorsAllowed = 1;
         std::vector<std::unique_ptr<CMessage>> requests;
         requests.push_back(EncodeRequest(create));
-        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ConfigureLevelsRequest::kAdd, {0}}));
+        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {0}}));
         const auto created = Exchange(racers[first], std::move(requests));
         uint16_t gameId = 0;
         if (created.empty() || created[0]->GetData()[3] != 1 || !DecodeU16Answer(*created[0], gameId)) {

@@ -208,10 +208,7 @@ void CGame::RefreshRanking()
     if (!ranking.Due(now, finalWins)) {
         return;
     }
-    client->Lock();
-    std::vector<PlayerListEntry> copy = client->GetPlayerList();
-    client->Unlock();
-    ranking.Take(RowsOf(copy), finalWins, now);
+    ranking.Take(RowsOf(client->GetPlayerList()), finalWins, now);
 }
 
 void CGame::DrawCountdown(const char* format, int seconds)
@@ -229,7 +226,7 @@ bool CGame::RaceGate()
     if (client != nullptr && !client->HasLostConnection()) {
         game = client->GetGameInfo();
     }
-    if (!game || game->state == static_cast<uint8_t>(GameState::Finished)) {
+    if (!game || game->state == GameState::Finished) {
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
             RefreshRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);

@@ -17,6 +17,7 @@
 
 #include "game/GameControl.h"
 #include "game/ScreenState.h"
+#include "net/Protocol.h"
 #include "save/ScoreStore.h"
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
@@ -31,7 +32,7 @@ struct PlayerState;
 class CGame final : public IGameControl {
 public:
     static constexpr int kPathSize = 256;
-    static constexpr uint16_t kRacePort = 12345;
+    static constexpr uint16_t kRacePort = kDefaultRacePort;
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
     static constexpr float kFinalScoresWaitLimit = 5.0f;
 

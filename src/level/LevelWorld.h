@@ -6,9 +6,8 @@
 //
 // Usage: set `taxi` to the record the queries act on, Load a file, then once per frame
 // Update (keys, camera, item rotation, the taxi's column and floor) before the queries.
-// Threading: main thread only. In a race `otherTaxis` is the client's map, which its
-// network thread changes under the client's mutex; callers hold that mutex around
-// CheckCollision and while they use the record FindTaxiAt returned.
+// Threading: main thread only. In a race `otherTaxis` is the race controller's own copy
+// of the other racers, which only the main thread changes.
 #pragma once
 
 #include <cstdint>

@@ -19,14 +19,11 @@ namespace {
 enum ELobbyEntry { LOBBY_BACK, LOBBY_READY };
 enum EStatisticsEntry { STATISTICS_OK };
 
-constexpr uint8_t kReady = static_cast<uint8_t>(PlayerStatus::Ready);
+constexpr PlayerStatus kReady = PlayerStatus::Ready;
 
 std::vector<PlayerListEntry> CopyPlayerList(CClient& client)
 {
-    client.Lock();
-    std::vector<PlayerListEntry> copy = client.GetPlayerList();
-    client.Unlock();
-    return copy;
+    return client.GetPlayerList();
 }
 
 } // namespace
@@ -44,7 +41,7 @@ void CGameMenu::DrawLobby()
     if (client != nullptr) {
         players = CopyPlayerList(*client);
         const std::optional<GameInfo> current = client->GetGameInfo();
-        if (current && current->state == static_cast<uint8_t>(GameState::Running)) {
+        if (current && current->state == GameState::Running) {
             StartRace();
             return; // no entries in this frame
         }

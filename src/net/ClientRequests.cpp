@@ -1,5 +1,6 @@
 #include "net/ClientRequests.h"
 
+#include "net/MessageTable.h"
 #include "net/Protocol.h"
 
 namespace {
@@ -19,23 +20,22 @@ CWireReader ReaderOf(const CMessage& message)
     return CWireReader(message.GetData(), message.size);
 }
 
+// A zeroed request of its type's length from the message table.
+std::unique_ptr<CMessage> NewRequest(MessageType type)
+{
+    return NewRequest(type, RequestLengthOf(type));
+}
+
 } // namespace
 
 size_t RequestLength(uint8_t type, uint8_t listedKeys)
 {
-    switch (static_cast<MessageType>(type)) {
-    case MessageType::Hello: return 13;
-    case MessageType::Chat: return 258;
-    case MessageType::CreateGame: return 31;
-    case MessageType::GameCount: return 4;
-    case MessageType::GameList: return 9;
-    case MessageType::GameDetails: return 5;
-    case MessageType::MapFile: return 4;
-    case MessageType::ConfigureLevels: return 5 + size_t{listedKeys};
-    case MessageType::JoinGame: return 15;
-    case MessageType::StateUpdate: return 95;
-    default: return kClientHeaderSize;
+    const MessageSpec* spec = FindMessage(type);
+    if (spec == nullptr || spec->requestLength < kClientHeaderSize) {
+        return kClientHeaderSize;
     }
+    const size_t keys = spec->type == MessageType::ConfigureLevels ? size_t{listedKeys} : 0;
+    return spec->requestLength + keys;
 }
 
 uint8_t RequestType(const CMessage& message)
@@ -50,7 +50,7 @@ std::unique_ptr<CMessage> EncodeRequest(MessageType type)
 
 std::unique_ptr<CMessage> EncodeRequest(const HelloRequest& request)
 {
-    auto message = NewRequest(MessageType::Hello, 13);
+    auto message = NewRequest(MessageType::Hello);
     CWireWriter out(message->GetData(), message->size);
     request.name.Write(out, 3);
     return message;
@@ -58,7 +58,7 @@ std::unique_ptr<CMessage> EncodeRequest(const HelloRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const ChatRequest& request)
 {
-    auto message = NewRequest(MessageType::Chat, 258);
+    auto message = NewRequest(MessageType::Chat);
     CWireWriter out(message->GetData(), message->size);
     request.text.Write(out, 3);
     return message;
@@ -66,7 +66,7 @@ std::unique_ptr<CMessage> EncodeRequest(const ChatRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const CreateGameRequest& request)
 {
-    auto message = NewRequest(MessageType::CreateGame, 31);
+    auto message = NewRequest(MessageType::CreateGame);
     CWireWriter out(message->GetData(), message->size);
     request.name.Write(out, 3);
     out.U8(18, request.maxPlayers);
@@ -78,17 +78,17 @@ std::unique_ptr<CMessage> EncodeRequest(const CreateGameRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const GameCountRequest& request)
 {
-    auto message = NewRequest(MessageType::GameCount, 4);
+    auto message = NewRequest(MessageType::GameCount);
     CWireWriter out(message->GetData(), message->size);
-    out.U8(3, request.filter);
+    out.U8(3, static_cast<uint8_t>(request.filter));
     return message;
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const GameListRequest& request)
 {
-    auto message = NewRequest(MessageType::GameList, 9);
+    auto message = NewRequest(MessageType::GameList);
     CWireWriter out(message->GetData(), message->size);
-    out.U8(3, request.filter);
+    out.U8(3, static_cast<uint8_t>(request.filter));
     out.U8(4, request.hasCount);
     out.U16BE(5, request.count);
     out.U16BE(7, request.first);
@@ -97,7 +97,7 @@ std::unique_ptr<CMessage> EncodeRequest(const GameListRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const GameDetailsRequest& request)
 {
-    auto message = NewRequest(MessageType::GameDetails, 5);
+    auto message = NewRequest(MessageType::GameDetails);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(3, request.id);
     return message;
@@ -105,7 +105,7 @@ std::unique_ptr<CMessage> EncodeRequest(const GameDetailsRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const MapFileRequest& request)
 {
-    auto message = NewRequest(MessageType::MapFile, 4);
+    auto message = NewRequest(MessageType::MapFile);
     CWireWriter out(message->GetData(), message->size);
     out.U8(3, request.round);
     return message;
@@ -116,13 +116,15 @@ std::unique_ptr<CMessage> EncodeRequest(const ConfigureLevelsRequest& request)
     if (request.keys.size() > 255) {
         return nullptr;
     }
-    const uint8_t listed = request.mode == ConfigureLevelsRequest::kAdd ? static_cast<uint8_t>(request.keys.size()) : 0;
-    const size_t length = request.mode == ConfigureLevelsRequest::kAdd ? RequestLength(12, listed) : 6;
+    const bool adding = request.mode == ELevelsMode::Add;
+    const uint8_t listed = adding ? static_cast<uint8_t>(request.keys.size()) : 0;
+    // Removing names one list position, where adding would list one key.
+    const size_t length = RequestLength(static_cast<uint8_t>(MessageType::ConfigureLevels), adding ? listed : 1);
     auto message = NewRequest(MessageType::ConfigureLevels, length);
     CWireWriter out(message->GetData(), message->size);
-    out.U8(3, request.mode);
+    out.U8(3, static_cast<uint8_t>(request.mode));
     out.U8(4, listed);
-    if (request.mode == ConfigureLevelsRequest::kAdd) {
+    if (adding) {
         out.Bytes(5, request.keys.data(), request.keys.size());
     } else if (!request.keys.empty()) {
         out.U8(5, request.keys[0]);
@@ -132,7 +134,7 @@ std::unique_ptr<CMessage> EncodeRequest(const ConfigureLevelsRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const JoinGameRequest& request)
 {
-    auto message = NewRequest(MessageType::JoinGame, 15);
+    auto message = NewRequest(MessageType::JoinGame);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(3, request.id);
     request.password.Write(out, 5);
@@ -141,7 +143,7 @@ std::unique_ptr<CMessage> EncodeRequest(const JoinGameRequest& request)
 
 std::unique_ptr<CMessage> EncodeRequest(const StateUpdateRequest& request)
 {
-    auto message = NewRequest(MessageType::StateUpdate, 95);
+    auto message = NewRequest(MessageType::StateUpdate);
     CWireWriter out(message->GetData(), message->size);
     request.block.Write(out, 3);
     return message;
@@ -172,13 +174,13 @@ void DecodeRequest(const CMessage& message, CreateGameRequest& out)
 void DecodeRequest(const CMessage& message, GameCountRequest& out)
 {
     CWireReader in = ReaderOf(message);
-    out.filter = in.U8(3);
+    out.filter = static_cast<EGameFilter>(in.U8(3));
 }
 
 void DecodeRequest(const CMessage& message, GameListRequest& out)
 {
     CWireReader in = ReaderOf(message);
-    out.filter = in.U8(3);
+    out.filter = static_cast<EGameFilter>(in.U8(3));
     out.hasCount = in.U8(4);
     out.count = in.U16BE(5);
     out.first = in.U16BE(7);
@@ -199,9 +201,9 @@ void DecodeRequest(const CMessage& message, MapFileRequest& out)
 void DecodeRequest(const CMessage& message, ConfigureLevelsRequest& out)
 {
     CWireReader in = ReaderOf(message);
-    out.mode = in.U8(3);
+    out.mode = static_cast<ELevelsMode>(in.U8(3));
     const uint8_t listed = in.U8(4);
-    out.keys.assign(out.mode == ConfigureLevelsRequest::kAdd ? listed : 1, 0);
+    out.keys.assign(out.mode == ELevelsMode::Add ? listed : 1, 0);
     in.Bytes(5, out.keys.data(), out.keys.size());
 }
 

@@ -43,11 +43,11 @@ struct CreateGameRequest {
 };
 
 struct GameCountRequest {
-    uint8_t filter = 0;
+    EGameFilter filter = EGameFilter::All;
 };
 
 struct GameListRequest {
-    uint8_t filter = 0;
+    EGameFilter filter = EGameFilter::All;
     uint8_t hasCount = 0;
     uint16_t count = 0;
     uint16_t first = 0;
@@ -62,10 +62,7 @@ struct MapFileRequest {
 };
 
 struct ConfigureLevelsRequest {
-    static constexpr uint8_t kAdd = 0;
-    static constexpr uint8_t kRemove = 1;
-
-    uint8_t mode = kAdd;
+    ELevelsMode mode = ELevelsMode::Add;
     // Mode 0: the level keys to add. Mode 1: one entry, the list position to remove.
     std::vector<uint8_t> keys;
 };
@@ -80,7 +77,8 @@ struct StateUpdateRequest {
 };
 
 // The length a request of this type needs for all its fields (3 for types without
-// payload). ConfigureLevels needs 5 plus its count byte, given as listedKeys.
+// payload and for types no client sends). ConfigureLevels needs 5 plus its count byte,
+// given as listedKeys.
 size_t RequestLength(uint8_t type, uint8_t listedKeys = 0);
 
 // The request's type byte, or 0xFF for a message shorter than a header.

@@ -16,6 +16,9 @@
 
 #include "net/WireIO.h"
 
+// The TCP port a race server listens on and a client connects to, unless told otherwise.
+constexpr uint16_t kDefaultRacePort = 12345;
+
 constexpr size_t kBatchHeaderSize = 8;
 constexpr size_t kClientHeaderSize = 3;
 constexpr size_t kServerHeaderSize = 4;

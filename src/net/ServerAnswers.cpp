@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/MessageTable.h"
 #include "net/Protocol.h"
 
 namespace {
@@ -16,21 +17,31 @@ std::unique_ptr<CMessage> NewAnswer(MessageType type, ReplyStatus status, size_t
     return message;
 }
 
+// A zeroed answer of its type's shortest length from the message table.
+std::unique_ptr<CMessage> NewAnswer(MessageType type, ReplyStatus status)
+{
+    return NewAnswer(type, status, AnswerLengthOf(type));
+}
+
 CWireReader ReaderOf(const CMessage& message)
 {
     return CWireReader(message.GetData(), message.size);
 }
 
+// Where the records of a list answer begin, after its 16-bit count.
+constexpr size_t kListStart = 6;
+
 // Encodes "4 2 n | 6 n records" for a list answer, cut to what fits.
 template <class Record>
 std::unique_ptr<CMessage> EncodeRecordList(MessageType type, ReplyStatus status, const std::vector<Record>& records)
 {
-    const size_t count = std::min(records.size(), MaxRecordsInMessage(6, Record::kSize));
-    auto message = NewAnswer(type, status, 6 + count * Record::kSize);
+    const size_t fixed = AnswerLengthOf(type);
+    const size_t count = std::min(records.size(), MaxRecordsInMessage(fixed, Record::kSize));
+    auto message = NewAnswer(type, status, fixed + count * Record::kSize);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, static_cast<uint16_t>(count));
     for (size_t i = 0; i < count; ++i) {
-        records[i].Write(out, 6 + i * Record::kSize);
+        records[i].Write(out, kListStart + i * Record::kSize);
     }
     return message;
 }
@@ -40,12 +51,12 @@ bool DecodeRecordList(const CMessage& message, std::vector<Record>& out)
 {
     CWireReader in = ReaderOf(message);
     const size_t count = in.U16BE(4);
-    if (in.Short() || message.size < 6 + count * Record::kSize) {
+    if (in.Short() || message.size < kListStart + count * Record::kSize) {
         return false;
     }
     out.assign(count, Record{});
     for (size_t i = 0; i < count; ++i) {
-        out[i].Read(in, 6 + i * Record::kSize);
+        out[i].Read(in, kListStart + i * Record::kSize);
     }
     return true;
 }
@@ -55,13 +66,14 @@ template <class Record>
 std::unique_ptr<CMessage> EncodeIdRecordList(MessageType type, ReplyStatus status, const std::vector<uint16_t>& ids,
                                              const std::vector<Record>& records)
 {
-    const size_t count = std::min({ids.size(), records.size(), MaxRecordsInMessage(6, 2 + Record::kSize)});
-    auto message = NewAnswer(type, status, 6 + count * (2 + Record::kSize));
+    const size_t fixed = AnswerLengthOf(type);
+    const size_t count = std::min({ids.size(), records.size(), MaxRecordsInMessage(fixed, 2 + Record::kSize)});
+    auto message = NewAnswer(type, status, fixed + count * (2 + Record::kSize));
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, static_cast<uint16_t>(count));
     for (size_t i = 0; i < count; ++i) {
-        out.U16BE(6 + 2 * i, ids[i]);
-        records[i].Write(out, 6 + 2 * count + i * Record::kSize);
+        out.U16BE(kListStart + 2 * i, ids[i]);
+        records[i].Write(out, kListStart + 2 * count + i * Record::kSize);
     }
     return message;
 }
@@ -71,14 +83,14 @@ bool DecodeIdRecordList(const CMessage& message, std::vector<uint16_t>& ids, std
 {
     CWireReader in = ReaderOf(message);
     const size_t count = in.U16BE(4);
-    if (in.Short() || message.size < 6 + count * (2 + Record::kSize)) {
+    if (in.Short() || message.size < kListStart + count * (2 + Record::kSize)) {
         return false;
     }
     ids.assign(count, 0);
     records.assign(count, Record{});
     for (size_t i = 0; i < count; ++i) {
-        ids[i] = in.U16BE(6 + 2 * i);
-        records[i].Read(in, 6 + 2 * count + i * Record::kSize);
+        ids[i] = in.U16BE(kListStart + 2 * i);
+        records[i].Read(in, kListStart + 2 * count + i * Record::kSize);
     }
     return true;
 }
@@ -92,7 +104,7 @@ std::unique_ptr<CMessage> EncodeStatusOnly(MessageType type, ReplyStatus status)
 
 std::unique_ptr<CMessage> EncodeHelloAnswer(uint32_t token, uint16_t playerId)
 {
-    auto message = NewAnswer(MessageType::Hello, ReplyStatus::Ok, 10);
+    auto message = NewAnswer(MessageType::Hello, ReplyStatus::Ok);
     CWireWriter out(message->GetData(), message->size);
     out.U32BE(4, token);
     out.U16BE(8, playerId);
@@ -101,7 +113,7 @@ std::unique_ptr<CMessage> EncodeHelloAnswer(uint32_t token, uint16_t playerId)
 
 std::unique_ptr<CMessage> EncodeTimeAnswer(uint32_t seconds)
 {
-    auto message = NewAnswer(MessageType::Time, ReplyStatus::None, 8);
+    auto message = NewAnswer(MessageType::Time, ReplyStatus::None);
     CWireWriter out(message->GetData(), message->size);
     out.U32BE(4, seconds);
     return message;
@@ -109,7 +121,7 @@ std::unique_ptr<CMessage> EncodeTimeAnswer(uint32_t seconds)
 
 std::unique_ptr<CMessage> EncodeCreateGameAnswer(ReplyStatus status, uint16_t gameId)
 {
-    auto message = NewAnswer(MessageType::CreateGame, status, 6);
+    auto message = NewAnswer(MessageType::CreateGame, status);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, status == ReplyStatus::Ok ? gameId : 0);
     return message;
@@ -117,7 +129,7 @@ std::unique_ptr<CMessage> EncodeCreateGameAnswer(ReplyStatus status, uint16_t ga
 
 std::unique_ptr<CMessage> EncodeGameCountAnswer(uint16_t count)
 {
-    auto message = NewAnswer(MessageType::GameCount, ReplyStatus::Ok, 6);
+    auto message = NewAnswer(MessageType::GameCount, ReplyStatus::Ok);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, count);
     return message;
@@ -126,18 +138,19 @@ std::unique_ptr<CMessage> EncodeGameCountAnswer(uint16_t count)
 std::unique_ptr<CMessage> EncodeGameListAnswer(size_t recordCount, const std::vector<GameInfo>& games)
 {
     const size_t count = std::min(recordCount, kMaxGameListRecords);
-    auto message = NewAnswer(MessageType::GameList, ReplyStatus::None, 6 + count * GameInfo::kSize);
+    auto message = NewAnswer(MessageType::GameList, ReplyStatus::None,
+                             AnswerLengthOf(MessageType::GameList) + count * GameInfo::kSize);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, static_cast<uint16_t>(count));
     for (size_t i = 0; i < count && i < games.size(); ++i) {
-        games[i].Write(out, 6 + i * GameInfo::kSize);
+        games[i].Write(out, kListStart + i * GameInfo::kSize);
     }
     return message;
 }
 
 std::unique_ptr<CMessage> EncodeGameDetailsAnswer(ReplyStatus status, const GameInfo& info)
 {
-    auto message = NewAnswer(MessageType::GameDetails, status, 30);
+    auto message = NewAnswer(MessageType::GameDetails, status);
     if (status == ReplyStatus::Ok) {
         CWireWriter out(message->GetData(), message->size);
         info.Write(out, 4);
@@ -160,7 +173,7 @@ std::unique_ptr<CMessage> EncodeMapFileAnswer(const uint8_t* bytes, size_t lengt
     if (length > kMaxMapFileSize) {
         return nullptr;
     }
-    auto message = NewAnswer(MessageType::MapFile, ReplyStatus::Ok, 6 + length);
+    auto message = NewAnswer(MessageType::MapFile, ReplyStatus::Ok, AnswerLengthOf(MessageType::MapFile) + length);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, static_cast<uint16_t>(length));
     out.Bytes(6, bytes, length);
@@ -169,7 +182,7 @@ std::unique_ptr<CMessage> EncodeMapFileAnswer(const uint8_t* bytes, size_t lengt
 
 std::unique_ptr<CMessage> EncodeMapFileRefusal(ReplyStatus status)
 {
-    return NewAnswer(MessageType::MapFile, status, 6);
+    return NewAnswer(MessageType::MapFile, status);
 }
 
 std::unique_ptr<CMessage> EncodeGamePlayersAnswer(ReplyStatus status, const std::vector<PlayerIdent>& players)
@@ -189,7 +202,7 @@ std::unique_ptr<CMessage> EncodePositionsAnswer(const PositionsAnswer& positions
 
 std::unique_ptr<CMessage> EncodeRoundStartAnswer(const RoundStartAnswer& roundStart)
 {
-    auto message = NewAnswer(MessageType::RoundStart, ReplyStatus::Ok, 35);
+    auto message = NewAnswer(MessageType::RoundStart, ReplyStatus::Ok);
     CWireWriter out(message->GetData(), message->size);
     roundStart.info.Write(out, 4, IdOrder::LittleEndian);
     out.U8(30, roundStart.slot);
@@ -199,7 +212,7 @@ std::unique_ptr<CMessage> EncodeRoundStartAnswer(const RoundStartAnswer& roundSt
 
 std::unique_ptr<CMessage> EncodeChatLine(const ChatLineAnswer& line)
 {
-    auto message = NewAnswer(MessageType::ChatLine, ReplyStatus::None, 261);
+    auto message = NewAnswer(MessageType::ChatLine, ReplyStatus::None);
     CWireWriter out(message->GetData(), message->size);
     out.U16BE(4, line.senderId);
     line.text.Write(out, 6);
@@ -212,7 +225,7 @@ bool DecodeServerHeader(const CMessage& message, ServerHeader& out)
         return false;
     }
     out.type = message.GetData()[2];
-    out.status = message.GetData()[3];
+    out.status = static_cast<ReplyStatus>(message.GetData()[3]);
     return true;
 }
 
@@ -264,10 +277,11 @@ bool DecodeMapFileAnswer(const CMessage& message, std::vector<uint8_t>& bytes)
 {
     CWireReader in = ReaderOf(message);
     const size_t length = in.U16BE(4);
-    if (in.Short() || message.size < 6 + length) {
+    const size_t start = AnswerLengthOf(MessageType::MapFile);
+    if (in.Short() || message.size < start + length) {
         return false;
     }
-    bytes.assign(message.GetData() + 6, message.GetData() + 6 + length);
+    bytes.assign(message.GetData() + start, message.GetData() + start + length);
     return true;
 }
 

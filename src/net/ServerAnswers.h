@@ -28,15 +28,17 @@
 #include <vector>
 
 #include "net/Message.h"
+#include "net/MessageTable.h"
+#include "net/Protocol.h"
 #include "net/WireRecords.h"
 
 struct ServerHeader {
     uint8_t type = 0;
-    uint8_t status = 0;
+    ReplyStatus status = ReplyStatus::None;
 };
 
-constexpr size_t kMaxMapFileSize = 65535 - 6;
-constexpr size_t kMaxGameListRecords = (65535 - 6) / GameInfo::kSize;
+constexpr size_t kMaxMapFileSize = kMaxMessageSize - AnswerLengthOf(MessageType::MapFile);
+constexpr size_t kMaxGameListRecords = MaxRecordsInMessage(AnswerLengthOf(MessageType::GameList), GameInfo::kSize);
 
 struct HelloAnswer {
     uint32_t token = 0;

@@ -4,18 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "net/NetSystem.h"
 
-namespace {
-
-constexpr size_t kBufferSize = 16 * 1024;
-
-} // namespace
-
 CSocketStream::CSocketStream(TCPsocket socket)
-    : socket(socket), descriptor(SocketDescriptor(socket)), peerName(PeerAddressText(socket)), buffer(kBufferSize)
+    : socket(socket), descriptor(SocketDescriptor(socket)), peerName(PeerAddressText(socket))
 {
     set = SDLNet_AllocSocketSet(1);
     if (set != nullptr && socket != nullptr) {
@@ -30,7 +23,7 @@ CSocketStream::~CSocketStream()
 
 void CSocketStream::Close()
 {
-    interrupted.store(true);
+    RaiseStop();
     std::lock_guard<std::mutex> lock(closeMutex);
     if (closed) {
         return;
@@ -48,32 +41,21 @@ void CSocketStream::Close()
 
 void CSocketStream::Interrupt()
 {
-    interrupted.store(true);
+    RaiseStop();
     std::lock_guard<std::mutex> lock(closeMutex);
     if (!closed && descriptor >= 0) {
         shutdown(descriptor, SHUT_RDWR);
     }
 }
 
-EStreamResult CSocketStream::WaitReadable(Clock::time_point deadline)
-{
-    if (interrupted.load()) {
-        return EStreamResult::Stopped;
-    }
-    if (begin < end) {
-        return EStreamResult::Ok;
-    }
-    return Fill(deadline);
-}
-
-// Waits for data in slices, then takes whatever has arrived into the buffer.
-EStreamResult CSocketStream::Fill(Clock::time_point deadline)
+// Waits for data in slices, then takes whatever has arrived.
+EStreamResult CSocketStream::Receive(uint8_t* into, size_t capacity, size_t& got, Clock::time_point deadline)
 {
     if (socket == nullptr || set == nullptr) {
         return EStreamResult::Closed;
     }
     while (true) {
-        if (interrupted.load()) {
+        if (IsInterrupted()) {
             return EStreamResult::Stopped;
         }
         const auto now = Clock::now();
@@ -90,39 +72,20 @@ EStreamResult CSocketStream::Fill(Clock::time_point deadline)
             break;
         }
     }
-    if (interrupted.load()) {
+    if (IsInterrupted()) {
         return EStreamResult::Stopped;
     }
-    const int got = SDLNet_TCP_Recv(socket, buffer.data(), static_cast<int>(buffer.size()));
-    if (got <= 0) {
-        return interrupted.load() ? EStreamResult::Stopped : EStreamResult::Closed;
+    const int received = SDLNet_TCP_Recv(socket, into, static_cast<int>(std::min<size_t>(capacity, INT_MAX)));
+    if (received <= 0) {
+        return IsInterrupted() ? EStreamResult::Stopped : EStreamResult::Closed;
     }
-    begin = 0;
-    end = static_cast<size_t>(got);
+    got = static_cast<size_t>(received);
     return EStreamResult::Ok;
-}
-
-EStreamResult CSocketStream::Read(uint8_t* out, size_t count, Clock::time_point deadline)
-{
-    size_t done = 0;
-    while (done < count) {
-        if (begin == end) {
-            const EStreamResult filled = Fill(deadline);
-            if (filled != EStreamResult::Ok) {
-                return filled;
-            }
-        }
-        const size_t take = std::min(count - done, end - begin);
-        std::memcpy(out + done, buffer.data() + begin, take);
-        begin += take;
-        done += take;
-    }
-    return interrupted.load() ? EStreamResult::Stopped : EStreamResult::Ok;
 }
 
 bool CSocketStream::Write(const uint8_t* bytes, size_t count)
 {
-    if (interrupted.load() || socket == nullptr) {
+    if (IsInterrupted() || socket == nullptr) {
         return false;
     }
     size_t done = 0;

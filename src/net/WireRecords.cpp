@@ -5,7 +5,7 @@ void GameInfo::Read(CWireReader& in, size_t offset, IdOrder order)
     id = order == IdOrder::BigEndian ? in.U16BE(offset) : in.U16LE(offset);
     name.Read(in, offset + 2);
     hasPassword = in.U8(offset + 17);
-    state = in.U8(offset + 18);
+    state = static_cast<GameState>(in.U8(offset + 18));
     memberCount = in.U8(offset + 19);
     playerCount = in.U8(offset + 20);
     maxPlayers = in.U8(offset + 21);
@@ -24,7 +24,7 @@ void GameInfo::Write(CWireWriter& out, size_t offset, IdOrder order) const
     }
     name.Write(out, offset + 2);
     out.U8(offset + 17, hasPassword);
-    out.U8(offset + 18, state);
+    out.U8(offset + 18, static_cast<uint8_t>(state));
     out.U8(offset + 19, memberCount);
     out.U8(offset + 20, playerCount);
     out.U8(offset + 21, maxPlayers);
@@ -49,8 +49,8 @@ void PlayerIdent::Write(CWireWriter& out, size_t offset) const
 void ScoreRecord::Read(CWireReader& in, size_t offset)
 {
     wins = in.U8(offset + 2);
-    status = in.U8(offset + 3);
-    role = in.U8(offset + 4);
+    status = static_cast<PlayerStatus>(in.U8(offset + 3));
+    role = static_cast<PlayerRole>(in.U8(offset + 4));
     in.U8(offset + 5); // reserved, but part of the record's length
 }
 
@@ -58,8 +58,8 @@ void ScoreRecord::Write(CWireWriter& out, size_t offset) const
 {
     out.U16BE(offset, 0);
     out.U8(offset + 2, wins);
-    out.U8(offset + 3, status);
-    out.U8(offset + 4, role);
+    out.U8(offset + 3, static_cast<uint8_t>(status));
+    out.U8(offset + 4, static_cast<uint8_t>(role));
     out.U8(offset + 5, 0);
 }
 

@@ -67,6 +67,22 @@ enum class PlayerRole : uint8_t {
     Spectator = 2,
 };
 
+// Which games GameCount and GameList take; any value but Joinable means all.
+enum class EGameFilter : uint8_t {
+    All = 0,
+    Joinable = 1,
+};
+
+// What a ConfigureLevels request does; any other value changes nothing.
+enum class ELevelsMode : uint8_t {
+    Add = 0,
+    Remove = 1,
+};
+
+// The wire enumerations are stored as their enum types and travel as their byte. A byte
+// from outside that names no enumerator is kept as it came (an enum with a fixed
+// underlying type holds every value of it): whoever acts on it decides.
+
 // The one place where the game id is little-endian is RoundStart.
 enum class IdOrder { BigEndian, LittleEndian };
 
@@ -119,7 +135,7 @@ struct GameInfo {
     uint16_t id = 0;
     GameName name;
     uint8_t hasPassword = 0;
-    uint8_t state = 0;
+    GameState state = GameState::Waiting;
     uint8_t memberCount = 0;
     uint8_t playerCount = 0;
     uint8_t maxPlayers = 0;
@@ -150,8 +166,8 @@ struct ScoreRecord {
     static constexpr size_t kSize = 6;
 
     uint8_t wins = 0;
-    uint8_t status = 0;
-    uint8_t role = 0;
+    PlayerStatus status{};
+    PlayerRole role{};
 
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;

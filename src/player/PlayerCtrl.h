@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<PlayerState> state;
     std::unique_ptr<CTaxi> taxi;
     // The other players: in single play the empty map below; the race controller points
-    // it at the network client's map.
+    // it at its own copy of the racers the network client keeps.
     RemoteTaxiMap* players = nullptr;
     CLevel* level = nullptr; // not owned
     ScreenState& screen;     // the game's

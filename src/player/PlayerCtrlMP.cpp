@@ -61,30 +61,15 @@ struct CameraPose {
 
 } // namespace
 
-CPlayerCtrlMP::CClientLock::CClientLock(CClient* lockedClient) : client(lockedClient)
-{
-    if (client != nullptr) {
-        client->Lock();
-    }
-}
-
-CPlayerCtrlMP::CClientLock::~CClientLock()
-{
-    if (client != nullptr) {
-        client->Unlock();
-    }
-}
-
 CPlayerCtrlMP::CPlayerCtrlMP(CClient* raceClient, ScreenState& shown) : CPlayerCtrl(shown), client(raceClient)
 {
     taxi->fuelRate = kRaceFuelRate;
+    players = &racers;
     if (client != nullptr) {
         ownId = client->GetOwnId();
         state->id = ownId;
         client->SetOwnTaxi(state.get());
-        players = &client->GetRemoteTaxis();
-    } else {
-        players = &noClientTaxis;
+        FollowClient();
     }
     roundWon = false;
 }
@@ -106,15 +91,36 @@ void CPlayerCtrlMP::DetachClient()
     }
     client->SetOwnTaxi(nullptr);
     client = nullptr;
-    players = &noClientTaxis;
-    if (level != nullptr) {
-        level->otherTaxis = players;
+    racers.clear();
+}
+
+void CPlayerCtrlMP::FollowClient()
+{
+    if (client == nullptr) {
+        return;
+    }
+    RemoteTaxiCopy copy = client->CopyRemoteTaxisCounted();
+    if (copy.roundStarts != roundStartsSeen) {
+        for (auto& [id, remote] : racers) {
+            remote.state.ghost = false;
+        }
+        roundStartsSeen = copy.roundStarts;
+    }
+    if (copy.positions != positionsSeen) {
+        for (auto& [id, remote] : copy.taxis) {
+            const auto mine = racers.find(id);
+            if (mine != racers.end()) {
+                KeepRaceState(remote.state, mine->second.state);
+            }
+        }
+        racers = std::move(copy.taxis);
+        positionsSeen = copy.positions;
     }
 }
 
 void CPlayerCtrlMP::AttachLevel(CLevel* newLevel)
 {
-    // A level let go of must not keep pointing into the client's map.
+    // A level let go of must not keep pointing into this controller's map.
     if (level != nullptr && level != newLevel && level->otherTaxis == players) {
         level->otherTaxis = nullptr;
         level->meets = nullptr;
@@ -141,7 +147,7 @@ void CPlayerCtrlMP::Reset()
     taxi->SetRotation(0.0f, 90.0f, 0.0f);
     roundWon = false;
 
-    CClientLock lock(client);
+    FollowClient();
     blocksAtReset.clear();
     for (auto& [id, remote] : *players) {
         remote.state.explodeTimer = kCrashSeconds;
@@ -157,10 +163,9 @@ std::set<int32_t> CPlayerCtrlMP::ListedOut()
 {
     std::set<int32_t> listed;
     if (client != nullptr) {
-        CClientLock lock(client);
         // Reading the list also asks the server for a fresh one when it has grown old.
         for (const PlayerListEntry& entry : client->GetPlayerList()) {
-            if (entry.score.status == static_cast<uint8_t>(PlayerStatus::Out)) {
+            if (entry.score.status == PlayerStatus::Out) {
                 listed.insert(entry.ident.id);
             }
         }
@@ -199,10 +204,9 @@ bool CPlayerCtrlMP::IsWreckOfThisRound(int32_t id, const PlayerState& r)
 
 void CPlayerCtrlMP::UpdateRemoteTaxis()
 {
-    CClientLock lock(client);
     for (auto& [id, remote] : *players) {
         if (id == ownId) {
-            continue; // the local player is never taken from the client's map
+            continue; // the local player is never taken from the racers' map
         }
         PlayerState& r = remote.state;
         // Without thrust: the taxi levels out and glides on, slowed by the drag.
@@ -222,6 +226,12 @@ void CPlayerCtrlMP::UpdateRemoteTaxis()
 }
 
 void CPlayerCtrlMP::Update()
+{
+    FollowClient();
+    UpdateFrame();
+}
+
+void CPlayerCtrlMP::UpdateFrame()
 {
     if (level != nullptr) {
         ReadOutRacers();
@@ -294,8 +304,6 @@ bool CPlayerCtrlMP::UpdateLocalStep(CFlightSteps& steps)
 
 bool CPlayerCtrlMP::HandleContact()
 {
-    // Held until the other taxi's record is no longer used.
-    CClientLock lock(client);
     int kind = 0;
     int kind2 = 0;
     int otherId = 0;
@@ -350,13 +358,10 @@ void CPlayerCtrlMP::Bounce(int kind, int kind2)
 
 void CPlayerCtrlMP::Draw(bool showFootprint)
 {
-    {
-        CClientLock lock(client);
-        for (const auto& [id, remote] : *players) {
-            // Remote ghosts, unplaced records and racers listed out are not drawn at all.
-            if (id != ownId && InPlay(id, remote)) {
-                DrawPlayer(id, showFootprint, true);
-            }
+    for (const auto& [id, remote] : *players) {
+        // Remote ghosts, unplaced records and racers listed out are not drawn at all.
+        if (id != ownId && InPlay(id, remote)) {
+            DrawPlayer(id, showFootprint, true);
         }
     }
     CPlayerCtrl::Draw(showFootprint);
@@ -389,5 +394,5 @@ void CPlayerCtrlMP::Respawn(int cellX, int cellZ, int layer, int id)
     if (local && client != nullptr) {
         client->ReportDied();
     }
-    Update();
+    UpdateFrame();
 }

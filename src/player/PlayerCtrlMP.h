@@ -14,12 +14,12 @@
 // this screen still turns into a ghost). A block that was there when the round was reset
 // belongs to the round before and explodes no one until the racer has sent a new one.
 //
-// Threading: main thread only. The remote records and the player list live in the
-// client, whose network thread rewrites them under the client's (re-entrant) mutex; this
-// controller holds that mutex while it reads them and from a collision test until it has
-// finished with the other taxi's record. The network thread never reads the local record:
-// each Update ends by handing the client a copy of it (SyncOwnTaxi), and the destructor
-// unbinds it.
+// Threading: main thread only. The controller flies its own copy of the other racers'
+// records: once per frame it takes the client's copy over when a position answer has come
+// since (keeping the ghosts and timers it decided) and lets its ghosts rise after a round
+// start; the level's contact tests read that copy, never the client's. The network thread
+// never reads the local record: each Update ends by handing the client a copy of it
+// (SyncOwnTaxi), and the destructor unbinds it.
 #pragma once
 
 #include <cstdint>
@@ -56,26 +56,22 @@ public:
     // the other racers are forgotten and nothing is reported any more.
     void DetachClient();
     bool HasWonRound() const { return roundWon; }
+    // The other racers as this controller flies them.
+    RemoteTaxiMap& GetRemoteTaxis() { return racers; }
 
 private:
-    // Holds the client's mutex for a scope; nothing while no client is bound.
-    class CClientLock {
-    public:
-        explicit CClientLock(CClient* client);
-        ~CClientLock();
-        CClientLock(const CClientLock&) = delete;
-        CClientLock& operator=(const CClientLock&) = delete;
-
-    private:
-        CClient* client;
-    };
-
     // Damage and fuel of a racer's block as the round was reset.
     struct RoundStartBlock {
         float damage;
         float fuel;
     };
 
+    // Takes the client's records over once they are new (see the threading note); never
+    // while the records are being walked, so only at the start of a frame.
+    void FollowClient();
+    // The frame without taking the client's records over; a respawn in the middle of a
+    // frame runs it again.
+    void UpdateFrame();
     // Ids whose status in the client's player list is out.
     std::set<int32_t> ListedOut();
     // Who is out this round; the list copy may still be the last round's.
@@ -98,7 +94,10 @@ private:
 
     CClient* client = nullptr; // not owned
     bool roundWon = false;
-    RemoteTaxiMap noClientTaxis; // the other racers once the client has gone
+    RemoteTaxiMap racers; // the other racers, none once the client has gone
+    // The client's answer counts when its records were last taken over.
+    uint64_t positionsSeen = 0;
+    uint64_t roundStartsSeen = 0;
     // Per racer, its block at the round's reset until it sends one of this round.
     std::map<int32_t, RoundStartBlock> blocksAtReset;
     std::set<int32_t> outAtReset; // listed out at the reset, until listed otherwise

@@ -1,7 +1,7 @@
 // The record of one player's taxi: what the flight model moves, the level tests, the
 // controllers manage, the head-up display shows and the network client fills.
 // A default-constructed record is all zero; CTaxi's reset makes it flyable.
-// Threading: owned by one thread at a time; remote records are guarded by the client's mutex.
+// Threading: owned by one thread at a time; the client hands out copies of remote records.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Another racer's taxi as the network client keeps it. The record's name points at the
 // copy held right here, always terminated; copies re-point it, so no record ever points
 // into another structure (the player list it came from is rewritten by the network thread).
-// Threading: the map lives under the client's mutex.
+// Threading: the client keeps its map under its own lock and hands out copies only.
 #pragma once
 
 #include <algorithm>

@@ -91,10 +91,7 @@ bool WaitUntil(const std::function<bool()>& done, int waits, const CClient* clie
 
 std::vector<GameInfo> CopyGameList(CClient& client)
 {
-    client.Lock();
-    std::vector<GameInfo> copy = client.GetGameList();
-    client.Unlock();
-    return copy;
+    return client.GetGameList();
 }
 
 } // namespace

@@ -190,12 +190,7 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     ASSERT_TRUE(WaitUntil([&] { return rival.GetOwnId() != 0; }, 5s));
     rival.CreateGame("SERVERRENNEN", 4, 1, 1, "", {1, 0});
     ASSERT_TRUE(WaitUntil([&] { return rival.GetCurrentGameId() >= 0; }, 5s));
-    const auto players = [&] {
-        rival.Lock();
-        const size_t count = rival.GetPlayerList().size();
-        rival.Unlock();
-        return count;
-    };
+    const auto players = [&] { return rival.GetPlayerList().size(); };
 
     Player player("joiner", port);
     ASSERT_TRUE(player.Ok()) << "no window";
@@ -220,12 +215,10 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     player.Hold("space", 1000ms);
     EXPECT_TRUE(WaitUntil(
         [&] {
-            rival.Lock();
             bool moving = false;
-            for (const auto& [id, remote] : rival.GetRemoteTaxis()) {
+            for (const auto& [id, remote] : rival.CopyRemoteTaxis()) {
                 moving = moving || remote.state.positionY > 0.0f;
             }
-            rival.Unlock();
             return moving;
         },
         10s))
@@ -247,7 +240,7 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::optional<GameInfo> info = rival.GetGameInfo();
-            return info && info->state == static_cast<uint8_t>(GameState::Finished);
+            return info && info->state == GameState::Finished;
         },
         10s));
     std::this_thread::sleep_for(5000ms);

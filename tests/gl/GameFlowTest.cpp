@@ -221,7 +221,8 @@ TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
     ASSERT_NE(game->ExistingClient(), nullptr);
     EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->GetPlayer()), nullptr);
     EXPECT_TRUE(game->GetLevel()->raceMode);
-    EXPECT_EQ(game->GetLevel()->otherTaxis, &game->ExistingClient()->GetRemoteTaxis());
+    EXPECT_EQ(game->GetLevel()->otherTaxis, &dynamic_cast<CPlayerCtrlMP&>(*game->GetPlayer()).GetRemoteTaxis())
+        << "the race controller's own copy of the racers, not the client's";
     EXPECT_EQ(game->GetLevel()->taxi, game->GetPlayerState());
     EXPECT_EQ(game->GetRaceEndCountdown(), 300);
     EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());

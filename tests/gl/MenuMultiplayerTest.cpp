@@ -608,7 +608,7 @@ protected:
     {
         GameInfo info;
         info.id = kGameId;
-        info.state = state;
+        info.state = static_cast<GameState>(state);
         info.roundCount = 3;
         info.currentRound = round;
         ServerFeed(game->ExistingClient()).RoundStart(info);

@@ -1,7 +1,7 @@
 // The race controller flying the test level against other racers' records, which the
-// tests put straight into the game's own network client (connected, exchanging nothing): bounces and
-// damage, nudges, items, wrecks and ghosts, the won round, drawing, and letting go of the
-// client.
+// tests put straight into the controller's own copy of them (the game's network client is
+// connected and exchanges nothing): bounces and damage, nudges, items, wrecks and ghosts,
+// the won round, drawing, letting go of the client, and how the copy follows the client.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +76,8 @@ protected:
         flight.UpdateFootprint();
         taxi.SetName(name, std::char_traits<char>::length(name));
         taxi.placed = true;
-        client->GetRemoteTaxis()[id] = taxi;
-        return client->GetRemoteTaxis()[id].state;
+        Racer().GetRemoteTaxis()[id] = taxi;
+        return Racer().GetRemoteTaxis()[id].state;
     }
 
     // The game's player list as the server reports it: each racer with its status.
@@ -88,7 +88,7 @@ protected:
         for (const auto& [id, status] : statuses) {
             idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
             ScoreRecord record;
-            record.status = static_cast<uint8_t>(status);
+            record.status = status;
             scores.ids.push_back(id);
             scores.records.push_back(record);
         }
@@ -271,7 +271,7 @@ TEST_F(Race, ARemoteWreckExplodesOnlyWithARealPosition)
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const PlayerState& r = client->GetRemoteTaxis().at(static_cast<int32_t>(i + 1)).state;
+        const PlayerState& r = Racer().GetRemoteTaxis().at(static_cast<int32_t>(i + 1)).state;
         EXPECT_EQ(r.ghost, c.explodes);
         if (!c.explodes) {
             EXPECT_EQ(r.explodeTimer, 3.0f);
@@ -514,10 +514,10 @@ TEST_F(Race, ARacerListedOutIsAGhostUntilTheNextRound)
     EXPECT_FALSE(collides()) << "out: no obstacle";
     CTimer::Get()->frameTime = 0.0f;
     const std::vector<uint8_t> listedOut = Scene();
-    const RemoteTaxi racer = client->GetRemoteTaxis().at(7);
-    client->GetRemoteTaxis().erase(7);
+    const RemoteTaxi racer = Racer().GetRemoteTaxis().at(7);
+    Racer().GetRemoteTaxis().erase(7);
     EXPECT_EQ(Changed(Scene(), listedOut), 0) << "out: not drawn";
-    client->GetRemoteTaxis()[7] = racer;
+    Racer().GetRemoteTaxis()[7] = racer;
 
     game->ResetRound();
     EXPECT_TRUE(collides()) << "a new round; the list still says out from the last one";
@@ -554,13 +554,13 @@ TEST_F(Race, ANeverPlacedRacerIsNeitherDrawnNorAnObstacle)
     unplaced.state.explodeTimer = 3.0f;
     unplaced.state.crashTimer = 3.0f;
     unplaced.SetName("NEU", 3);
-    client->GetRemoteTaxis()[5] = unplaced;
+    Racer().GetRemoteTaxis()[5] = unplaced;
     EXPECT_FALSE(collides());
     EXPECT_EQ(Changed(Scene(), alone), 0) << "nothing drawn at the origin";
     Screenshot("race-unplaced");
 
     // Once it has sent a block, a racer on the first slice (x = 0) is there like any other.
-    client->GetRemoteTaxis()[5].placed = true;
+    Racer().GetRemoteTaxis()[5].placed = true;
     EXPECT_TRUE(collides());
     CTimer::Get()->frameTime = 0.0f;
     EXPECT_GT(Changed(Scene(), alone), 0) << "drawn where it stands";
@@ -646,3 +646,45 @@ TEST_F(Race, TheClientMayGoBeforeTheWorld)
 }
 
 } // namespace
+
+// The racers the controller flies come from the client's position answers, taken over at
+// the start of the next frame; between two answers they glide on, and what the race
+// decided about a racer (its ghost) outlives a new answer until a round start.
+TEST_F(Race, TheRacersFollowTheClientsAnswersFrameByFrame)
+{
+    PlayerStateBlock block;
+    block.fuel = 100.0f;
+    block.heading = 90.0f;
+    block.velocityX = 0.03f;
+    block.positionX = 3.0f;
+    block.positionY = 2.0f;
+    block.positionZ = 4.5f;
+    const auto answer = [&](std::vector<uint16_t> ids) {
+        PositionsAnswer positions{ids, std::vector<PlayerStateBlock>(ids.size(), block)};
+        ASSERT_TRUE(client->HandleMessage(*EncodePositionsAnswer(positions)));
+    };
+    const auto racers = [this] { return Racer().GetRemoteTaxis(); };
+    const float glided = 3.0f + 30.0f * 0.02f * 0.03f; // one frame without thrust
+
+    answer({2});
+    EXPECT_EQ(racers().count(2), 0u) << "not before the next frame";
+    Step();
+    ASSERT_EQ(racers().count(2), 1u);
+    EXPECT_FLOAT_EQ(racers().at(2).state.positionX, glided);
+    Step();
+    EXPECT_GT(racers().at(2).state.positionX, glided) << "on and on between two answers";
+
+    Racer().GetRemoteTaxis().at(2).state.ghost = true;
+    answer({2});
+    Step();
+    EXPECT_FLOAT_EQ(racers().at(2).state.positionX, glided) << "the new answer's position";
+    EXPECT_TRUE(racers().at(2).state.ghost) << "the race's ghost";
+
+    ASSERT_TRUE(client->HandleMessage(*EncodeRoundStartAnswer(RoundStartAnswer{})));
+    Step();
+    EXPECT_FALSE(racers().at(2).state.ghost) << "a new round";
+
+    answer({});
+    Step();
+    EXPECT_TRUE(racers().empty()) << "gone from the answer, gone from the race";
+}

@@ -82,7 +82,7 @@ protected:
         GameInfo info;
         info.id = kGameId;
         info.name = GameName::FromString("TESTRENNEN");
-        info.state = state;
+        info.state = static_cast<GameState>(state);
         info.playerCount = 2;
         info.maxPlayers = 4;
         info.roundCount = 2;
@@ -193,17 +193,11 @@ protected:
         own->SetReady();
         ASSERT_TRUE(Eventually([own] {
             const std::optional<GameInfo> info = own->GetGameInfo();
-            return info && info->state == static_cast<uint8_t>(GameState::Running) && !own->GetMapPath().empty();
+            return info && info->state == GameState::Running && !own->GetMapPath().empty();
         }));
     }
 
-    size_t RivalListSize()
-    {
-        rival->Lock();
-        const size_t size = rival->GetPlayerList().size();
-        rival->Unlock();
-        return size;
-    }
+    size_t RivalListSize() { return rival->GetPlayerList().size(); }
 
     std::unique_ptr<CServer> server;
     std::unique_ptr<CClient> rival = std::make_unique<CClient>(nullptr);
@@ -420,13 +414,9 @@ TEST_F(RaceOnServer, TheOthersSeeTheTaxiOnItsStartOnceTheLevelIsLoaded)
     const float z = Local().positionZ;
     ASSERT_NE(x, 0.0f);
     EXPECT_TRUE(Eventually([&] {
-        rival->Lock();
-        const auto& taxis = rival->GetRemoteTaxis();
+        const RemoteTaxiMap taxis = rival->CopyRemoteTaxis();
         const auto found = taxis.find(id);
-        const bool seen =
-            found != taxis.end() && found->second.state.positionX == x && found->second.state.positionZ == z;
-        rival->Unlock();
-        return seen;
+        return found != taxis.end() && found->second.state.positionX == x && found->second.state.positionZ == z;
     }));
 }
 

@@ -66,7 +66,7 @@ protected:
         for (Racer* racer : {&alpha, &bravo}) {
             ASSERT_TRUE(Eventually([&] {
                 const auto info = racer->Info();
-                return info && info->state == 2 && info->currentRound == round &&
+                return info && info->state == GameState::Running && info->currentRound == round &&
                        racer->client->GetMapPath() != previousMap && !racer->client->GetMapPath().empty();
             }));
             EXPECT_EQ(Contents(racer->client->GetMapPath()), levels.Content(round));
@@ -80,14 +80,11 @@ protected:
     // What the other racer sees of this one's position.
     bool Sees(Racer& watcher, uint16_t id, float x, const char* name)
     {
-        watcher.client->Lock();
         watcher.client->GetPlayerList(); // as the head-up display reads it every frame
-        const auto& taxis = watcher.client->GetRemoteTaxis();
+        const RemoteTaxiMap taxis = watcher.client->CopyRemoteTaxis();
         const auto found = taxis.find(id);
-        const bool seen =
-            found != taxis.end() && found->second.state.positionX == x && std::string(found->second.state.name) == name;
-        watcher.client->Unlock();
-        return seen;
+        return found != taxis.end() && found->second.state.positionX == x &&
+               std::string(found->second.state.name) == name;
     }
 
     TestWorld world;
@@ -111,13 +108,10 @@ TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
     const uint16_t gameId = static_cast<uint16_t>(alpha.client->GetCurrentGameId());
 
     ASSERT_TRUE(Eventually([&] {
-        bravo.client->Lock();
-        const auto& games = bravo.client->GetGameList();
-        const bool listed = std::any_of(games.begin(), games.end(), [&](const GameInfo& g) {
+        const std::vector<GameInfo> games = bravo.client->GetGameList();
+        return std::any_of(games.begin(), games.end(), [&](const GameInfo& g) {
             return g.id == gameId && g.name.ToString() == "WETTFLUG" && g.playerCount == 1;
         });
-        bravo.client->Unlock();
-        return listed;
     }));
     ASSERT_TRUE(bravo.client->JoinGame(gameId, ""));
     ASSERT_TRUE(bravo.client->IsInGame());
@@ -134,9 +128,7 @@ TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
     bravo.Fly(-2.0f);
     EXPECT_TRUE(Eventually([&] { return Sees(bravo, alpha.client->GetOwnId(), 3.5f, "ALPHA"); }));
     EXPECT_TRUE(Eventually([&] { return Sees(alpha, bravo.client->GetOwnId(), -2.0f, "BRAVOBRAVO"); }));
-    bravo.client->Lock();
-    EXPECT_EQ(bravo.client->GetRemoteTaxis().size(), 1u) << "its own taxi is not a remote one";
-    bravo.client->Unlock();
+    EXPECT_EQ(bravo.client->CopyRemoteTaxis().size(), 1u) << "its own taxi is not a remote one";
 
     // Round 1: bravo crashes, alpha lands.
     bravo.client->ReportDied();
@@ -150,16 +142,14 @@ TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
     for (Racer* racer : {&alpha, &bravo}) {
         ASSERT_TRUE(Eventually([&] {
             const auto info = racer->Info();
-            return info && info->state == 4 && info->currentRound == info->roundCount;
+            return info && info->state == GameState::Finished && info->currentRound == info->roundCount;
         }));
     }
 
     // The statistics: ranked by rounds won.
     std::vector<PlayerListEntry> ranking;
     ASSERT_TRUE(Eventually([&] {
-        bravo.client->Lock();
         ranking = bravo.client->GetPlayerList();
-        bravo.client->Unlock();
         return ranking.size() == 2 && (ranking[0].score.wins + ranking[1].score.wins) == 2;
     }));
     std::stable_sort(ranking.begin(), ranking.end(),

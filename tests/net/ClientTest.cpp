@@ -136,13 +136,7 @@ protected:
     {
         return client.HandleMessage(*Answer(type, status, payload));
     }
-    size_t RemoteCount()
-    {
-        client.Lock();
-        const size_t count = client.GetRemoteTaxis().size();
-        client.Unlock();
-        return count;
-    }
+    size_t RemoteCount() { return client.CopyRemoteTaxis().size(); }
 
     ScoreStore store;
     int64_t seconds = 5000;
@@ -250,31 +244,23 @@ TEST_F(ClientTest, MessagesShorterThanTheirTypeNeedsFail)
 
 TEST_F(ClientTest, TwoListReadsWithinTheIntervalQueueOneRequest)
 {
-    client.Lock();
     client.GetGameList();
     ticks += 50;
     client.GetGameList();
-    client.Unlock();
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7}));
     ticks += 101;
-    client.Lock();
     client.GetPlayerList(); // not in a game: the lobby's players
-    client.Unlock();
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9}));
 
     ASSERT_TRUE(Handle(5, 1, {0x00, 0x01}));
     ticks += 101;
-    client.Lock();
     client.GetPlayerList();
-    client.Unlock();
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9, 18, 19}));
 
     // Positions arrive every pass of a race; the ranking must still get fresh lists.
     ticks += 101;
     ASSERT_TRUE(Handle(20, 0, {0x00, 0x00}));
-    client.Lock();
     client.GetPlayerList();
-    client.Unlock();
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{7, 9, 18, 19, 18, 19}));
 }
 
@@ -282,9 +268,7 @@ TEST_F(ClientTest, GameLeavingTheListStaysInIt)
 {
     ASSERT_TRUE(Handle(7, 0, GameList({{1, "ERSTES"}, {2, "ZWEITES"}})));
     ASSERT_TRUE(Handle(7, 0, GameList({{2, "NEU"}})));
-    client.Lock();
     const std::vector<GameInfo> games = client.GetGameList();
-    client.Unlock();
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].id, 1);
     EXPECT_EQ(games[0].name.ToString(), "ERSTES");
@@ -296,9 +280,7 @@ TEST_F(ClientTest, PlayerListFollowsEachAnswer)
     ASSERT_TRUE(Handle(9, 0, Idents({{3, "ANNA"}, {5, "BERT"}})));
     ASSERT_TRUE(Handle(19, 1, {0x00, 0x02, 0x00, 0x05, 0x00, 0x09, 0, 0, 2, 2, 1, 0, 0, 0, 7, 3, 1, 0}));
     ASSERT_TRUE(Handle(18, 1, Idents({{5, "BERTA"}, {8, "CARL"}})));
-    client.Lock();
     std::vector<PlayerListEntry> players = client.GetPlayerList();
-    client.Unlock();
     ASSERT_EQ(players.size(), 2u);
     EXPECT_EQ(players[0].ident.id, 5);
     EXPECT_EQ(players[0].ident.name.ToString(), "BERTA");
@@ -307,9 +289,7 @@ TEST_F(ClientTest, PlayerListFollowsEachAnswer)
     EXPECT_EQ(players[1].score.wins, 0);
 
     ASSERT_TRUE(Handle(18, 4, {0x00, 0x00}));
-    client.Lock();
     EXPECT_TRUE(client.GetPlayerList().empty());
-    client.Unlock();
 }
 
 TEST_F(ClientTest, PositionsComposeRemoteTaxis)
@@ -317,10 +297,10 @@ TEST_F(ClientTest, PositionsComposeRemoteTaxis)
     ASSERT_TRUE(Handle(0, 1, {0, 0, 0, 1, 0x00, 0x01})); // own id 1
     ASSERT_TRUE(Handle(18, 1, Idents({{1, "SELF"}, {2, "ZEHNZEICHN"}, {3, "DREI"}})));
     ASSERT_TRUE(Handle(20, 0, Positions({{1, 9.0f}, {2, 1.5f}, {3, 2.5f}})));
-    client.Lock();
-    auto& taxis = client.GetRemoteTaxis();
+    RemoteTaxiMap taxis = client.CopyRemoteTaxis();
     ASSERT_EQ(taxis.size(), 2u) << "own id skipped";
-    PlayerState& two = taxis.at(2).state;
+    RemoteTaxi destroyed = taxis.at(2);
+    const PlayerState& two = destroyed.state;
     EXPECT_EQ(two.id, 2);
     EXPECT_FLOAT_EQ(two.positionX, 1.5f);
     EXPECT_FLOAT_EQ(two.explodeTimer, 3.0f);
@@ -330,15 +310,16 @@ TEST_F(ClientTest, PositionsComposeRemoteTaxis)
     EXPECT_FLOAT_EQ(two.width, 0.4f);
     EXPECT_FLOAT_EQ(two.length, 0.7f);
     EXPECT_STREQ(two.name, "ZEHNZEICHN") << "a full 10-byte name is terminated";
-    two.ghost = true; // what the race controller does to a destroyed racer
-    two.explodeTimer = 0.5f;
-    two.crashTimer = 0.25f;
-    client.Unlock();
+    taxis.at(3).state.positionX = 99.0f;
+    EXPECT_FLOAT_EQ(client.CopyRemoteTaxis().at(3).state.positionX, 2.5f) << "a copy, not the client's record";
+    destroyed.state.ghost = true; // what the race does to a destroyed racer
+    destroyed.state.explodeTimer = 0.5f;
+    destroyed.state.crashTimer = 0.25f;
+    client.Picture().PutRemoteTaxi(2, destroyed);
 
     ASSERT_TRUE(Handle(18, 1, Idents({{1, "SELF"}}))); // the player list is rewritten...
     ASSERT_TRUE(Handle(20, 0, Positions({{1, 9.0f}, {2, 4.0f}, {4, 0.0f}})));
-    client.Lock();
-    auto& next = client.GetRemoteTaxis();
+    const RemoteTaxiMap next = client.CopyRemoteTaxis();
     ASSERT_EQ(next.size(), 2u) << "3 left, 4 came";
     EXPECT_FALSE(next.count(3));
     const PlayerState& kept = next.at(2).state;
@@ -350,12 +331,9 @@ TEST_F(ClientTest, PositionsComposeRemoteTaxis)
     EXPECT_FLOAT_EQ(next.at(4).state.explodeTimer, 3.0f);
     EXPECT_TRUE(next.at(2).placed);
     EXPECT_FALSE(next.at(4).placed) << "an all-zero block: the racer has not sent one yet";
-    client.Unlock();
 
     ASSERT_TRUE(Handle(21, 1, RoundStart(1, 2, 1, 0, 100)));
-    client.Lock();
-    EXPECT_FALSE(client.GetRemoteTaxis().at(2).state.ghost) << "a new round clears the ghost";
-    client.Unlock();
+    EXPECT_FALSE(client.CopyRemoteTaxis().at(2).state.ghost) << "a new round clears the ghost";
 }
 
 TEST_F(ClientTest, ServerClockEstimateAndRoundStart)
@@ -367,7 +345,7 @@ TEST_F(ClientTest, ServerClockEstimateAndRoundStart)
     const std::optional<GameInfo> info = client.GetGameInfo();
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->id, 0x0102);
-    EXPECT_EQ(info->state, 2);
+    EXPECT_EQ(info->state, GameState::Running);
     EXPECT_EQ(info->currentRound, 1);
 
     struct Step {
@@ -464,9 +442,7 @@ TEST_F(ClientTest, WinsAreFinalWithTheFirstScoresOfABatchAfterTheFinish)
     next.push_back(scores(1));
     ASSERT_TRUE(receive(batch(std::move(next))));
     EXPECT_TRUE(client.HasFinalScores());
-    client.Lock();
     EXPECT_EQ(client.GetPlayerList().at(0).score.wins, 1);
-    client.Unlock();
 
     client.LeaveGame();
     EXPECT_FALSE(client.HasFinalScores()) << "nothing of the old game";
@@ -519,9 +495,7 @@ TEST_F(ClientTest, LeavingEndsMembershipAtOnce)
     EXPECT_FALSE(client.GetGameInfo().has_value());
     EXPECT_EQ(RemoteCount(), 0u);
     ticks += 1000;
-    client.Lock();
     client.GetPlayerList();
-    client.Unlock();
     // The round start asked for the game's players; after leaving, the lobby's.
     EXPECT_EQ(client.QueuedTypes(), (std::vector<uint8_t>{18, 19, 15, 9})) << "back in the lobby";
 }
@@ -563,9 +537,7 @@ TEST_F(ClientTest, ZeroFilledGameRecordsAreNoGames)
         payload.resize(payload.size() + 26 * c.zeroRecords, 0);
         ASSERT_TRUE(fresh.HandleMessage(*Answer(7, 0, payload)));
         ASSERT_TRUE(fresh.HandleMessage(*Answer(7, 0, payload))); // and again, over the first
-        fresh.Lock();
         const std::vector<GameInfo> games = fresh.GetGameList();
-        fresh.Unlock();
         ASSERT_EQ(games.size(), c.games.size());
         for (size_t i = 0; i < games.size(); ++i) {
             EXPECT_EQ(games[i].id, c.games[i].first);
@@ -631,10 +603,8 @@ TEST_F(ClientTest, NothingIsQueuedWithoutAConnection)
         EXPECT_FALSE(c.client.IsConnected());
         EXPECT_EQ(c.client.HasLostConnection(), c.lostConnection);
         for (int frame = 0; frame < 3; ++frame) { // a screen that stays open
-            c.client.Lock();
             c.client.GetGameList();
             c.client.GetPlayerList();
-            c.client.Unlock();
         }
         c.client.CreateGame("RENNEN", 4, 1, 1, "", {0});
         c.client.RequestLevelList();

@@ -182,7 +182,7 @@ int LocalClient::CreateGame(const std::string& name, uint8_t maxPlayers, const s
     Messages answers;
     Messages requests = List(EncodeRequest(create));
     for (const uint8_t key : keys) {
-        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ConfigureLevelsRequest::kAdd, {key}}));
+        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {key}}));
     }
     if (!Exchange(std::move(requests), answers) || answers.empty() || StatusOf(*answers[0]) != 1) {
         return -1;

@@ -168,19 +168,19 @@ TEST_F(Registry, ListsAndCountsGamesInIdOrderFromTheRequestedPosition)
     ASSERT_TRUE(g0 && g1 && g2);
 
     std::vector<GameInfo> out;
-    registry.ListGames(0, 10, 2, out);
+    registry.ListGames(EGameFilter::All, 10, 2, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].id, g1->GetId());
     EXPECT_EQ(out[1].id, g2->GetId());
-    registry.ListGames(0, 10, 0, out);
+    registry.ListGames(EGameFilter::All, 10, 0, out);
     EXPECT_EQ(out.size(), 3u);
-    registry.ListGames(0, 0, 0, out);
+    registry.ListGames(EGameFilter::All, 0, 0, out);
     EXPECT_TRUE(out.empty());
-    registry.ListGames(1, 10, 0, out);
+    registry.ListGames(EGameFilter::Joinable, 10, 0, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].id, g1->GetId());
-    EXPECT_EQ(registry.CountGames(0), 3);
-    EXPECT_EQ(registry.CountGames(1), 2);
+    EXPECT_EQ(registry.CountGames(EGameFilter::All), 3);
+    EXPECT_EQ(registry.CountGames(EGameFilter::Joinable), 2);
 }
 
 TEST_F(Registry, AGameListIsCountedAndFilledFromTheSameGames)
@@ -194,6 +194,8 @@ TEST_F(Registry, AGameListIsCountedAndFilledFromTheSameGames)
     const auto g2 = registry.CreateGame(Settings(4, 0), c.Handler());
     ASSERT_TRUE(g0 && g1 && g2);
     const uint16_t id0 = g0->GetId(), id1 = g1->GetId(), id2 = g2->GetId();
+    constexpr EGameFilter kAll = EGameFilter::All;
+    constexpr EGameFilter kJoinable = EGameFilter::Joinable;
     struct Case {
         const char* name;
         GameListRequest request; // filter, hasCount, count, first
@@ -201,12 +203,12 @@ TEST_F(Registry, AGameListIsCountedAndFilledFromTheSameGames)
         std::vector<uint16_t> ids; // the records after these are zero
     };
     const Case cases[] = {
-        {"all games", {0, 0, 0, 0}, 3, {id0, id1, id2}},
-        {"joinable games", {1, 0, 0, 0}, 2, {id1, id2}},
-        {"more asked for than there are", {0, 1, 5, 0}, 5, {id0, id1, id2}},
-        {"no count, from the second: every match counts", {0, 0, 0, 2}, 3, {id1, id2}},
-        {"one joinable from the second", {1, 1, 1, 2}, 1, {id2}},
-        {"none asked for", {0, 1, 0, 0}, 0, {}},
+        {"all games", {kAll, 0, 0, 0}, 3, {id0, id1, id2}},
+        {"joinable games", {kJoinable, 0, 0, 0}, 2, {id1, id2}},
+        {"more asked for than there are", {kAll, 1, 5, 0}, 5, {id0, id1, id2}},
+        {"no count, from the second: every match counts", {kAll, 0, 0, 2}, 3, {id1, id2}},
+        {"one joinable from the second", {kJoinable, 1, 1, 2}, 1, {id2}},
+        {"none asked for", {kAll, 1, 0, 0}, 0, {}},
     };
     for (const Case& row : cases) {
         const CGameRegistry::GameListing listing = registry.ListGames(row.request);

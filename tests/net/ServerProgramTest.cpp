@@ -92,10 +92,11 @@ TEST_F(ServerProgram, ServesARaceAndLogsIt)
     CreateGameRequest create;
     create.name = GameName::FromString("Nacht\nrennen");
     create.maxPlayers = 2;
-    ASSERT_TRUE(client.Exchange(
-        hello.token,
-        List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{0, {1}}), EncodeRequest(MessageType::Ready)),
-        answers));
+    ASSERT_TRUE(
+        client.Exchange(hello.token,
+                        List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {1}}),
+                             EncodeRequest(MessageType::Ready)),
+                        answers));
     EXPECT_EQ(TypeOf(*answers[0]), static_cast<uint8_t>(MessageType::CreateGame));
     std::vector<uint8_t> map;
     ASSERT_NE(Find(answers, MessageType::MapFile), nullptr);

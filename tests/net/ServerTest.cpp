@@ -59,10 +59,10 @@ TEST_F(Listener, ATokenZeroBatchMustBeginWithHello)
 
     SocketClient polite(port);
     Messages answers;
-    ASSERT_TRUE(polite.Exchange(
-        0,
-        List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}), EncodeRequest(GameListRequest{1, 0, 0, 0})),
-        answers));
+    ASSERT_TRUE(polite.Exchange(0,
+                                List(EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}),
+                                     EncodeRequest(GameListRequest{EGameFilter::Joinable, 0, 0, 0})),
+                                answers));
     ASSERT_EQ(answers.size(), 2u);
     HelloAnswer hello;
     ASSERT_TRUE(DecodeAnswer(*answers[0], hello));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/ClientRequests.h"
+#include "net/MessageTable.h"
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "support/Hex.h"
@@ -90,7 +91,7 @@ TEST_F(Session, FirstReadyWaitsAndTheLastStartsRoundZero)
     ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::Ready)), aAnswers));
     ASSERT_EQ(aAnswers.size(), 1u);
     EXPECT_EQ(Hex(ToHex(aAnswers[0]->GetData(), 4)), "00 04 0d 01");
-    EXPECT_EQ(registry.FindGame(static_cast<uint16_t>(id))->GetInfo().state, 0);
+    EXPECT_EQ(registry.FindGame(static_cast<uint16_t>(id))->GetInfo().state, GameState::Waiting);
 
     Messages bAnswers;
     ASSERT_TRUE(b.Exchange(List(EncodeRequest(MessageType::Ready)), bAnswers));
@@ -104,7 +105,7 @@ TEST_F(Session, FirstReadyWaitsAndTheLastStartsRoundZero)
     EXPECT_EQ(forB.slot, 1);
     EXPECT_EQ(forB.startTime, world.Now() + 3);
     EXPECT_EQ(forB.info.id, id);
-    EXPECT_EQ(forB.info.state, 2);
+    EXPECT_EQ(forB.info.state, GameState::Running);
     EXPECT_EQ(forB.info.currentRound, 0);
     EXPECT_EQ(forB.info.roundCount, 3);
     EXPECT_EQ(forB.info.playerCount, 2);
@@ -132,15 +133,15 @@ TEST_F(Session, AWinInTheLastRoundFinishesTheGameWithoutAMap)
     EXPECT_EQ(Find(last, MessageType::MapFile), nullptr);
     EXPECT_EQ(Find(last, MessageType::Positions), nullptr); // finished: no more positions
     const RoundStartAnswer end = RoundStartIn(last);
-    EXPECT_EQ(end.info.state, 4);
+    EXPECT_EQ(end.info.state, GameState::Finished);
     EXPECT_EQ(end.info.currentRound, 3);
 
     const ScoresAnswer scores = Scores(a);
     ASSERT_EQ(scores.ids.size(), 2u);
     EXPECT_EQ(scores.records[0].wins, 2); // a, the creator
-    EXPECT_EQ(scores.records[0].role, 0);
+    EXPECT_EQ(scores.records[0].role, PlayerRole::Creator);
     EXPECT_EQ(scores.records[1].wins, 1);
-    EXPECT_EQ(scores.records[1].role, 1);
+    EXPECT_EQ(scores.records[1].role, PlayerRole::Player);
 }
 
 TEST_F(Session, WhenEveryPlayerIsOutTheNextRoundStartsWithoutAWin)
@@ -150,14 +151,14 @@ TEST_F(Session, WhenEveryPlayerIsOutTheNextRoundStartsWithoutAWin)
     StartRace({0, 1}, aAnswers, bAnswers);
     world.Advance(3);
     EXPECT_EQ(Find(Report(a, MessageType::Died), MessageType::RoundStart), nullptr);
-    EXPECT_EQ(Scores(b).records[0].status, 4);
+    EXPECT_EQ(Scores(b).records[0].status, PlayerStatus::Out);
     const Messages answers = Report(b, MessageType::Died);
     EXPECT_EQ(RoundStartIn(answers).info.currentRound, 1);
     EXPECT_EQ(MapIn(answers), levels.Content(1));
     const ScoresAnswer scores = Scores(a);
     EXPECT_EQ(scores.records[0].wins, 0);
     EXPECT_EQ(scores.records[1].wins, 0);
-    EXPECT_EQ(scores.records[0].status, 3); // racing again
+    EXPECT_EQ(scores.records[0].status, PlayerStatus::Racing); // racing again
 }
 
 TEST_F(Session, ReportsFromBeforeTheRoundBeganCountForNothing)
@@ -192,20 +193,20 @@ TEST_F(Session, OnlyTheCreatorChangesTheLevelList)
     ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
     const auto game = registry.FindGame(static_cast<uint16_t>(id));
     Messages answers;
-    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{0, {1}})), answers));
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {1}})), answers));
     EXPECT_EQ(StatusOf(*answers[0]), 5);
-    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{0, {3, 5}})), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {3, 5}})), answers));
     EXPECT_EQ(StatusOf(*answers[0]), 1);
     uint8_t key = 0;
     ASSERT_TRUE(game->GetRoundLevel(0, key));
     EXPECT_EQ(key, 3);
     ASSERT_TRUE(game->GetRoundLevel(1, key));
     EXPECT_EQ(key, 5);
-    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {0}})), answers));
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Remove, {0}})), answers));
     EXPECT_EQ(StatusOf(*answers[0]), 5);
-    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {2}})), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Remove, {2}})), answers));
     EXPECT_EQ(StatusOf(*answers[0]), 5); // no third entry
-    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{1, {0}})), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Remove, {0}})), answers));
     EXPECT_EQ(StatusOf(*answers[0]), 1);
     EXPECT_EQ(game->GetInfo().roundCount, 1);
     ASSERT_TRUE(game->GetRoundLevel(0, key));
@@ -252,7 +253,7 @@ TEST_F(Session, ALateJoinerRacesFromTheNextRoundAndItsReadyStopsNothing)
     EXPECT_EQ(c.Simple(MessageType::Ready), 1);
     EXPECT_EQ(a.Simple(MessageType::Ready), 1); // a racer pressing again
     const auto game = registry.FindGame(id);
-    EXPECT_EQ(game->GetInfo().state, 2);
+    EXPECT_EQ(game->GetInfo().state, GameState::Running);
     Messages answers;
     ASSERT_TRUE(c.Exchange({}, answers));
     EXPECT_NE(Find(answers, MessageType::Positions), nullptr);
@@ -273,13 +274,13 @@ TEST_F(Session, ReadyAfterTheLastRoundIsRefusedAndTheGameStaysFinished)
     world.Advance(3);
     Report(a, MessageType::RoundWon);
     const auto game = registry.FindGame(static_cast<uint16_t>(id));
-    ASSERT_EQ(game->GetInfo().state, 4);
+    ASSERT_EQ(game->GetInfo().state, GameState::Finished);
 
     EXPECT_EQ(a.Simple(MessageType::Ready), 5);
     EXPECT_EQ(b.Simple(MessageType::Ready), 5); // all ready again would have restarted it
-    EXPECT_EQ(game->GetInfo().state, 4);
+    EXPECT_EQ(game->GetInfo().state, GameState::Finished);
     EXPECT_EQ(game->GetInfo().currentRound, 1);
-    EXPECT_EQ(registry.CountGames(1), 0);
+    EXPECT_EQ(registry.CountGames(EGameFilter::Joinable), 0);
     LocalClient c(registry);
     ASSERT_TRUE(c.LogIn("CHARLIE"));
     EXPECT_EQ(c.Join(static_cast<uint16_t>(id)), 5);
@@ -367,14 +368,15 @@ TEST_F(Session, LobbyFollowsTheConnectionsInAndOutOfGames)
 TEST_F(Session, ListsAndDetailsOfGames)
 {
     Messages answers;
-    ASSERT_TRUE(a.Exchange(List(EncodeRequest(GameListRequest{1, 0, 0, 0})), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(GameListRequest{EGameFilter::Joinable, 0, 0, 0})), answers));
     EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 07 00 00 00");
 
     const int id = a.CreateGame("RACE", 4, {0});
-    ASSERT_TRUE(
-        b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 3, 0}), EncodeRequest(GameDetailsRequest{uint16_t(id)}),
-                        EncodeRequest(GameDetailsRequest{uint16_t(id + 1)}), EncodeRequest(GameCountRequest{1})),
-                   answers));
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{EGameFilter::All, 1, 3, 0}),
+                                EncodeRequest(GameDetailsRequest{uint16_t(id)}),
+                                EncodeRequest(GameDetailsRequest{uint16_t(id + 1)}),
+                                EncodeRequest(GameCountRequest{EGameFilter::Joinable})),
+                           answers));
     ASSERT_EQ(answers.size(), 4u);
     std::vector<GameInfo> games;
     ASSERT_TRUE(DecodeAnswer(*answers[0], games));
@@ -390,7 +392,7 @@ TEST_F(Session, ListsAndDetailsOfGames)
     ASSERT_TRUE(DecodeU16Answer(*answers[3], count));
     EXPECT_EQ(count, 1);
 
-    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{0, 1, 65535, 0})), answers));
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(GameListRequest{EGameFilter::All, 1, 65535, 0})), answers));
     EXPECT_LE(answers[0]->size, 65535);
     EXPECT_EQ(CWireReader(answers[0]->GetData(), answers[0]->size).U16BE(4), kMaxGameListRecords);
 }
@@ -419,7 +421,8 @@ TEST_F(Session, AnswersNeedingAGameSay4WithoutOne)
 {
     Messages answers;
     ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::GamePlayers), EncodeRequest(MessageType::Scores),
-                                EncodeRequest(ConfigureLevelsRequest{0, {1}}), EncodeRequest(MessageType::QuitGame)),
+                                EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {1}}),
+                                EncodeRequest(MessageType::QuitGame)),
                            answers));
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(ToHex(answers[0]->GetData(), answers[0]->size), "00 06 12 04 00 00");
@@ -466,7 +469,8 @@ TEST(SessionLimits, ConnectionsThatBreakTheFramingAreEnded)
     const Case cases[] = {
         {"not Hello first", "00 00 00 00 00 00 00 01  00 03 04"},
         {"Positions from a client", "00 00 00 00 00 00 00 02  00 03 00  00 03 14"},
-        {"type above 21", "00 00 00 00 00 00 00 02  00 03 00  00 03 17"},
+        {"ChatLine from a client", "00 00 00 00 00 00 00 02  00 03 00  00 03 16"},
+        {"type above 22", "00 00 00 00 00 00 00 02  00 03 00  00 03 17"},
         {"length below 3", "00 00 00 00 00 00 00 02  00 03 00  00 02 04"},
         {"wrong token", "00 00 00 07 00 00 00 01  00 03 04"},
         {"message cut off", "00 00 00 00 00 00 00 01  00 0d 00 41"},
@@ -487,6 +491,32 @@ TEST(SessionLimits, ConnectionsThatBreakTheFramingAreEnded)
     auto memory = std::make_unique<CMemoryStream>(FromHex("00 00 00 00 00 00 01 01  00 03 00"));
     CServerClient handler(std::move(memory), registry);
     EXPECT_TRUE(handler.ServeBatch());
+}
+
+// Every type byte after a Hello, zero-filled at its request length from the message
+// table: the connection lives on exactly when the table lets a client send that type.
+TEST(SessionLimits, AClientMaySendExactlyTheTypesTheTableGivesIt)
+{
+    TestWorld world;
+    LevelFolder levels(1);
+    CGameRegistry registry(true, levels.Path(), world.Environment());
+    for (unsigned type = 0; type <= 0xFF; ++type) {
+        const MessageSpec* spec = FindMessage(static_cast<uint8_t>(type));
+        const std::string name = spec != nullptr ? spec->requestName : "unknown " + std::to_string(type);
+        const size_t length = RequestLength(static_cast<uint8_t>(type));
+        std::vector<uint8_t> batch = FromHex("00 00 00 00 00 00 00 02  00 03 00");
+        batch.insert(batch.end(),
+                     {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), static_cast<uint8_t>(type)});
+        batch.resize(batch.size() + length - kClientHeaderSize, 0);
+        auto memory = std::make_unique<CMemoryStream>(batch);
+        CMemoryStream* stream = memory.get();
+        CServerClient handler(std::move(memory), registry);
+        const bool served = handler.ServeBatch();
+        EXPECT_EQ(served, ClientMaySend(static_cast<uint8_t>(type))) << name;
+        EXPECT_EQ(stream->OutputSize() > 0, served) << name << ": an answer batch only when served";
+        handler.Finish();
+    }
+    EXPECT_EQ(registry.GetGameCount(), 0u);
 }
 
 TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
@@ -591,12 +621,12 @@ TEST(SessionRounds, ARoundEndsWhenNoOneRacingInItIsStillRacing)
             ADD_FAILURE() << row.name << ": no round start";
             continue;
         }
-        EXPECT_EQ(start.info.state, 2) << row.name;
+        EXPECT_EQ(start.info.state, GameState::Running) << row.name;
         EXPECT_EQ(start.info.currentRound, 1) << row.name;
         ScoresAnswer scores;
         ASSERT_TRUE(DecodeAnswer(*Find(answers, MessageType::Scores), scores));
         for (size_t i = 0; i < scores.ids.size(); ++i) {
-            EXPECT_EQ(scores.records[i].status, 3) << row.name << ", player " << scores.ids[i];
+            EXPECT_EQ(scores.records[i].status, PlayerStatus::Racing) << row.name << ", player " << scores.ids[i];
         }
     }
 }
@@ -623,7 +653,7 @@ TEST(SessionGameList, GamesComingAndGoingLeaveNoZeroRecordInAListOfAllMatches)
     size_t zeroRecords = 0;
     for (int i = 0; i < 20000 && zeroRecords == 0; ++i) {
         Messages answers;
-        ASSERT_TRUE(asker.Exchange(List(EncodeRequest(GameListRequest{0, 0, 0, 0})), answers));
+        ASSERT_TRUE(asker.Exchange(List(EncodeRequest(GameListRequest{EGameFilter::All, 0, 0, 0})), answers));
         std::vector<GameInfo> games;
         ASSERT_TRUE(DecodeAnswer(*answers[0], games));
         zeroRecords += static_cast<size_t>(std::count(games.begin(), games.end(), GameInfo{}));
@@ -699,7 +729,8 @@ TEST(SessionLocks, AGameAnswersWhileItsRoundStartWaitsForTheDiskOrTheLog)
         std::thread starter([&] { b.Exchange(List(EncodeRequest(MessageType::Ready)), startAnswers); });
         const bool held = gate.WaitEntered();
         auto probe = std::async(std::launch::async, [&] {
-            return game->IsRunning() && registry.CountGames(0) == 1 && late.Join(static_cast<uint16_t>(id)) == 1;
+            return game->IsRunning() && registry.CountGames(EGameFilter::All) == 1 &&
+                   late.Join(static_cast<uint16_t>(id)) == 1;
         });
         const bool answered = held && probe.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         gate.Release();

@@ -10,6 +10,7 @@
 
 #include "net/ClientRequests.h"
 #include "net/Message.h"
+#include "net/MessageTable.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
 #include "net/WireIO.h"
@@ -37,7 +38,7 @@ GameInfo SampleInfo()
     info.id = 0x0102;
     info.name = GameName::FromString("RACE");
     info.hasPassword = 1;
-    info.state = 2;
+    info.state = GameState::Running;
     info.memberCount = 3;
     info.playerCount = 2;
     info.maxPlayers = 4;
@@ -158,7 +159,7 @@ TEST(WireRecords, ScoreRecordAndLevelEntryLayout)
 {
     uint8_t bytes[LevelEntry::kSize] = {};
     CWireWriter out(bytes, sizeof bytes);
-    ScoreRecord{7, 3, 1}.Write(out, 0);
+    ScoreRecord{7, PlayerStatus::Racing, PlayerRole::Player}.Write(out, 0);
     EXPECT_EQ(ToHex(bytes, ScoreRecord::kSize), "00 00 07 03 01 00");
 
     LevelEntry entry;
@@ -173,8 +174,18 @@ TEST(WireRecords, ScoreRecordAndLevelEntryLayout)
                                               "0c"));
 }
 
+// A case's name: the type's name in the message table, and what sets the case apart.
+std::string RequestName(MessageType type, const char* detail = "")
+{
+    return std::string(MessageOf(type).requestName) + detail;
+}
+std::string AnswerName(MessageType type, const char* detail = "")
+{
+    return std::string(MessageOf(type).answerName) + detail;
+}
+
 struct RequestCase {
-    const char* name;
+    std::string name;
     std::function<std::unique_ptr<CMessage>()> encode;
     const char* hex;
 };
@@ -191,44 +202,46 @@ TEST(ClientRequests, EveryTypeEncodesToItsBytes)
     update.block = SampleBlock();
 
     const std::vector<RequestCase> cases = {
-        {"Hello", [] { return EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}); },
+        {RequestName(MessageType::Hello), [] { return EncodeRequest(HelloRequest{PlayerName::FromString("PILOT")}); },
          "00 0d 00 50 49 4c 4f 54 00 00 00 00 00"},
-        {"QuitGame", [] { return EncodeRequest(MessageType::QuitGame); }, "00 03 01"},
-        {"Time", [] { return EncodeRequest(MessageType::Time); }, "00 03 04"},
-        {"CreateGame", [&] { return EncodeRequest(create); },
+        {RequestName(MessageType::QuitGame), [] { return EncodeRequest(MessageType::QuitGame); }, "00 03 01"},
+        {RequestName(MessageType::Time), [] { return EncodeRequest(MessageType::Time); }, "00 03 04"},
+        {RequestName(MessageType::CreateGame), [&] { return EncodeRequest(create); },
          "00 1f 05 52 41 43 45 00 00 00 00 00 00 00 00 00 00 00 04 01 01 67 65 68 65 69 6d 00 00 00 00"},
-        {"GameCount", [] { return EncodeRequest(GameCountRequest{1}); }, "00 04 06 01"},
-        {"GameList",
+        {RequestName(MessageType::GameCount), [] { return EncodeRequest(GameCountRequest{EGameFilter::Joinable}); },
+         "00 04 06 01"},
+        {RequestName(MessageType::GameList),
          [] {
-             return EncodeRequest(GameListRequest{1, 1, 0x0203, 0x0405});
+             return EncodeRequest(GameListRequest{EGameFilter::Joinable, 1, 0x0203, 0x0405});
          },
          "00 09 07 01 01 02 03 04 05"},
-        {"GameDetails", [] { return EncodeRequest(GameDetailsRequest{0x0a0b}); }, "00 05 08 0a 0b"},
-        {"LobbyPlayers", [] { return EncodeRequest(MessageType::LobbyPlayers); }, "00 03 09"},
-        {"LevelList", [] { return EncodeRequest(MessageType::LevelList); }, "00 03 0a"},
-        {"MapFile", [] { return EncodeRequest(MapFileRequest{2}); }, "00 04 0b 02"},
-        {"ConfigureLevels add",
+        {RequestName(MessageType::GameDetails), [] { return EncodeRequest(GameDetailsRequest{0x0a0b}); },
+         "00 05 08 0a 0b"},
+        {RequestName(MessageType::LobbyPlayers), [] { return EncodeRequest(MessageType::LobbyPlayers); }, "00 03 09"},
+        {RequestName(MessageType::LevelList), [] { return EncodeRequest(MessageType::LevelList); }, "00 03 0a"},
+        {RequestName(MessageType::MapFile), [] { return EncodeRequest(MapFileRequest{2}); }, "00 04 0b 02"},
+        {RequestName(MessageType::ConfigureLevels, " add"),
          [] {
-             return EncodeRequest(ConfigureLevelsRequest{0, {3, 5}});
+             return EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {3, 5}});
          },
          "00 07 0c 00 02 03 05"},
-        {"ConfigureLevels remove",
+        {RequestName(MessageType::ConfigureLevels, " remove"),
          [] {
-             return EncodeRequest(ConfigureLevelsRequest{1, {4}});
+             return EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Remove, {4}});
          },
          "00 06 0c 01 00 04"},
-        {"Ready", [] { return EncodeRequest(MessageType::Ready); }, "00 03 0d"},
-        {"JoinGame",
+        {RequestName(MessageType::Ready), [] { return EncodeRequest(MessageType::Ready); }, "00 03 0d"},
+        {RequestName(MessageType::JoinGame),
          [] {
              return EncodeRequest(JoinGameRequest{0x0102, Password::FromString("pw")});
          },
          "00 0f 0e 01 02 70 77 00 00 00 00 00 00 00 00"},
-        {"LeaveGame", [] { return EncodeRequest(MessageType::LeaveGame); }, "00 03 0f"},
-        {"Died", [] { return EncodeRequest(MessageType::Died); }, "00 03 10"},
-        {"StateUpdate", [&] { return EncodeRequest(update); }, nullptr},
-        {"GamePlayers", [] { return EncodeRequest(MessageType::GamePlayers); }, "00 03 12"},
-        {"Scores", [] { return EncodeRequest(MessageType::Scores); }, "00 03 13"},
-        {"RoundWon", [] { return EncodeRequest(MessageType::RoundWon); }, "00 03 15"},
+        {RequestName(MessageType::LeaveGame), [] { return EncodeRequest(MessageType::LeaveGame); }, "00 03 0f"},
+        {RequestName(MessageType::Died), [] { return EncodeRequest(MessageType::Died); }, "00 03 10"},
+        {RequestName(MessageType::StateUpdate), [&] { return EncodeRequest(update); }, nullptr},
+        {RequestName(MessageType::GamePlayers), [] { return EncodeRequest(MessageType::GamePlayers); }, "00 03 12"},
+        {RequestName(MessageType::Scores), [] { return EncodeRequest(MessageType::Scores); }, "00 03 13"},
+        {RequestName(MessageType::RoundWon), [] { return EncodeRequest(MessageType::RoundWon); }, "00 03 15"},
     };
     for (const RequestCase& c : cases) {
         const std::string expected = c.hex != nullptr ? Hex(c.hex) : Hex(std::string("00 5f 11 ") + kSampleBlockHex);
@@ -238,7 +251,7 @@ TEST(ClientRequests, EveryTypeEncodesToItsBytes)
     ASSERT_EQ(chat->size, 258);
     EXPECT_EQ(ToHex(chat->GetData(), 8), "01 02 03 68 61 6c 6c 6f");
     EXPECT_EQ(chat->GetData()[257], 0);
-    EXPECT_EQ(EncodeRequest(ConfigureLevelsRequest{0, std::vector<uint8_t>(256, 1)}), nullptr);
+    EXPECT_EQ(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, std::vector<uint8_t>(256, 1)}), nullptr);
 }
 
 TEST(ClientRequests, DecodersReadTheirFieldsAndCountMissingBytesAsZero)
@@ -252,7 +265,7 @@ TEST(ClientRequests, DecodersReadTheirFieldsAndCountMissingBytesAsZero)
 
     GameListRequest list;
     DecodeRequest(*MessageOf("00 06 07 01 01 02"), list);
-    EXPECT_EQ(list.filter, 1);
+    EXPECT_EQ(list.filter, EGameFilter::Joinable);
     EXPECT_EQ(list.hasCount, 1);
     EXPECT_EQ(list.count, 0x0200);
     EXPECT_EQ(list.first, 0);
@@ -261,7 +274,7 @@ TEST(ClientRequests, DecodersReadTheirFieldsAndCountMissingBytesAsZero)
     DecodeRequest(*MessageOf("00 06 0c 00 03 07"), configure); // announces 3 keys, carries 1
     EXPECT_EQ(configure.keys, (std::vector<uint8_t>{7, 0, 0}));
     DecodeRequest(*MessageOf("00 06 0c 01 09 02"), configure);
-    EXPECT_EQ(configure.mode, 1);
+    EXPECT_EQ(configure.mode, ELevelsMode::Remove);
     EXPECT_EQ(configure.keys, (std::vector<uint8_t>{2}));
 
     JoinGameRequest join;
@@ -280,7 +293,7 @@ TEST(ClientRequests, DecodersReadTheirFieldsAndCountMissingBytesAsZero)
 }
 
 struct AnswerCase {
-    const char* name;
+    std::string name;
     std::function<std::unique_ptr<CMessage>()> encode;
     std::string hex;
 };
@@ -289,7 +302,9 @@ TEST(ServerAnswers, EveryTypeEncodesToItsBytes)
 {
     GameInfo second = SampleInfo();
     second.id = 0x0007;
-    ScoresAnswer scores{{0x0001, 0x0102}, {ScoreRecord{2, 3, 0}, ScoreRecord{0, 4, 1}}};
+    ScoresAnswer scores{{0x0001, 0x0102},
+                        {ScoreRecord{2, PlayerStatus::Racing, PlayerRole::Creator},
+                         ScoreRecord{0, PlayerStatus::Out, PlayerRole::Player}}};
     PositionsAnswer positions{{0x0005}, {SampleBlock()}};
     LevelEntry level;
     level.index = 1;
@@ -298,49 +313,56 @@ TEST(ServerAnswers, EveryTypeEncodesToItsBytes)
     const std::string zeros26(52, '0');
 
     const std::vector<AnswerCase> cases = {
-        {"Hello", [] { return EncodeHelloAnswer(0xDEADBEEF, 0x0102); }, "00 0a 00 01 de ad be ef 01 02"},
-        {"QuitGame", [] { return EncodeStatusOnly(MessageType::QuitGame, ReplyStatus::Ok); }, "00 04 01 01"},
-        {"Time", [] { return EncodeTimeAnswer(0x01020304); }, "00 08 04 00 01 02 03 04"},
-        {"CreateGame ok", [] { return EncodeCreateGameAnswer(ReplyStatus::Ok, 0x0203); }, "00 06 05 01 02 03"},
-        {"CreateGame in game", [] { return EncodeCreateGameAnswer(ReplyStatus::AlreadyInGame, 9); },
-         "00 06 05 03 00 00"},
-        {"GameCount", [] { return EncodeGameCountAnswer(0x0102); }, "00 06 06 01 01 02"},
-        {"GameList",
+        {AnswerName(MessageType::Hello), [] { return EncodeHelloAnswer(0xDEADBEEF, 0x0102); },
+         "00 0a 00 01 de ad be ef 01 02"},
+        {AnswerName(MessageType::QuitGame), [] { return EncodeStatusOnly(MessageType::QuitGame, ReplyStatus::Ok); },
+         "00 04 01 01"},
+        {AnswerName(MessageType::Time), [] { return EncodeTimeAnswer(0x01020304); }, "00 08 04 00 01 02 03 04"},
+        {AnswerName(MessageType::CreateGame, " ok"), [] { return EncodeCreateGameAnswer(ReplyStatus::Ok, 0x0203); },
+         "00 06 05 01 02 03"},
+        {AnswerName(MessageType::CreateGame, " in game"),
+         [] { return EncodeCreateGameAnswer(ReplyStatus::AlreadyInGame, 9); }, "00 06 05 03 00 00"},
+        {AnswerName(MessageType::GameCount), [] { return EncodeGameCountAnswer(0x0102); }, "00 06 06 01 01 02"},
+        {AnswerName(MessageType::GameList),
          [&] {
              return EncodeGameListAnswer(3, {SampleInfo(), second});
          },
          "00 54 07 00 00 03" + info + "00 07" + kSampleInfoTail + zeros26},
-        {"GameList empty", [] { return EncodeGameListAnswer(0, {}); }, "00 06 07 00 00 00"},
-        {"GameDetails", [] { return EncodeGameDetailsAnswer(ReplyStatus::Ok, SampleInfo()); }, "00 1e 08 01" + info},
-        {"GameDetails refused", [] { return EncodeGameDetailsAnswer(ReplyStatus::Refused, SampleInfo()); },
-         "00 1e 08 05" + zeros26},
-        {"LobbyPlayers",
+        {AnswerName(MessageType::GameList, " empty"), [] { return EncodeGameListAnswer(0, {}); }, "00 06 07 00 00 00"},
+        {AnswerName(MessageType::GameDetails), [] { return EncodeGameDetailsAnswer(ReplyStatus::Ok, SampleInfo()); },
+         "00 1e 08 01" + info},
+        {AnswerName(MessageType::GameDetails, " refused"),
+         [] { return EncodeGameDetailsAnswer(ReplyStatus::Refused, SampleInfo()); }, "00 1e 08 05" + zeros26},
+        {AnswerName(MessageType::LobbyPlayers),
          [] {
              return EncodeLobbyPlayersAnswer({PlayerIdent{0x0102, PlayerName::FromString("AB")}});
          },
          "00 12 09 00 00 01 01 02 41 42 00 00 00 00 00 00 00 00"},
-        {"LevelList", [&] { return EncodeLevelListAnswer({level}); },
+        {AnswerName(MessageType::LevelList), [&] { return EncodeLevelListAnswer({level}); },
          "00 26 0a 00 00 01 01 61 2e 74 78 74 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
          "00 00 00 00 00 00 00 00 00 00 00"},
-        {"MapFile", [] { return EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>("xyz"), 3); },
-         "00 09 0b 01 00 03 78 79 7a"},
-        {"MapFile not in game", [] { return EncodeMapFileRefusal(ReplyStatus::NotInGame); }, "00 06 0b 04 00 00"},
-        {"ConfigureLevels", [] { return EncodeStatusOnly(MessageType::ConfigureLevels, ReplyStatus::Refused); },
-         "00 04 0c 05"},
-        {"Ready", [] { return EncodeStatusOnly(MessageType::Ready, ReplyStatus::NotInGame); }, "00 04 0d 04"},
-        {"JoinGame", [] { return EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::AlreadyInGame); }, "00 04 0e 03"},
-        {"GamePlayers",
+        {AnswerName(MessageType::MapFile),
+         [] { return EncodeMapFileAnswer(reinterpret_cast<const uint8_t*>("xyz"), 3); }, "00 09 0b 01 00 03 78 79 7a"},
+        {AnswerName(MessageType::MapFile, " not in game"), [] { return EncodeMapFileRefusal(ReplyStatus::NotInGame); },
+         "00 06 0b 04 00 00"},
+        {AnswerName(MessageType::ConfigureLevels),
+         [] { return EncodeStatusOnly(MessageType::ConfigureLevels, ReplyStatus::Refused); }, "00 04 0c 05"},
+        {AnswerName(MessageType::Ready), [] { return EncodeStatusOnly(MessageType::Ready, ReplyStatus::NotInGame); },
+         "00 04 0d 04"},
+        {AnswerName(MessageType::JoinGame),
+         [] { return EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::AlreadyInGame); }, "00 04 0e 03"},
+        {AnswerName(MessageType::GamePlayers),
          [] {
              return EncodeGamePlayersAnswer(ReplyStatus::Ok, {PlayerIdent{1, {}}, PlayerIdent{2, {}}});
          },
          "00 1e 12 01 00 02 00 01 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00 00"},
-        {"GamePlayers not in game", [] { return EncodeGamePlayersAnswer(ReplyStatus::NotInGame, {}); },
-         "00 06 12 04 00 00"},
-        {"Scores", [&] { return EncodeScoresAnswer(ReplyStatus::Ok, scores); },
+        {AnswerName(MessageType::GamePlayers, " not in game"),
+         [] { return EncodeGamePlayersAnswer(ReplyStatus::NotInGame, {}); }, "00 06 12 04 00 00"},
+        {AnswerName(MessageType::Scores), [&] { return EncodeScoresAnswer(ReplyStatus::Ok, scores); },
          "00 16 13 01 00 02 00 01 01 02 00 00 02 03 00 00 00 00 00 04 01 00"},
-        {"Positions", [&] { return EncodePositionsAnswer(positions); },
+        {AnswerName(MessageType::Positions), [&] { return EncodePositionsAnswer(positions); },
          std::string("00 64 14 00 00 01 00 05 ") + kSampleBlockHex},
-        {"RoundStart",
+        {AnswerName(MessageType::RoundStart),
          [] {
              return EncodeRoundStartAnswer(RoundStartAnswer{SampleInfo(), 1, 0x0A0B0C0D});
          },

@@ -10,11 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-constexpr size_t kBufferSize = 16 * 1024;
 
 using Clock = CByteStream::Clock;
 
@@ -84,7 +81,7 @@ std::unique_ptr<CDescriptorStream> CDescriptorStream::Open(const IPaddress& addr
 }
 
 CDescriptorStream::CDescriptorStream(int descriptor, uint32_t sendTimeoutMs)
-    : descriptor(descriptor), sendTimeoutMs(sendTimeoutMs), peerName("?"), buffer(kBufferSize)
+    : descriptor(descriptor), sendTimeoutMs(sendTimeoutMs), peerName("?")
 {
 }
 
@@ -95,7 +92,7 @@ CDescriptorStream::~CDescriptorStream()
 
 void CDescriptorStream::Close()
 {
-    interrupted.store(true);
+    RaiseStop();
     std::lock_guard<std::mutex> lock(closeMutex);
     if (closed) {
         return;
@@ -109,7 +106,7 @@ void CDescriptorStream::Close()
 
 void CDescriptorStream::Interrupt()
 {
-    interrupted.store(true);
+    RaiseStop();
     std::lock_guard<std::mutex> lock(closeMutex);
     if (!closed && descriptor >= 0) {
         shutdown(descriptor, SHUT_RDWR);
@@ -119,7 +116,7 @@ void CDescriptorStream::Interrupt()
 EStreamResult CDescriptorStream::WaitFor(short events, Clock::time_point deadline)
 {
     while (true) {
-        if (interrupted.load()) {
+        if (IsInterrupted()) {
             return EStreamResult::Stopped;
         }
         const int left = MillisecondsLeft(deadline);
@@ -133,24 +130,13 @@ EStreamResult CDescriptorStream::WaitFor(short events, Clock::time_point deadlin
         }
         // Errors and hang-ups count as ready: the following call reports them.
         if (ready > 0) {
-            return interrupted.load() ? EStreamResult::Stopped : EStreamResult::Ok;
+            return IsInterrupted() ? EStreamResult::Stopped : EStreamResult::Ok;
         }
     }
 }
 
-EStreamResult CDescriptorStream::WaitReadable(Clock::time_point deadline)
-{
-    if (interrupted.load()) {
-        return EStreamResult::Stopped;
-    }
-    if (begin < end) {
-        return EStreamResult::Ok;
-    }
-    return Fill(deadline);
-}
-
-// Waits for data, then takes whatever has arrived into the buffer.
-EStreamResult CDescriptorStream::Fill(Clock::time_point deadline)
+// Waits for data, then takes whatever has arrived.
+EStreamResult CDescriptorStream::Receive(uint8_t* into, size_t capacity, size_t& got, Clock::time_point deadline)
 {
     if (descriptor < 0) {
         return EStreamResult::Closed;
@@ -160,42 +146,23 @@ EStreamResult CDescriptorStream::Fill(Clock::time_point deadline)
         if (waited != EStreamResult::Ok) {
             return waited;
         }
-        const ssize_t got = recv(descriptor, buffer.data(), buffer.size(), 0);
-        if (got > 0) {
-            begin = 0;
-            end = static_cast<size_t>(got);
+        const ssize_t received = recv(descriptor, into, capacity, 0);
+        if (received > 0) {
+            got = static_cast<size_t>(received);
             return EStreamResult::Ok;
         }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             continue;
         }
-        return interrupted.load() ? EStreamResult::Stopped : EStreamResult::Closed;
+        return IsInterrupted() ? EStreamResult::Stopped : EStreamResult::Closed;
     }
-}
-
-EStreamResult CDescriptorStream::Read(uint8_t* out, size_t count, Clock::time_point deadline)
-{
-    size_t done = 0;
-    while (done < count) {
-        if (begin == end) {
-            const EStreamResult filled = Fill(deadline);
-            if (filled != EStreamResult::Ok) {
-                return filled;
-            }
-        }
-        const size_t take = std::min(count - done, end - begin);
-        std::memcpy(out + done, buffer.data() + begin, take);
-        begin += take;
-        done += take;
-    }
-    return interrupted.load() ? EStreamResult::Stopped : EStreamResult::Ok;
 }
 
 // The deadline starts again with every piece that goes out: only a peer that takes
 // nothing for sendTimeoutMs fails the write.
 bool CDescriptorStream::Write(const uint8_t* bytes, size_t count)
 {
-    if (interrupted.load() || descriptor < 0) {
+    if (IsInterrupted() || descriptor < 0) {
         return false;
     }
     size_t done = 0;
@@ -214,5 +181,5 @@ bool CDescriptorStream::Write(const uint8_t* bytes, size_t count)
             return false;
         }
     }
-    return !interrupted.load();
+    return !IsInterrupted();
 }

@@ -1,9 +1,9 @@
 // The client's connection: a CByteStream over a TCP descriptor that it owns, opened with a
 // deadline (SDL_net's own open waits for minutes on an address that does not answer, and
-// cannot take over a descriptor opened elsewhere). Reads go through a buffer; every wait
-// polls the descriptor in slices of at most 100 ms and ends early on Interrupt(), which
-// also shuts the connection down so that a write waiting on a peer that reads nothing
-// returns at once.
+// cannot take over a descriptor opened elsewhere). Reads go through the buffer of
+// CBufferedStream; every wait polls the descriptor in slices of at most 100 ms and ends
+// early on Interrupt(), which also shuts the connection down so that a write waiting on a
+// peer that reads nothing returns at once.
 //
 //     IPaddress address;                       // resolved by SDLNet_ResolveHost
 //     auto stream = CDescriptorStream::Open(address, 5000, 10000);
@@ -14,16 +14,14 @@
 
 #include <SDL_net.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include "net/ByteStream.h"
+#include "net/BufferedStream.h"
 
-class CDescriptorStream : public CByteStream {
+class CDescriptorStream : public CBufferedStream {
 public:
     static constexpr int kPollSliceMs = 100;
 
@@ -38,25 +36,21 @@ public:
     CDescriptorStream(const CDescriptorStream&) = delete;
     CDescriptorStream& operator=(const CDescriptorStream&) = delete;
 
-    EStreamResult WaitReadable(Clock::time_point deadline) override;
-    EStreamResult Read(uint8_t* out, size_t count, Clock::time_point deadline) override;
     bool Write(const uint8_t* bytes, size_t count) override;
     void Interrupt() override;
     void Close() override;
     std::string PeerName() const override { return peerName; }
 
+protected:
+    EStreamResult Receive(uint8_t* into, size_t capacity, size_t& got, Clock::time_point deadline) override;
+
 private:
     // Waits in slices until the descriptor is ready for events; Ok, TimedOut or Stopped.
     EStreamResult WaitFor(short events, Clock::time_point deadline);
-    EStreamResult Fill(Clock::time_point deadline);
 
     int descriptor;
     const uint32_t sendTimeoutMs;
     std::string peerName;
-    std::vector<uint8_t> buffer;
-    size_t begin = 0;
-    size_t end = 0;
-    std::atomic<bool> interrupted{false};
     std::mutex closeMutex; // Interrupt() must not shut down a descriptor already closed and reused
     bool closed = false;
 };

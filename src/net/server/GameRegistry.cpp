@@ -89,8 +89,7 @@ size_t CGameRegistry::GetGameCount() const
 
 bool CGameRegistry::IsJoinable(const GameInfo& info)
 {
-    return info.playerCount < info.maxPlayers &&
-           (info.lateJoin == 1 || info.state == static_cast<uint8_t>(GameState::Waiting));
+    return info.playerCount < info.maxPlayers && (info.lateJoin == 1 || info.state == GameState::Waiting);
 }
 
 std::vector<GameInfo> CGameRegistry::SnapshotGames() const
@@ -111,15 +110,15 @@ std::vector<GameInfo> CGameRegistry::SnapshotGames() const
     return infos;
 }
 
-size_t CGameRegistry::CountMatching(const std::vector<GameInfo>& infos, uint8_t filter)
+size_t CGameRegistry::CountMatching(const std::vector<GameInfo>& infos, EGameFilter filter)
 {
-    if (filter != 1) {
+    if (filter != EGameFilter::Joinable) {
         return infos.size();
     }
     return static_cast<size_t>(std::count_if(infos.begin(), infos.end(), &CGameRegistry::IsJoinable));
 }
 
-void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, uint8_t filter, size_t count, uint16_t first,
+void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, EGameFilter filter, size_t count, uint16_t first,
                                  std::vector<GameInfo>& out)
 {
     out.clear();
@@ -128,7 +127,7 @@ void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, uint8_t fil
     }
     size_t toSkip = first > 0 ? first - 1 : 0;
     for (const GameInfo& info : infos) {
-        if (filter == 1 && !IsJoinable(info)) {
+        if (filter == EGameFilter::Joinable && !IsJoinable(info)) {
             continue;
         }
         if (toSkip > 0) {
@@ -142,12 +141,12 @@ void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, uint8_t fil
     }
 }
 
-uint16_t CGameRegistry::CountGames(uint8_t filter) const
+uint16_t CGameRegistry::CountGames(EGameFilter filter) const
 {
     return static_cast<uint16_t>(std::min<size_t>(CountMatching(SnapshotGames(), filter), 0xFFFF));
 }
 
-void CGameRegistry::ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const
+void CGameRegistry::ListGames(EGameFilter filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const
 {
     PageMatching(SnapshotGames(), filter, count, first, out);
 }

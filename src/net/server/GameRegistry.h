@@ -55,11 +55,11 @@ public:
         std::vector<GameInfo> games;
     };
 
-    // Filter 0: all games; 1: joinable games (room left, and late join or waiting).
-    uint16_t CountGames(uint8_t filter) const;
+    // Joinable: games with room left and late join or still waiting; any other filter: all.
+    uint16_t CountGames(EGameFilter filter) const;
     // Up to count games passing the filter in id order, starting at the first-th of them
     // (1-based; 0 means the first).
-    void ListGames(uint8_t filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const;
+    void ListGames(EGameFilter filter, size_t count, uint16_t first, std::vector<GameInfo>& out) const;
     // Counts and lists from one look at the games, so a request that names no count of its
     // own gets no zero records from games that come or go meanwhile. A larger count than
     // there are games is padded with zero records.
@@ -76,8 +76,8 @@ public:
 private:
     // The listed games' current records in id order, read without holding the registry's lock.
     std::vector<GameInfo> SnapshotGames() const;
-    static size_t CountMatching(const std::vector<GameInfo>& infos, uint8_t filter);
-    static void PageMatching(const std::vector<GameInfo>& infos, uint8_t filter, size_t count, uint16_t first,
+    static size_t CountMatching(const std::vector<GameInfo>& infos, EGameFilter filter);
+    static void PageMatching(const std::vector<GameInfo>& infos, EGameFilter filter, size_t count, uint16_t first,
                              std::vector<GameInfo>& out);
 
     const bool multiGame;

@@ -32,8 +32,7 @@ CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const C
 bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (closed || info.playerCount >= info.maxPlayers ||
-        (info.state != static_cast<uint8_t>(GameState::Waiting) && info.lateJoin == 0) ||
+    if (closed || info.playerCount >= info.maxPlayers || (info.state != GameState::Waiting && info.lateJoin == 0) ||
         (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
         return false;
     }
@@ -98,7 +97,7 @@ GameInfo CGameSession::GetInfo() const
 
 bool CGameSession::IsRunningLocked() const
 {
-    return info.state == static_cast<uint8_t>(GameState::Running);
+    return info.state == GameState::Running;
 }
 
 bool CGameSession::IsRunning() const
@@ -147,7 +146,7 @@ bool CGameSession::SetReady(uint16_t playerId)
     {
         std::lock_guard<std::mutex> lock(mutex);
         const auto found = members.find(playerId);
-        if (found == members.end() || levelKeys.empty() || info.state == static_cast<uint8_t>(GameState::Finished)) {
+        if (found == members.end() || levelKeys.empty() || info.state == GameState::Finished) {
             return false;
         }
         if (IsRunningLocked()) {
@@ -163,7 +162,7 @@ bool CGameSession::SetReady(uint16_t playerId)
                 return true;
             }
         }
-        info.state = static_cast<uint8_t>(GameState::Running);
+        info.state = GameState::Running;
         info.currentRound = 255; // the advance below makes it round 0
         next = AdvanceRoundLocked();
     }
@@ -246,7 +245,7 @@ std::optional<CGameSession::RoundAnnouncement> CGameSession::AdvanceRoundLocked(
     next.round = info.currentRound;
     next.roundCount = info.roundCount;
     if (info.currentRound >= info.roundCount) {
-        info.state = static_cast<uint8_t>(GameState::Finished);
+        info.state = GameState::Finished;
         next.finished = true;
         return next;
     }
@@ -347,8 +346,7 @@ void CGameSession::GetScores(ScoresAnswer& out) const
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
             out.ids.push_back(id);
-            out.records.push_back(
-                ScoreRecord{member.wins, static_cast<uint8_t>(member.status), static_cast<uint8_t>(member.role)});
+            out.records.push_back(ScoreRecord{member.wins, member.status, member.role});
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
@@ -27,33 +26,31 @@ const char* StreamFailure(EStreamResult result, bool begun)
 
 } // namespace
 
-// Indexed by message type: what a client may send and who handles it. Type 2 is
-// reserved and skipped; 20 (Positions) and anything above 21 end the connection.
-const CServerClient::RequestKind CServerClient::kRequests[23] = {
-    {&CServerClient::OnHello, true},
-    {&CServerClient::OnQuitGame, true},
-    {nullptr, true},
-    {&CServerClient::OnChat, true},
-    {&CServerClient::OnTime, true},
-    {&CServerClient::OnCreateGame, true},
-    {&CServerClient::OnGameCount, true},
-    {&CServerClient::OnGameList, true},
-    {&CServerClient::OnGameDetails, true},
-    {&CServerClient::OnLobbyPlayers, true},
-    {&CServerClient::OnLevelList, true},
-    {&CServerClient::OnMapFile, true},
-    {&CServerClient::OnConfigureLevels, true},
-    {&CServerClient::OnReady, true},
-    {&CServerClient::OnJoinGame, true},
-    {&CServerClient::OnLeaveGame, true},
-    {&CServerClient::OnDied, true},
-    {&CServerClient::OnStateUpdate, true},
-    {&CServerClient::OnGamePlayers, true},
-    {&CServerClient::OnScores, true},
-    {nullptr, false},
-    {&CServerClient::OnRoundWon, true},
-    {nullptr, false},
-};
+// The requests this side handles; the reserved type is skipped, and a type no client may
+// send (the message table says which) ends the connection.
+const std::array<CServerClient::Handler, kMessageTypeCount> CServerClient::kHandlers =
+    IndexHandlers<CServerClient::Handler>({
+        {MessageType::Hello, &CServerClient::OnHello},
+        {MessageType::QuitGame, &CServerClient::OnQuitGame},
+        {MessageType::Chat, &CServerClient::OnChat},
+        {MessageType::Time, &CServerClient::OnTime},
+        {MessageType::CreateGame, &CServerClient::OnCreateGame},
+        {MessageType::GameCount, &CServerClient::OnGameCount},
+        {MessageType::GameList, &CServerClient::OnGameList},
+        {MessageType::GameDetails, &CServerClient::OnGameDetails},
+        {MessageType::LobbyPlayers, &CServerClient::OnLobbyPlayers},
+        {MessageType::LevelList, &CServerClient::OnLevelList},
+        {MessageType::MapFile, &CServerClient::OnMapFile},
+        {MessageType::ConfigureLevels, &CServerClient::OnConfigureLevels},
+        {MessageType::Ready, &CServerClient::OnReady},
+        {MessageType::JoinGame, &CServerClient::OnJoinGame},
+        {MessageType::LeaveGame, &CServerClient::OnLeaveGame},
+        {MessageType::Died, &CServerClient::OnDied},
+        {MessageType::StateUpdate, &CServerClient::OnStateUpdate},
+        {MessageType::GamePlayers, &CServerClient::OnGamePlayers},
+        {MessageType::Scores, &CServerClient::OnScores},
+        {MessageType::RoundWon, &CServerClient::OnRoundWon},
+    });
 
 CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry)
     : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
@@ -183,7 +180,7 @@ bool CServerClient::ReadRequest(CMessage& message, bool logInRule, Clock::time_p
         std::snprintf(reason, sizeof reason, "Nachrichtenlaenge %u unter 3", static_cast<unsigned>(length));
         return GiveUp(reason);
     }
-    if (type >= std::size(kRequests) || !kRequests[type].accepted) {
+    if (!ClientMaySend(type)) {
         std::snprintf(reason, sizeof reason, "unzulaessiger Nachrichtentyp %u", static_cast<unsigned>(type));
         return GiveUp(reason);
     }
@@ -218,8 +215,8 @@ bool CServerClient::ServeBatch()
             return false;
         }
         const uint8_t type = message.GetData()[2];
-        if (kRequests[type].handler != nullptr) {
-            (this->*kRequests[type].handler)(message);
+        if (kHandlers[type] != nullptr) {
+            (this->*kHandlers[type])(message);
         }
         if (type == static_cast<uint8_t>(MessageType::Hello)) {
             logInRule = false;
@@ -400,14 +397,14 @@ void CServerClient::OnConfigureLevels(const CMessage& message)
     ConfigureLevelsRequest request;
     DecodeRequest(message, request);
     bool done = true;
-    if (request.mode == ConfigureLevelsRequest::kAdd) {
+    if (request.mode == ELevelsMode::Add) {
         for (const uint8_t key : request.keys) {
             if (!game->AddLevel(GetPlayerId(), key)) {
                 done = false;
                 break;
             }
         }
-    } else if (request.mode == ConfigureLevelsRequest::kRemove && !request.keys.empty()) {
+    } else if (request.mode == ELevelsMode::Remove && !request.keys.empty()) {
         done = game->RemoveLevel(GetPlayerId(), request.keys[0]);
     }
     Answer(EncodeStatusOnly(MessageType::ConfigureLevels, done ? ReplyStatus::Ok : ReplyStatus::Refused));

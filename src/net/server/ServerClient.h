@@ -16,6 +16,7 @@
 // reverse). The listener calls Stop() and deletes the handler.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "net/BaseThread.h"
 #include "net/ByteStream.h"
 #include "net/Message.h"
+#include "net/MessageTable.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
 
@@ -75,11 +77,9 @@ protected:
 
 private:
     using Handler = void (CServerClient::*)(const CMessage&);
-    struct RequestKind {
-        Handler handler;
-        bool accepted; // false: a type no client may send; the connection ends
-    };
-    static const RequestKind kRequests[23];
+    // Indexed by type byte; a null handler is a type that needs no handling (the reserved
+    // type) or that no client may send (the message table tells which).
+    static const std::array<Handler, kMessageTypeCount> kHandlers;
 
     bool GiveUp(const char* reason);
     bool ReadUnit(uint8_t* out, size_t count, CByteStream::Clock::time_point idleDeadline,

@@ -20,14 +20,13 @@
 
 #include "core/DataPaths.h"
 #include "net/NetSystem.h"
+#include "net/Protocol.h"
 #include "net/server/Server.h"
 
 namespace {
 
-constexpr uint16_t kDefaultPort = 12345;
-
 struct Options {
-    uint16_t port = kDefaultPort;
+    uint16_t port = kDefaultRacePort;
     std::string levelDir;
     bool multiGame = false;
     bool help = false;
@@ -35,12 +34,13 @@ struct Options {
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help]\n"
-               "  --port N          TCP-Port, Vorgabe 12345 (0: ein freier Port)\n"
-               "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
-               "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-               "  --help            diese Hilfe\n",
-               out);
+    std::fprintf(out,
+                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help]\n"
+                 "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+                 "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+                 "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+                 "  --help            diese Hilfe\n",
+                 static_cast<unsigned>(kDefaultRacePort));
 }
 
 bool ParsePort(const char* text, uint16_t& port)

@@ -1,0 +1,599 @@
+#include "net/client/ClientPicture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "net/ClientRequests.h"
+#include "net/ServerAnswers.h"
+
+namespace {
+
+void LogError(const char* line)
+{
+    std::fprintf(stderr, "%s\n", line);
+}
+
+int64_t RuntimeSeconds()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void CopyBlockToRecord(const PlayerStateBlock& block, PlayerState& record)
+{
+    record.fuel = block.fuel;
+    record.damage = block.damage;
+    record.roll = block.roll;
+    record.heading = block.heading;
+    record.pitch = block.pitch;
+    record.velocityX = block.velocityX;
+    record.velocityZ = block.velocityZ;
+    record.positionX = block.positionX;
+    record.positionY = block.positionY;
+    record.positionZ = block.positionZ;
+    for (size_t i = 0; i < 8; ++i) {
+        record.footprint[i / 2][i % 2] = block.footprint[i];
+    }
+}
+
+// A racer's record from its block: the rest zero, the taxi's size, alive with full
+// timers until KeepRaceState says otherwise.
+RemoteTaxi ComposeRemoteTaxi(uint16_t id, const PlayerStateBlock& block)
+{
+    RemoteTaxi taxi;
+    PlayerState& record = taxi.state;
+    record.id = id;
+    CopyBlockToRecord(block, record);
+    // The server relays zeros for a racer that has not sent its block yet.
+    taxi.placed = !(block == PlayerStateBlock{});
+    record.height = 0.2f;
+    record.width = 0.4f;
+    record.length = 0.7f;
+    record.ghost = false;
+    record.explodeTimer = 3.0f;
+    record.crashTimer = 3.0f;
+    return taxi;
+}
+
+bool WriteWhole(int fd, const uint8_t* bytes, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t written = write(fd, bytes + done, count - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+uint64_t CClientPicture::SteadyMilliseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+void KeepRaceState(PlayerState& fresh, const PlayerState& previous)
+{
+    fresh.ghost = previous.ghost;
+    fresh.explodeTimer = previous.explodeTimer;
+    fresh.crashTimer = previous.crashTimer;
+}
+
+// The answers this side handles; any other type is logged and skipped.
+const std::array<CClientPicture::Handler, kMessageTypeCount> CClientPicture::kHandlers =
+    IndexHandlers<CClientPicture::Handler>({
+        {MessageType::Hello, &CClientPicture::OnHello},
+        {MessageType::QuitGame, &CClientPicture::OnQuitGame},
+        {MessageType::Time, &CClientPicture::OnTime},
+        {MessageType::CreateGame, &CClientPicture::OnCreateGame},
+        {MessageType::GameList, &CClientPicture::OnGameList},
+        {MessageType::LobbyPlayers, &CClientPicture::OnPlayers},
+        {MessageType::LevelList, &CClientPicture::OnLevelList},
+        {MessageType::MapFile, &CClientPicture::OnMapFile},
+        {MessageType::ConfigureLevels, &CClientPicture::OnConfigureLevels},
+        {MessageType::Ready, &CClientPicture::OnReady},
+        {MessageType::JoinGame, &CClientPicture::OnJoinGame},
+        {MessageType::GamePlayers, &CClientPicture::OnPlayers},
+        {MessageType::Scores, &CClientPicture::OnScores},
+        {MessageType::Positions, &CClientPicture::OnPositions},
+        {MessageType::RoundStart, &CClientPicture::OnRoundStart},
+    });
+
+CClientPicture::CClientPicture(RequestSink sink, uint32_t refreshInterval)
+    : sink(std::move(sink)), refreshInterval(refreshInterval), clocks{RuntimeSeconds, SteadyMilliseconds}
+{
+}
+
+CClientPicture::~CClientPicture()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    RemoveOldMapFilesLocked(true);
+}
+
+void CClientPicture::SetClocks(Clocks newClocks)
+{
+    clocks = std::move(newClocks);
+}
+
+void CClientPicture::BeginBatch()
+{
+    ++batchesReceived;
+}
+
+bool CClientPicture::HandleMessage(const CMessage& message)
+{
+    ServerHeader header;
+    if (!DecodeServerHeader(message, header)) {
+        LogError("->Error receiving response message!");
+        return false;
+    }
+    const Handler handler = header.type < kHandlers.size() ? kHandlers[header.type] : nullptr;
+    if (handler == nullptr) {
+        LogError("->Error: Unknown message type");
+        return true;
+    }
+    if (message.size < FindMessage(header.type)->answerLength || !(this->*handler)(message, header.status)) {
+        LogError("->Error: Message too short for its type");
+        return false;
+    }
+    return true;
+}
+
+bool CClientPicture::ListIsStale() const
+{
+    return !listEverRefreshed.load() || lastListRefresh.load() + refreshInterval < clocks.milliseconds();
+}
+
+void CClientPicture::NoteListRefresh()
+{
+    lastListRefresh.store(clocks.milliseconds());
+    listEverRefreshed.store(true);
+}
+
+void CClientPicture::RequestGameList()
+{
+    GameListRequest request;
+    request.filter = EGameFilter::Joinable;
+    RequestList requests;
+    requests.push_back(EncodeRequest(request));
+    sink(std::move(requests));
+    NoteListRefresh();
+}
+
+void CClientPicture::RequestPlayerList()
+{
+    RequestList requests;
+    if (inGame.load()) {
+        requests.push_back(EncodeRequest(MessageType::GamePlayers));
+        requests.push_back(EncodeRequest(MessageType::Scores));
+    } else {
+        requests.push_back(EncodeRequest(MessageType::LobbyPlayers));
+    }
+    sink(std::move(requests));
+    NoteListRefresh();
+}
+
+std::vector<GameInfo> CClientPicture::ReadGameList()
+{
+    if (ListIsStale()) {
+        RequestGameList();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    return gameList;
+}
+
+std::vector<PlayerListEntry> CClientPicture::ReadPlayerList()
+{
+    if (ListIsStale()) {
+        RequestPlayerList();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    return playerList;
+}
+
+std::optional<std::vector<LevelEntry>> CClientPicture::CopyLevelList() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return levelList;
+}
+
+RemoteTaxiMap CClientPicture::CopyRemoteTaxis() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return remoteTaxis;
+}
+
+RemoteTaxiCopy CClientPicture::CopyRemoteTaxisCounted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return RemoteTaxiCopy{remoteTaxis, positionsTaken, roundStartsTaken};
+}
+
+void CClientPicture::PutRemoteTaxi(int32_t id, const RemoteTaxi& taxi)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    remoteTaxis[id] = taxi;
+    ++positionsTaken;
+}
+
+std::optional<GameInfo> CClientPicture::GetGameInfo() const
+{
+    if (!inGame.load()) {
+        return std::nullopt;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    return gameInfo;
+}
+
+bool CClientPicture::IsRacing() const
+{
+    const std::optional<GameInfo> info = GetGameInfo();
+    return info.has_value() && info->state == GameState::Running;
+}
+
+int32_t CClientPicture::SecondsToRoundStart() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const int64_t serverNow = clocks.seconds() + serverTimeAtSync - localTimeAtSync;
+    const int64_t left = static_cast<int64_t>(roundStartTime.load()) - serverNow;
+    return static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+}
+
+bool CClientPicture::HasRoundStarted() const
+{
+    return inGame.load() && SecondsToRoundStart() < 0;
+}
+
+int32_t CClientPicture::BeginJoin(uint16_t gameId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    waitingForJoin.store(true);
+    return currentGameId.exchange(gameId);
+}
+
+void CClientPicture::AbortJoin(int32_t previousGameId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    waitingForJoin.store(false);
+    currentGameId.store(previousGameId);
+}
+
+// A join that the server carries out after the wait gave up would leave a member that
+// never gets ready, and the others' race could never start.
+bool CClientPicture::EndJoinWait()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!waitingForJoin.load()) {
+        return false;
+    }
+    waitingForJoin.store(false);
+    currentGameId.store(-1);
+    ++lateJoinAnswers;
+    return true;
+}
+
+// Otherwise the client would go on asking for the old game's players and sending its taxi.
+void CClientPicture::Leave()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    currentGameId.store(-1);
+    inGame.store(false);
+    gameInfo = GameInfo{};
+    awaitingFinalScores.store(false);
+    finalScores.store(false);
+    remoteTaxis.clear();
+    ++positionsTaken;
+}
+
+std::string CClientPicture::TakeMapPath()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    takenMapPath = mapPath;
+    RemoveOldMapFilesLocked();
+    return mapPath;
+}
+
+void CClientPicture::SetMapFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    mapFolder = folder;
+}
+
+void CClientPicture::RemoveOldMapFilesLocked(bool everything)
+{
+    std::erase_if(mapFiles, [&](const std::string& file) {
+        if (!everything && (file == mapPath || file == takenMapPath)) {
+            return false;
+        }
+        std::remove(file.c_str());
+        return true;
+    });
+}
+
+bool CClientPicture::OnHello(const CMessage& message, ReplyStatus)
+{
+    HelloAnswer answer;
+    if (!DecodeAnswer(message, answer)) {
+        return false;
+    }
+    ownId.store(answer.playerId);
+    token.store(answer.token);
+    return true;
+}
+
+bool CClientPicture::OnQuitGame(const CMessage&, ReplyStatus)
+{
+    inGame.store(false);
+    return true;
+}
+
+bool CClientPicture::OnTime(const CMessage& message, ReplyStatus)
+{
+    uint32_t seconds = 0;
+    if (!DecodeTimeAnswer(message, seconds)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    serverTimeAtSync = seconds;
+    localTimeAtSync = clocks.seconds();
+    return true;
+}
+
+bool CClientPicture::OnCreateGame(const CMessage& message, ReplyStatus status)
+{
+    uint16_t gameId = 0;
+    if (!DecodeU16Answer(message, gameId)) {
+        return false;
+    }
+    if (status == ReplyStatus::Ok) {
+        currentGameId.store(gameId);
+        inGame.store(true);
+    } else {
+        currentGameId.store(-1);
+    }
+    return true;
+}
+
+bool CClientPicture::OnGameList(const CMessage& message, ReplyStatus)
+{
+    std::vector<GameInfo> games;
+    if (!DecodeAnswer(message, games)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const GameInfo& game : games) {
+        // Records for which the server has no game left come zero-filled: no game at all.
+        if (game == GameInfo{}) {
+            continue;
+        }
+        auto known = std::find_if(gameList.begin(), gameList.end(), [&](const GameInfo& g) { return g.id == game.id; });
+        if (known != gameList.end()) {
+            *known = game;
+        } else {
+            gameList.push_back(game);
+        }
+    }
+    NoteListRefresh();
+    return true;
+}
+
+bool CClientPicture::OnPlayers(const CMessage& message, ReplyStatus)
+{
+    std::vector<PlayerIdent> players;
+    if (!DecodeAnswer(message, players)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const PlayerIdent& ident : players) {
+        auto known = std::find_if(playerList.begin(), playerList.end(),
+                                  [&](const PlayerListEntry& e) { return e.ident.id == ident.id; });
+        if (known != playerList.end()) {
+            known->ident = ident;
+        } else {
+            playerList.push_back(PlayerListEntry{ident, ScoreRecord{}});
+        }
+    }
+    std::erase_if(playerList, [&](const PlayerListEntry& entry) {
+        return std::none_of(players.begin(), players.end(),
+                            [&](const PlayerIdent& ident) { return ident.id == entry.ident.id; });
+    });
+    NoteListRefresh();
+    return true;
+}
+
+bool CClientPicture::OnScores(const CMessage& message, ReplyStatus status)
+{
+    ScoresAnswer scores;
+    if (!DecodeAnswer(message, scores)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (size_t i = 0; i < scores.ids.size() && i < scores.records.size(); ++i) {
+        for (PlayerListEntry& entry : playerList) {
+            if (entry.ident.id == scores.ids[i]) {
+                entry.score = scores.records[i];
+            }
+        }
+    }
+    if (status == ReplyStatus::Ok && awaitingFinalScores.load() && batchesReceived.load() > finishBatch.load()) {
+        awaitingFinalScores.store(false);
+        finalScores.store(true);
+    }
+    NoteListRefresh();
+    return true;
+}
+
+bool CClientPicture::OnPositions(const CMessage& message, ReplyStatus)
+{
+    PositionsAnswer positions;
+    if (!DecodeAnswer(message, positions)) {
+        return false;
+    }
+    const uint16_t self = ownId.load();
+    std::lock_guard<std::mutex> lock(mutex);
+    RemoteTaxiMap composed;
+    for (size_t i = 0; i < positions.ids.size() && i < positions.blocks.size(); ++i) {
+        const uint16_t id = positions.ids[i];
+        if (id == self) {
+            continue;
+        }
+        RemoteTaxi taxi = ComposeRemoteTaxi(id, positions.blocks[i]);
+        for (const PlayerListEntry& entry : playerList) {
+            if (entry.ident.id == id) {
+                const auto& name = entry.ident.name.bytes;
+                taxi.SetName(reinterpret_cast<const char*>(name.data()), name.size());
+            }
+        }
+        const auto old = remoteTaxis.find(id);
+        if (old != remoteTaxis.end()) {
+            KeepRaceState(taxi.state, old->second.state);
+        }
+        composed[id] = taxi;
+    }
+    remoteTaxis.swap(composed);
+    ++positionsTaken;
+    // Positions come every pass: counting them as a list refresh would keep the player
+    // list (names of new racers, wins for the ranking) from ever being asked for again.
+    return true;
+}
+
+// The level goes to a private file of our own naming; nothing of the received data
+// becomes part of a path. Older files go only once the new one is written and
+// published, and never the one the main thread took last: it may be loading it.
+bool CClientPicture::OnMapFile(const CMessage& message, ReplyStatus status)
+{
+    if (status != ReplyStatus::Ok) {
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    if (!DecodeMapFileAnswer(message, bytes)) {
+        return false;
+    }
+    std::string path;
+    const bool written = WriteMapFile(bytes, path);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        mapPath = path;
+        if (written) {
+            mapFiles.push_back(path);
+            RemoveOldMapFilesLocked();
+        }
+    }
+    if (!written) {
+        LogError("->Error creating tempfile!");
+        return true;
+    }
+    std::printf("->Map received succesfully\n");
+    std::fflush(stdout);
+    return true;
+}
+
+bool CClientPicture::WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path) const
+{
+    std::filesystem::path dir;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        dir = mapFolder;
+    }
+    std::error_code error;
+    if (dir.empty()) {
+        dir = std::filesystem::temp_directory_path(error);
+    }
+    if (error) {
+        dir = "/tmp";
+    }
+    std::string pattern = (dir / "qublo-level-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteWhole(fd, bytes.data(), bytes.size());
+    const bool closed = close(fd) == 0;
+    if (!written || !closed) {
+        std::remove(pattern.c_str());
+        return false;
+    }
+    path = pattern;
+    return true;
+}
+
+bool CClientPicture::OnLevelList(const CMessage& message, ReplyStatus)
+{
+    std::vector<LevelEntry> levels;
+    if (!DecodeAnswer(message, levels)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    levelList = std::move(levels);
+    return true;
+}
+
+bool CClientPicture::OnConfigureLevels(const CMessage&, ReplyStatus status)
+{
+    if (status != ReplyStatus::Ok) {
+        LogError("->Failed to configure maps");
+    }
+    return true;
+}
+
+bool CClientPicture::OnReady(const CMessage&, ReplyStatus)
+{
+    return true;
+}
+
+bool CClientPicture::OnJoinGame(const CMessage&, ReplyStatus status)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (lateJoinAnswers > 0) {
+        --lateJoinAnswers; // its wait gave up and the client has left again
+        return true;
+    }
+    if (status == ReplyStatus::Ok) {
+        inGame.store(true);
+    } else {
+        inGame.store(false);
+        currentGameId.store(-1);
+    }
+    waitingForJoin.store(false);
+    return true;
+}
+
+bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
+{
+    if (status != ReplyStatus::Ok) {
+        return true;
+    }
+    RoundStartAnswer answer;
+    if (!DecodeAnswer(message, answer)) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& [id, taxi] : remoteTaxis) {
+            taxi.state.ghost = false;
+        }
+        ++roundStartsTaken;
+        gameInfo = answer.info;
+        startSlot.store(answer.slot);
+        roundStartTime.store(answer.startTime);
+        finalScores.store(false);
+        finishBatch.store(batchesReceived.load());
+        awaitingFinalScores.store(answer.info.state == GameState::Finished);
+    }
+    // Wins and statuses change with every round: ask at once, not when the list is next read.
+    RequestPlayerList();
+    return true;
+}

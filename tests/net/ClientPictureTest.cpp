@@ -1,0 +1,110 @@
+// The client's picture of the game on its own, without a thread or a connection: the
+// shortest answer of every type from the message table, the requests it asks for itself,
+// and the counts that tell a reader of its racers when to take them over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/ClientRequests.h"
+#include "net/MessageTable.h"
+#include "net/ServerAnswers.h"
+#include "net/client/ClientPicture.h"
+
+namespace {
+
+// A picture whose requests are collected by type instead of sent.
+class PictureTest : public ::testing::Test {
+protected:
+    bool Handle(std::unique_ptr<CMessage> message) { return picture.HandleMessage(*message); }
+
+    std::vector<uint8_t> requested;
+    CClientPicture picture{[this](RequestList requests) {
+        for (const auto& request : requests) {
+            requested.push_back(RequestType(*request));
+        }
+        return true;
+    }};
+};
+
+// A zeroed answer of that length with its type and status.
+std::unique_ptr<CMessage> Zeroed(uint8_t type, uint16_t length)
+{
+    auto message = std::make_unique<CMessage>(length);
+    if (length >= 4) {
+        message->GetData()[0] = static_cast<uint8_t>(length >> 8);
+        message->GetData()[1] = static_cast<uint8_t>(length);
+        message->GetData()[2] = type;
+        message->GetData()[3] = static_cast<uint8_t>(ReplyStatus::Ok);
+    }
+    return message;
+}
+
+// The table's shortest answer is enough for every type the picture handles, and one byte
+// less fails the batch; a type it does not handle is skipped at any length.
+TEST_F(PictureTest, EveryAnswerOfItsTablesShortestLengthIsTakenAndOneByteLessFails)
+{
+    for (const MessageSpec& spec : kMessageTable) {
+        if (spec.answerLength == 0) {
+            continue; // the server never sends it
+        }
+        SCOPED_TRACE(spec.answerName);
+        const auto type = static_cast<uint8_t>(spec.type);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Handle(Zeroed(type, spec.answerLength)));
+        const bool unknown = testing::internal::GetCapturedStderr().find("Unknown message type") != std::string::npos;
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_NE(Handle(Zeroed(type, static_cast<uint16_t>(spec.answerLength - 1))), !unknown);
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST_F(PictureTest, ARoundStartAsksForThePlayersOfTheGameItIsIn)
+{
+    ASSERT_TRUE(Handle(EncodeRoundStartAnswer(RoundStartAnswer{})));
+    EXPECT_EQ(requested, (std::vector<uint8_t>{9})) << "in no game: the lobby's players";
+    requested.clear();
+    ASSERT_TRUE(Handle(EncodeCreateGameAnswer(ReplyStatus::Ok, 3)));
+    ASSERT_TRUE(Handle(EncodeRoundStartAnswer(RoundStartAnswer{})));
+    EXPECT_EQ(requested, (std::vector<uint8_t>{18, 19}));
+}
+
+// A reader that flies its own copy of the racers takes records over when `positions` has
+// moved on and lets its ghosts rise when `roundStarts` has; nothing else moves them.
+TEST_F(PictureTest, TheCountsOfTheRacersCopyMoveOnWithTheAnswersThatChangeThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        bool positions;
+        bool roundStarts;
+    };
+    const PositionsAnswer racers{{5}, {PlayerStateBlock{}}};
+    const Case cases[] = {
+        {"positions", [&] { ASSERT_TRUE(Handle(EncodePositionsAnswer(racers))); }, true, false},
+        {"round start", [&] { ASSERT_TRUE(Handle(EncodeRoundStartAnswer(RoundStartAnswer{}))); }, false, true},
+        {"refused round start",
+         [&] {
+             auto refused = EncodeRoundStartAnswer(RoundStartAnswer{});
+             refused->GetData()[3] = static_cast<uint8_t>(ReplyStatus::Refused);
+             ASSERT_TRUE(Handle(std::move(refused)));
+         },
+         false, false},
+        {"players", [&] { ASSERT_TRUE(Handle(EncodeGamePlayersAnswer(ReplyStatus::Ok, {}))); }, false, false},
+        {"time", [&] { ASSERT_TRUE(Handle(EncodeTimeAnswer(7))); }, false, false},
+        {"leaving the game", [&] { picture.Leave(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RemoteTaxiCopy before = picture.CopyRemoteTaxisCounted();
+        c.answer();
+        const RemoteTaxiCopy after = picture.CopyRemoteTaxisCounted();
+        EXPECT_EQ(after.positions != before.positions, c.positions);
+        EXPECT_EQ(after.roundStarts != before.roundStarts, c.roundStarts);
+    }
+    EXPECT_TRUE(picture.CopyRemoteTaxis().empty()) << "leaving forgets the racers";
+}
+
+} // namespace
