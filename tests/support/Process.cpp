@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/Wait.h"
+
 namespace {
 
 std::string ReadFile(const std::string& path)
@@ -103,6 +105,27 @@ std::string Process::Stdout() const
 std::string Process::Stderr() const
 {
     return ReadFile(outputDir + "/stderr.txt");
+}
+
+bool Process::WaitForStdout(const std::string& text, std::chrono::milliseconds limit, size_t times)
+{
+    bool ended = false;
+    const bool found = Eventually(
+        [&] {
+            ended = ended || !Running();
+            return Occurrences(Stdout(), text) >= times || ended;
+        },
+        limit, std::chrono::milliseconds(50));
+    return found && Occurrences(Stdout(), text) >= times;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 int RunShell(const std::string& command)
