@@ -5,8 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +36,7 @@ protected:
         options.outputDir = dir.Path().string();
         return options;
     }
-    std::string SaveFile(const char* name) const
-    {
-        std::ifstream in(dir.Path() / "Data/Save" / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string SaveFile(const char* name) const { return ReadFile(dir.Path() / "Data/Save" / name); }
     TempDir dir;
 };
 

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Racer {
     explicit Racer(const std::string& name)
     {
@@ -70,7 +62,7 @@ protected:
                 return info && info->state == 2 && info->currentRound == round &&
                        racer->client->GetMapPath() != previousMap && !racer->client->GetMapPath().empty();
             }));
-            EXPECT_EQ(Contents(racer->client->GetMapPath()), levels.Content(round));
+            EXPECT_EQ(ReadFile(racer->client->GetMapPath()), levels.Content(round));
             EXPECT_FALSE(racer->client->HasRoundStarted()) << "three seconds of countdown";
         }
         world.Advance(4);
