@@ -18,22 +18,15 @@
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRacers = 16;
 
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::seconds limit = std::chrono::seconds(10))
-{
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+constexpr auto kSetUpLimit = std::chrono::seconds(10);
 
 struct Racer {
     ScoreStore store;
@@ -56,7 +49,7 @@ bool SetUpRace(std::vector<Racer>& racers, uint16_t port)
     }
     CClient& host = *racers[0].client;
     host.CreateGame("BENCH", kRacers, 1, 1, "", {0});
-    if (!WaitFor([&] { return host.GetCurrentGameId() >= 0; })) return Fail("create");
+    if (!Eventually([&] { return host.GetCurrentGameId() >= 0; }, kSetUpLimit)) return Fail("create");
     const uint16_t gameId = static_cast<uint16_t>(host.GetCurrentGameId());
     for (int i = 1; i < kRacers; ++i) {
         if (!racers[i].client->JoinGame(gameId, "") || !racers[i].client->IsInGame()) return Fail("join");
@@ -66,7 +59,7 @@ bool SetUpRace(std::vector<Racer>& racers, uint16_t port)
         racer.client->SetReady();
     }
     for (Racer& racer : racers) {
-        if (!WaitFor([&] { return racer.client->HasRoundStarted(); })) return Fail("round start");
+        if (!Eventually([&] { return racer.client->HasRoundStarted(); }, kSetUpLimit)) return Fail("round start");
     }
     return true;
 }
@@ -84,16 +77,15 @@ bool Sees(CClient& observer, uint16_t moverId, float x)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    char pattern[] = "/tmp/qublo-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    const std::string levelDir = std::string(pattern) + "/";
-    std::ofstream(levelDir + "1_bench.txt") << "bench level\n";
+    TempDir temp;
+    const std::string levelDir = temp.Path().string() + "/";
+    temp.Write("1_bench.txt", "bench level\n");
 
     ServerEnvironment env;
     env.clock = SystemClockSeconds;
     env.newToken = RandomSessionToken;
     CServer server(0, true, levelDir, env);
-    if (!server.Start() || !WaitFor([&] { return server.IsListening(); })) return 1;
+    if (!server.Start() || !Eventually([&] { return server.IsListening(); }, kSetUpLimit)) return 1;
 
     std::vector<Racer> racers(kRacers);
     std::vector<double> samples;      // StateUpdate queued -> remote record changed
@@ -137,7 +129,6 @@ int main(int argc, char** argv)
     }
     racers.clear();
     server.Stop();
-    std::filesystem::remove_all(levelDir);
     if (samples.empty()) return 1;
     const auto report = [](const char* what, std::vector<double>& values) {
         std::sort(values.begin(), values.end());

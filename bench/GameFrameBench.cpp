@@ -3,9 +3,11 @@
 // For every shipped single-player level and for two generated levels (16 x 16 and
 // 64 x 64 columns) the game plays the same flight with a fixed frame time: standing
 // on the start, lifting off and flying ahead. Each game frame is CGame::Frame plus the
-// buffer swap; the floor is the same number of frames that only clear and swap, timed
-// in alternating runs of a few frames so that both meet the same load from elsewhere.
-// The flight is played three times and each run of frames counts with its quickest time.
+// buffer swap. Two baselines take as many frames: the floor only clears and swaps; the
+// textured baseline draws one full-screen quad with a level texture and the head-up
+// display, the least a textured game frame can cost on this renderer. The three are
+// timed in alternating runs of a few frames so that all meet the same load from
+// elsewhere; the flight is played three times and each run counts with its quickest time.
 // Wall time is what the player waits; the process's CPU time (the renderer's threads
 // included) varies less with what else the machine is doing.
 //
@@ -16,7 +18,8 @@
 // The last column counts the pixels of each level's first picture that culling changes
 // by more than 2 of 255 in a colour (QUBLO_SHOW_CHANGES=1 lists them).
 // QUBLO_SCREENSHOT_DIR=dir saves the first frame of each level as BMP.
-// Goals: every shipped level within 3x the floor; 64 x 64 within 1.25x of 16 x 16.
+// Goals: every shipped level within 3x the floor and within 1.25x the textured
+// baseline; 64 x 64 within 1.25x of 16 x 16.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <SDL.h>
@@ -41,6 +44,11 @@
 #include "game/ScreenState.h"
 #include "level/Level.h"
 #include "player/PlayerCtrl.h"
+#include "render/Draw2D.h"
+#include "render/Hud.h"
+#include "render/Texture.h"
+#include "support/GlFrame.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -49,6 +57,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kRun = 8;
 constexpr int kRepeats = 3;
+constexpr int kQuadTexture = 0; // Data/Wall.png, which every level loads
 
 std::array<uint8_t, SDLK_LAST> keys{};
 
@@ -83,23 +92,6 @@ std::string GeneratedLevel(int side)
         text += "}\n";
     }
     return text;
-}
-
-void SaveScreenshot(const std::string& name)
-{
-    const char* dir = std::getenv("QUBLO_SCREENSHOT_DIR");
-    if (dir == nullptr) {
-        return;
-    }
-    SDL_Surface* shot = SDL_CreateRGBSurface(0, 800, 600, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
-    std::vector<uint8_t> rows(800 * 600 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < 600; ++y) {
-        std::memcpy(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch, &rows[(599 - y) * 800 * 3], 800 * 3);
-    }
-    SDL_SaveBMP(shot, (std::string(dir) + "/" + name + ".bmp").c_str());
-    SDL_FreeSurface(shot);
 }
 
 // The flight: half the frames on the start, then climbing and thrusting ahead.
@@ -143,29 +135,37 @@ struct Result {
     std::string name;
     Cost game;
     Cost floor;
+    Cost quad;
     int frames = 0;
     int changedPixels = 0; // by culling, in the first frame
     double Ratio() const { return game.wallMs / floor.wallMs; }
     double CpuRatio() const { return game.cpuMs / floor.cpuMs; }
+    double QuadRatio() const { return game.wallMs / quad.wallMs; }
+    double QuadCpuRatio() const { return game.cpuMs / quad.cpuMs; }
 };
 
-std::vector<uint8_t> ReadFrame()
+// The textured baseline's picture: the whole window covered once by a level texture,
+// the head-up display over it.
+void DrawTexturedQuad(CGame& game)
 {
-    std::vector<uint8_t> pixels(800 * 600 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-// Two colours differ when a channel differs by more than rounding can explain.
-bool Differ(const uint8_t* a, const uint8_t* b)
-{
-    for (int channel = 0; channel < 3; ++channel) {
-        if (std::abs(a[channel] - b[channel]) > 2) {
-            return true;
-        }
-    }
-    return false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    Begin2D();
+    glEnable(GL_TEXTURE_2D);
+    CTexture::Get()->Bind(kQuadTexture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(800, 0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(800, 600);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 600);
+    glEnd();
+    End2D();
+    game.DrawHud();
 }
 
 // The level's first frame drawn with and without culling: how many pixels differ.
@@ -183,19 +183,14 @@ int CullingChanges(CGame& game)
         game.GetLevel()->DrawSeeThrough();
         pictures[culled] = ReadFrame();
     }
-    int changed = 0;
-    for (size_t i = 0; i < pictures[0].size(); i += 3) {
-        if (Differ(&pictures[0][i], &pictures[1][i])) {
-            ++changed;
-            if (std::getenv("QUBLO_SHOW_CHANGES") != nullptr) {
-                const size_t p = i / 3;
-                std::fprintf(stderr, "  (%zu, %zu): %d %d %d -> %d %d %d\n", p % 800, p / 800, pictures[0][i],
-                             pictures[0][i + 1], pictures[0][i + 2], pictures[1][i], pictures[1][i + 1],
-                             pictures[1][i + 2]);
-            }
-        }
-    }
-    return changed;
+    const auto show = [&](size_t p) {
+        const size_t i = p * 3;
+        std::fprintf(stderr, "  (%zu, %zu): %d %d %d -> %d %d %d\n", p % 800, p / 800, pictures[0][i],
+                     pictures[0][i + 1], pictures[0][i + 2], pictures[1][i], pictures[1][i + 1], pictures[1][i + 2]);
+    };
+    // Two colours differ when a channel differs by more than rounding can explain.
+    return ChangedPixels(pictures[0], pictures[1], 2,
+                         std::getenv("QUBLO_SHOW_CHANGES") != nullptr ? std::function<void(size_t)>(show) : nullptr);
 }
 
 bool Load(CGame& game, const std::string& path, int number)
@@ -207,9 +202,9 @@ bool Load(CGame& game, const std::string& path, int number)
     return loaded;
 }
 
-// The flight is played kRepeats times. Game frames and floor frames alternate in short
-// runs, so that both meet the same load from whatever else the machine is doing; of
-// each run of the flight the quickest of its repeats counts.
+// The flight is played kRepeats times. Floor, textured and game frames alternate in
+// short runs, so that all meet the same load from whatever else the machine is doing;
+// of each run of the flight the quickest of its repeats counts.
 bool Measure(CGame& game, const std::string& path, int number, int frames, Result& result)
 {
     if (!Load(game, path, number)) {
@@ -223,6 +218,7 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
     const Cost none{1e30, 1e30};
     std::vector<Cost> gameBest(static_cast<size_t>(runs), none);
     std::vector<Cost> floorBest(static_cast<size_t>(runs), none);
+    std::vector<Cost> quadBest(static_cast<size_t>(runs), none);
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         if (!Load(game, path, number)) {
             return false;
@@ -235,13 +231,23 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
                                 CFramework::Get()->SwapBuffers();
                             }
                         }));
+            KeepQuicker(quadBest[static_cast<size_t>(run)], Timed([&] {
+                            for (int i = 0; i < count; ++i) {
+                                CTimer::Get()->frameTime = kFrameTime;
+                                DrawTexturedQuad(game);
+                                if (frame == 0 && repeat == 0 && i == 0) {
+                                    SaveFrame(result.name + "-textured-baseline");
+                                }
+                                CFramework::Get()->SwapBuffers();
+                            }
+                        }));
             KeepQuicker(gameBest[static_cast<size_t>(run)], Timed([&] {
                             for (int i = 0; i < count; ++i, ++frame) {
                                 HoldKeysFor(frame, frames);
                                 CTimer::Get()->frameTime = kFrameTime;
                                 game.Frame();
                                 if (frame == 0 && repeat == 0) {
-                                    SaveScreenshot(result.name);
+                                    SaveFrame(result.name);
                                 }
                                 CFramework::Get()->SwapBuffers();
                             }
@@ -253,6 +259,8 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
         result.game.cpuMs += gameBest[static_cast<size_t>(run)].cpuMs / frames;
         result.floor.wallMs += floorBest[static_cast<size_t>(run)].wallMs / frames;
         result.floor.cpuMs += floorBest[static_cast<size_t>(run)].cpuMs / frames;
+        result.quad.wallMs += quadBest[static_cast<size_t>(run)].wallMs / frames;
+        result.quad.cpuMs += quadBest[static_cast<size_t>(run)].cpuMs / frames;
     }
     result.frames = frames;
     return true;
@@ -296,16 +304,14 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     CFramework::Get()->SetKeyState(keys.data());
 
-    const std::filesystem::path temp =
-        std::filesystem::temp_directory_path() / ("qublo-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(temp);
+    const TempDir temp;
     std::vector<std::pair<std::string, std::string>> levels;
     for (int n = 1; n <= CGame::kLastLevel; ++n) {
         levels.emplace_back("taxi" + std::to_string(n), "Data/Levels/taxi/taxi" + std::to_string(n) + ".txt");
     }
     for (int side : {16, 64}) {
-        const std::string path = (temp / ("generated" + std::to_string(side) + ".txt")).string();
-        std::ofstream(path) << GeneratedLevel(side);
+        const std::string path = temp.File("generated" + std::to_string(side) + ".txt");
+        temp.Write("generated" + std::to_string(side) + ".txt", GeneratedLevel(side));
         levels.emplace_back("generated " + std::to_string(side) + "x" + std::to_string(side), path);
     }
 
@@ -327,25 +333,32 @@ int main(int argc, char** argv)
         }
         game.EndGame(); // no Close: the player's saves stay untouched
     }
-    std::filesystem::remove_all(temp);
 
     std::printf("%d frames per level, best of %d, frame time %.4f s, load average %s before and %s after%s\n", frames,
                 kRepeats, kFrameTime, loadBefore.c_str(), LoadAverage().c_str(),
                 naive ? ", every cell and face drawn" : "");
-    std::printf("%-18s %10s %10s %7s %10s %10s %7s %9s\n", "", "game", "floor", "", "game", "floor", "", "culling");
-    std::printf("%-18s %10s %10s %7s %10s %10s %7s %9s\n", "level", "wall ms", "wall ms", "ratio", "cpu ms", "cpu ms",
-                "ratio", "changes");
+    std::printf("%-18s %8s %8s %8s %6s %6s %8s %8s %8s %6s %6s %8s\n", "", "game", "floor", "textured", "", "", "game",
+                "floor", "textured", "", "", "culling");
+    std::printf("%-18s %8s %8s %8s %6s %6s %8s %8s %8s %6s %6s %8s\n", "level", "wall ms", "wall ms", "wall ms",
+                "/floor", "/text", "cpu ms", "cpu ms", "cpu ms", "/floor", "/text", "changes");
     for (const Result& r : results) {
-        std::printf("%-18s %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %9d\n", r.name.c_str(), r.game.wallMs,
-                    r.floor.wallMs, r.Ratio(), r.game.cpuMs, r.floor.cpuMs, r.CpuRatio(), r.changedPixels);
+        std::printf("%-18s %8.2f %8.2f %8.2f %6.2f %6.2f %8.2f %8.2f %8.2f %6.2f %6.2f %8d\n", r.name.c_str(),
+                    r.game.wallMs, r.floor.wallMs, r.quad.wallMs, r.Ratio(), r.QuadRatio(), r.game.cpuMs, r.floor.cpuMs,
+                    r.quad.cpuMs, r.CpuRatio(), r.QuadCpuRatio(), r.changedPixels);
     }
     const Result& small = results[results.size() - 2];
     const Result& large = results.back();
     double worst = 0.0;
+    double worstTextured = 0.0;
+    double worstTexturedCpu = 0.0;
     for (int i = 0; i < CGame::kLastLevel; ++i) {
         worst = std::max(worst, results[static_cast<size_t>(i)].Ratio());
+        worstTextured = std::max(worstTextured, results[static_cast<size_t>(i)].QuadRatio());
+        worstTexturedCpu = std::max(worstTexturedCpu, results[static_cast<size_t>(i)].QuadCpuRatio());
     }
     std::printf("worst shipped level: %.2fx the floor (goal 3x)\n", worst);
+    std::printf("worst shipped level: %.2fx wall, %.2fx cpu the textured baseline (goal 1.25x)\n", worstTextured,
+                worstTexturedCpu);
     std::printf("64x64 against 16x16: %.2fx wall, %.2fx cpu (goal 1.25x)\n", large.game.wallMs / small.game.wallMs,
                 large.game.cpuMs / small.game.cpuMs);
 

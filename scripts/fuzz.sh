@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each one briefly on a
 # scratch copy of its seed corpus (fuzz/corpus/<target>/), so the committed seeds stay as
-# they are. Any crash, leak or time-out fails the run.
+# they are. Any crash, leak or time-out fails the run, and so does a target that links an
+# OpenGL, GLU, GLUT or X library (they run without a display, like the server).
 #   scripts/fuzz.sh            every target, FUZZ_SECONDS (default 20) each
 #   scripts/fuzz.sh NAME...    only these targets
 set -euo pipefail
@@ -20,6 +21,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 cmake --build "$dir" -j 2 --target "${targets[@]}"
+programs=()
+for target in "${targets[@]}"; do
+  programs+=("$dir/bin/$target")
+done
+bash scripts/check-window-free.sh "${programs[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 for target in "${targets[@]}"; do

@@ -19,7 +19,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,15 +30,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
+#include "support/DedicatedServer.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -191,37 +191,20 @@ int Connect(uint16_t port)
     return fd;
 }
 
-// Starts the server on a free port with one generated level; its log goes to a file.
-pid_t SpawnServer(const std::string& path, const std::string& work, uint16_t& port)
+// Starts the server on a port of the system's choosing with one generated level; its
+// output goes to files in the work folder.
+std::unique_ptr<Process> SpawnServer(const std::string& path, const TempDir& work, uint16_t& port)
 {
-    std::filesystem::create_directories(work + "/levels");
-    std::ofstream(work + "/levels/1_load.txt") << "load test level\n";
-    const std::string logPath = work + "/server.log";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(log, STDOUT_FILENO);
-        dup2(log, STDERR_FILENO);
-        const std::string levels = work + "/levels";
-        execl(path.c_str(), path.c_str(), "--multi-game", "--port", "0", "--levels", levels.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+    work.Write("levels/1_load.txt", "load test level\n");
+    Process::Options options;
+    options.args = {path, "--multi-game", "--port", "0", "--levels", work.File("levels")};
+    options.outputDir = work.Path().string();
+    auto server = std::make_unique<Process>(options);
+    port = WaitForListeningPort(*server, 10s);
+    if (port == 0) {
+        Fail("the server did not start listening");
     }
-    const auto end = Clock::now() + 10s;
-    while (Clock::now() < end) {
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::smatch match;
-        const std::string log = text.str();
-        if (std::regex_search(log, match, std::regex("Server lauscht auf Port ([0-9]+)"))) {
-            port = static_cast<uint16_t>(std::stoi(match[1]));
-            return pid;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    kill(pid, SIGKILL);
-    Fail("the server did not start listening");
+    return server;
 }
 
 // Seconds of CPU (user + system) the process has used so far.
@@ -344,15 +327,12 @@ int main(int argc, char** argv)
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    std::string work;
-    pid_t spawned = 0;
+    std::unique_ptr<TempDir> work;
+    std::unique_ptr<Process> spawned;
     if (!options.serverPath.empty()) {
-        char pattern[] = "/tmp/qublo-load-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) Fail("no temporary folder");
-        work = made;
-        spawned = SpawnServer(options.serverPath, work, options.port);
-        options.pid = spawned;
+        work = std::make_unique<TempDir>();
+        spawned = SpawnServer(options.serverPath, *work, options.port);
+        options.pid = spawned->Pid();
     }
 
     std::vector<Racer> racers(static_cast<size_t>(options.racers));
@@ -441,13 +421,13 @@ int main(int argc, char** argv)
         close(racer.fd);
     }
     double stopMs = -1;
-    if (spawned != 0) {
+    if (spawned != nullptr) {
         const auto stopStart = Clock::now();
-        kill(spawned, SIGTERM);
-        int status = 0;
-        waitpid(spawned, &status, 0);
+        spawned->Signal(SIGTERM);
+        spawned->Wait(60s);
         stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
-        std::filesystem::remove_all(work);
+        spawned.reset();
+        work.reset();
     }
 
     std::vector<double> sorted = latencies;

@@ -1,6 +1,6 @@
 #include "render/Model.h"
 
-#include "tools/Glm.h"
+#include "tools/GlmDraw.h"
 
 CModel::~CModel()
 {

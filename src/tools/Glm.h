@@ -1,8 +1,9 @@
 // GLM, our small Wavefront OBJ/MTL model kit: read a model, fit it into the unit cube,
-// compute facet and smoothed vertex normals, draw it or compile it into a display list.
+// compute facet and smoothed vertex normals. No OpenGL here: drawing a model or compiling
+// it into a display list is GlmDraw.h's, in the game library.
 // A missing OBJ or MTL file ends the process with status 1 (models are part of the
 // installed game; without them there is nothing sensible to draw).
-// Threading: main thread only (drawing needs the current OpenGL context).
+// Threading: none of its own; a model belongs to the thread that reads it.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 using GlmVec3 = std::array<float, 3>;
 using GlmVec2 = std::array<float, 2>;
 
-// Draw modes, combined by OR.
+// Draw modes (for GlmDraw.h), combined by OR.
 enum EGlmMode : unsigned {
     GLM_NONE = 0,
     GLM_FLAT = 1 << 0,     // facet normals
@@ -68,9 +69,3 @@ void glmFacetNormals(GlmModel& model);
 // around that vertex that differ from this triangle's by less than angle degrees.
 // Needs facet normals.
 void glmVertexNormals(GlmModel& model, float angle);
-
-// Immediate-mode drawing as GL_TRIANGLES in the given EGlmMode combination.
-void glmDraw(const GlmModel& model, unsigned mode);
-
-// Compiles glmDraw(model, mode) into a new display list and returns its id.
-unsigned glmList(const GlmModel& model, unsigned mode);

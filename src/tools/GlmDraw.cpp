@@ -1,7 +1,7 @@
 // Drawing side of the model kit: immediate mode, meant to be compiled into a display list.
 #include <GL/gl.h>
 
-#include "tools/Glm.h"
+#include "tools/GlmDraw.h"
 
 namespace {
 

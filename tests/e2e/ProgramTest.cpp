@@ -5,22 +5,24 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "support/GameScreen.h"
 #include "support/Installed.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
+#include "support/Wait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// Generous: a sanitizer build on a busy machine is many times slower than a plain one.
+constexpr auto kScreenLimit = 30s;
 
 // A copy of the program beside the game's data and an empty save folder, so a test
 // never touches real saves.
@@ -34,11 +36,7 @@ protected:
         options.outputDir = dir.Path().string();
         return options;
     }
-    std::string SaveFile(const char* name) const
-    {
-        std::ifstream in(dir.Path() / "Data/Save" / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string SaveFile(const char* name) const { return ReadFile(dir.Path() / "Data/Save" / name); }
     TempDir dir;
 };
 
@@ -53,21 +51,17 @@ protected:
         options.setEnv = {{"DISPLAY", display.Name()}};
         game = std::make_unique<Process>(options);
         window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
-        ASSERT_FALSE(window.empty()) << game->Stderr();
+        const std::string problem = screen::WaitUntilTakesKeys(display, window, kScreenLimit);
+        ASSERT_EQ(problem, "") << game->Stderr();
     }
     // Keys typed one after another, as xdotool names them.
     void Type(const std::string& keys) { display.Type(window, keys); }
     void Hold(const std::string& key, std::chrono::milliseconds time) { display.Hold(window, key, time); }
-    // "Start" on the main menu; a key sent while the window is still settling can be lost.
+    // "Start" on the main menu.
     bool StartFirstLevel()
     {
-        for (int i = 0; i < 40; ++i) {
-            Type("Return");
-            if (game->Stdout().find("Lade Level ") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        Type("Return");
+        return game->WaitForStdout("Lade Level ", kScreenLimit);
     }
     void FlyAFewSeconds()
     {
@@ -123,13 +117,10 @@ TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)
     options.setEnv = {{"DISPLAY", display.Name()}};
     Process game(options);
     const std::string window = display.WaitForWindow(game.Pid(), "QUBLO 2.0");
-    ASSERT_FALSE(window.empty()) << game.Stderr();
-    // A key sent while the window is still settling can be lost: repeat until the game ends.
-    std::optional<int> status;
-    for (int i = 0; i < 40 && !status; ++i) {
-        display.Run("xdotool windowfocus --sync " + window + " key Escape 2>/dev/null");
-        status = game.Wait(500ms);
-    }
+    const std::string problem = screen::WaitUntilTakesKeys(display, window, kScreenLimit);
+    ASSERT_EQ(problem, "") << game.Stderr();
+    display.Type(window, "Escape");
+    const std::optional<int> status = game.Wait(kScreenLimit);
     ASSERT_TRUE(status.has_value()) << game.Stderr();
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(game.Stderr().find("Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n") !=
@@ -149,10 +140,8 @@ TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)
     FlyAFewSeconds();
     Type("Escape");      // pause
     Type("Down Return"); // "Zum Hauptmenu": saves, without the level's score
-    for (int i = 0; i < 50 && !fs::exists(dir.Path() / "Data/Save/save.dat"); ++i) {
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_TRUE(fs::exists(dir.Path() / "Data/Save/save.dat")) << "no save on the way back";
+    EXPECT_TRUE(Eventually([&] { return fs::exists(dir.Path() / "Data/Save/save.dat"); }, kScreenLimit))
+        << "no save on the way back";
     Type("Up Return"); // "Programm beenden", the last entry
     const auto status = game->Wait(20s);
     ASSERT_TRUE(status.has_value()) << game->Stderr();

@@ -1,64 +1,74 @@
 // Races between real game programs, played through the menus with the keyboard: one
 // program hosts a LAN game that another joins, and a program joins a game on the
 // dedicated server. Every program has a private display and folder; all of them use a
-// free port of their own (QUBLO_PORT), never the game's usual one.
+// free port of their own (QUBLO_PORT), never the game's usual one. Every step waits for
+// what the programs show, log or tell a server, never for a while.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "net/client/Client.h"
 #include "save/ScoreStore.h"
+#include "support/DedicatedServer.h"
+#include "support/GameScreen.h"
 #include "support/Installed.h"
+#include "support/Port.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
+#include "support/Wait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-uint16_t FreePort()
+// Generous: a sanitizer build on a busy machine is many times slower than a plain one.
+constexpr auto kScreenLimit = 30s;
+
+// What a client's lists hold now.
+std::vector<GameInfo> GamesOf(CClient& client)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    std::vector<GameInfo> games = client.GetGameList();
+    return games;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+size_t PlayersOf(CClient& client)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
+    const size_t count = client.GetPlayerList().size();
+    return count;
 }
 
-// One player: the game in its own folder on its own display.
+// The level's world fills the window once the start countdown is over.
+bool ShowsWorld(const Picture& picture)
+{
+    return screen::LitShare(picture) > 0.3;
+}
+
+// A lobby listing this many players.
+std::function<bool(const Picture&)> InLobby(int players)
+{
+    return [players](const Picture& picture) {
+        return screen::ShowsMenu(picture) && screen::LobbyPlayers(picture) == players;
+    };
+}
+
+// One player: the game in its own folder on its own display, ready for keys once its
+// main menu shows and its window has the keyboard focus.
 class Player {
 public:
     Player(const std::string& tag, uint16_t port) : tag(tag)
     {
         InstallGame(QUBLO_BIN_DIR, dir.Path());
         if (!display.Ok()) {
+            problem = "Xvfb did not start";
             return;
         }
         Process::Options options;
@@ -67,15 +77,19 @@ public:
         options.setEnv = {{"DISPLAY", display.Name()}, {"QUBLO_PORT", std::to_string(port)}};
         game = std::make_unique<Process>(options);
         window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
-        // Keys sent while the window is still being mapped can be lost.
-        std::this_thread::sleep_for(1500ms);
+        problem = screen::WaitUntilTakesKeys(display, window, kScreenLimit);
     }
-    bool Ok() const { return !window.empty(); }
+    bool Ok() const { return problem.empty(); }
+    std::string Problem() const { return tag + ": " + problem + "\n" + (game ? Output() : ""); }
 
     // Keys typed one after another, as xdotool names them.
     void Type(const std::string& keys) { display.Type(window, keys); }
     void Hold(const std::string& key, std::chrono::milliseconds time) { display.Hold(window, key, time); }
-    bool Logged(const std::string& text) const { return game->Stdout().find(text) != std::string::npos; }
+    bool Shows(const std::function<bool(const Picture&)>& test) const
+    {
+        return display.WaitForPicture(window, test, kScreenLimit);
+    }
+    bool Logs(const std::string& text, size_t times = 1) { return game->WaitForStdout(text, kScreenLimit, times); }
     // For a look: QUBLO_SCREENSHOT_DIR=dir keeps a picture of the whole display.
     void Screenshot(const std::string& name)
     {
@@ -94,7 +108,8 @@ public:
     std::string Output() const { return "stdout:\n" + game->Stdout() + "stderr:\n" + game->Stderr(); }
 
     // Main menu -> "Multiplayer" -> "Spiel beitreten"; the address typed into its field.
-    void JoinServerAt(const std::string& address)
+    // True once the server's list shows one game: "IP-Adresse:", the game, "Zurueck".
+    bool JoinServerAt(const std::string& address)
     {
         Type("Down Down Return");      // "Multiplayer"
         Type("Down Down Down Return"); // "Spiel beitreten"
@@ -103,6 +118,7 @@ public:
             keys += c == '.' ? " period" : std::string(" ") + c;
         }
         Type(keys + " Return");
+        return Shows([](const Picture& picture) { return screen::MenuEntries(picture, 200, 350) == 3; });
     }
 
     const std::string tag;
@@ -110,15 +126,16 @@ public:
     VirtualDisplay display;
     std::unique_ptr<Process> game;
     std::string window;
+    std::string problem;
 };
 
 TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
 {
     const uint16_t port = FreePort();
     Player host("host", port);
-    ASSERT_TRUE(host.Ok()) << "no window";
+    ASSERT_TRUE(host.Ok()) << host.Problem();
     Player guest("guest", port);
-    ASSERT_TRUE(guest.Ok()) << "no window";
+    ASSERT_TRUE(guest.Ok()) << guest.Problem();
 
     // Host: "Multiplayer" -> "LAN-Spiel erstellen" -> race1.txt, "Weiter" (after the
     // four race levels) -> "Weiter" on the options: the server starts, the lobby opens.
@@ -126,24 +143,38 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     host.Type("Down Return");
     host.Type("Return");
     host.Type("Down Down Down Down Return");
+    ASSERT_TRUE(host.Shows([](const Picture& picture) { return screen::MenuEntries(picture, 200, 350) == 5; }))
+        << "no options screen";
     host.Screenshot("options");
     host.Type("Down Down Down Return");
+    ASSERT_TRUE(host.Shows(InLobby(1))) << "no lobby\n" << host.Output();
     host.Screenshot("lobby");
 
-    guest.JoinServerAt("127.0.0.1");
-    std::this_thread::sleep_for(1500ms); // the game list arrives
+    ASSERT_TRUE(guest.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << guest.Output();
     guest.Screenshot("join");
     guest.Type("Down Return"); // the listed game
+    ASSERT_TRUE(host.Shows(InLobby(2)) && guest.Shows(InLobby(2))) << "not both in the lobby\n" << guest.Output();
     guest.Screenshot("lobby");
+
+    // Anyone may look at the host's server: a full game is not listed, the game running
+    // with one player is.
+    ScoreStore lookerStore;
+    lookerStore.playerName = "ZUSCHAUER";
+    CClient looker(&lookerStore);
+    ASSERT_TRUE(looker.Connect("127.0.0.1", port));
+    const auto runsWithOne = [&] {
+        const std::vector<GameInfo> games = GamesOf(looker);
+        return games.size() == 1 && games[0].state == GameState::Running && games[0].playerCount == 1;
+    };
 
     guest.Type("Down Return"); // "Bereit!"
     host.Type("Down Return");
-    ASSERT_TRUE(WaitUntil([&] { return host.Logged("Lade Level ") && guest.Logged("Lade Level "); }, 20s))
-        << host.Output() << guest.Output();
-    EXPECT_TRUE(host.Logged("->Map received succesfully")) << host.Output();
+    ASSERT_TRUE(host.Logs("Lade Level ") && guest.Logs("Lade Level ")) << host.Output() << guest.Output();
+    EXPECT_NE(host.game->Stdout().find("->Map received succesfully"), std::string::npos) << host.Output();
     host.Screenshot("countdown");
 
-    std::this_thread::sleep_for(3500ms); // the start countdown
+    // After the start countdown both fly.
+    ASSERT_TRUE(guest.Shows(ShowsWorld) && host.Shows(ShowsWorld)) << "no world after the countdown";
     guest.Hold("space", 1000ms);
     guest.Hold("Up", 600ms);
     host.Hold("space", 800ms);
@@ -154,7 +185,7 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
 
     // The guest leaves by closing its window; the host races on, then leaves too.
     EXPECT_EQ(guest.Close(), std::optional<int>(0)) << guest.Output();
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(Eventually(runsWithOne, kScreenLimit)) << "the guest left the game";
     EXPECT_TRUE(host.game->Running()) << host.Output();
     EXPECT_EQ(host.Close(), std::optional<int>(0)) << host.Output();
     for (const Player* player : {&host, &guest}) {
@@ -162,44 +193,34 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     }
 }
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 // The game joins a two-round game that another racer opened on the dedicated server and
 // races it to the statistics: the rival, made of the game's own client, wins both rounds.
 TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
 {
-    const uint16_t port = FreePort();
     TempDir serverDir;
     Process::Options options;
-    options.args = {std::string(QUBLO_BIN_DIR) + "/qublo-server", "--port", std::to_string(port), "--levels",
+    options.args = {std::string(QUBLO_BIN_DIR) + "/qublo-server", "--port", "0", "--levels",
                     std::string(QUBLO_BIN_DIR) + "/Data/Levels/race/"};
     options.outputDir = serverDir.Path().string();
     Process server(options);
+    const uint16_t port = WaitForListeningPort(server, kScreenLimit);
+    ASSERT_NE(port, 0) << server.Stdout() << server.Stderr();
 
     ScoreStore store;
     store.playerName = "RIVALE";
     CClient rival(&store);
-    ASSERT_TRUE(WaitUntil([&] { return rival.Connect("127.0.0.1", port); }, 10s)) << server.Stderr();
-    ASSERT_TRUE(WaitUntil([&] { return rival.GetOwnId() != 0; }, 5s));
+    ASSERT_TRUE(rival.Connect("127.0.0.1", port)) << server.Stderr();
+    ASSERT_TRUE(Eventually([&] { return rival.GetOwnId() != 0; }));
     rival.CreateGame("SERVERRENNEN", 4, 1, 1, "", {1, 0});
-    ASSERT_TRUE(WaitUntil([&] { return rival.GetCurrentGameId() >= 0; }, 5s));
-    const auto players = [&] { return rival.GetPlayerList().size(); };
+    ASSERT_TRUE(Eventually([&] { return rival.GetCurrentGameId() >= 0; }));
 
     Player player("joiner", port);
-    ASSERT_TRUE(player.Ok()) << "no window";
-    player.JoinServerAt("127.0.0.1");
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(player.Ok()) << player.Problem();
+    ASSERT_TRUE(player.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << player.Output();
     player.Screenshot("server-join");
     player.Type("Down Return"); // the listed game
     player.Type("Down Return"); // "Bereit!"
-    ASSERT_TRUE(WaitUntil([&] { return players() == 2; }, 10s)) << player.Output();
+    ASSERT_TRUE(Eventually([&] { return PlayersOf(rival) == 2; }, kScreenLimit)) << player.Output();
 
     PlayerState taxi;
     taxi.positionX = 1.5f;
@@ -208,12 +229,13 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     rival.SetOwnTaxi(&taxi);
     rival.SyncOwnTaxi();
     rival.SetReady();
-    ASSERT_TRUE(WaitUntil([&] { return player.Logged("Lade Level "); }, 20s)) << player.Output();
+    ASSERT_TRUE(player.Logs("Lade Level ")) << player.Output();
 
     // Round 1: once it runs, the player's taxi reaches the rival through the server.
-    ASSERT_TRUE(WaitUntil([&] { return rival.HasRoundStarted(); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return rival.HasRoundStarted(); }, kScreenLimit));
+    ASSERT_TRUE(player.Shows(ShowsWorld)) << "no world after the countdown";
     player.Hold("space", 1000ms);
-    EXPECT_TRUE(WaitUntil(
+    EXPECT_TRUE(Eventually(
         [&] {
             bool moving = false;
             for (const auto& [id, remote] : rival.CopyRemoteTaxis()) {
@@ -227,29 +249,29 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     rival.ReportRoundWon();
 
     // Round 2 brings its own level file, loaded as the round begins.
-    ASSERT_TRUE(WaitUntil([&] { return Count(player.game->Stdout(), "Lade Level ") == 2; }, 15s)) << player.Output();
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(player.Logs("Lade Level ", 2)) << player.Output();
+    ASSERT_TRUE(Eventually(
         [&] {
             const std::optional<GameInfo> info = rival.GetGameInfo();
             return info && info->currentRound == 1 && rival.HasRoundStarted();
         },
-        10s));
+        kScreenLimit));
     rival.ReportRoundWon();
 
     // The end countdown, then the statistics; "OK" leaves the game.
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(Eventually(
         [&] {
             const std::optional<GameInfo> info = rival.GetGameInfo();
             return info && info->state == GameState::Finished;
         },
         10s));
-    std::this_thread::sleep_for(5000ms);
+    ASSERT_TRUE(player.Shows(screen::ShowsMenu)) << "no statistics\n" << player.Output();
     player.Screenshot("server-statistics");
     player.Type("Return");
-    EXPECT_TRUE(WaitUntil([&] { return players() == 1; }, 10s)) << "the player left the game";
+    EXPECT_TRUE(Eventually([&] { return PlayersOf(rival) == 1; }, kScreenLimit)) << "the player left the game";
     player.Screenshot("server-after");
     EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
-    EXPECT_EQ(Count(player.game->Stdout(), "Lade Level "), 2u) << player.Output();
+    EXPECT_EQ(Occurrences(player.game->Stdout(), "Lade Level "), 2u) << player.Output();
 }
 
 } // namespace

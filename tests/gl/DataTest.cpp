@@ -148,9 +148,7 @@ TEST_F(Data, EveryModelLoadsAndDrawsItsTexturedShape)
         models->Draw(file.slot);
         glDisable(GL_BLEND);
         Screenshot(std::string("data-model-") + std::to_string(file.slot));
-        std::vector<uint8_t> frame(800 * 600 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+        const std::vector<uint8_t> frame = ReadFrame();
         int lit = 0;
         for (size_t i = 0; i < frame.size(); i += 3) {
             lit += frame[i] + frame[i + 1] + frame[i + 2] > 30;

@@ -18,6 +18,7 @@
 #include "game/Services.h"
 #include "menu/GameMenu.h"
 #include "support/GameData.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,14 +52,6 @@ protected:
         }
     }
     static void Push(const SDL_Event& event) { SDL_PushEvent(const_cast<SDL_Event*>(&event)); }
-    static SDL_Event KeyDown(SDLKey key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        return event;
-    }
 };
 
 TEST_F(Window, OpensWithCaptionAndSize)

@@ -41,10 +41,7 @@ protected:
         Level().Draw();
         Player().Draw(false);
         Level().DrawSeeThrough();
-        std::vector<uint8_t> pixels(800 * 600 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadFrame();
     }
 
     // Pixels that differ between the plain and the culled picture of the same scene by
@@ -54,15 +51,7 @@ protected:
         const std::vector<uint8_t> plain = Picture(false);
         const std::vector<uint8_t> culled = Picture(true);
         Screenshot("culled-" + name);
-        int changed = 0;
-        for (size_t i = 0; i < plain.size(); i += 3) {
-            bool differs = false;
-            for (size_t c = i; c < i + 3; ++c) {
-                differs = differs || std::abs(plain[c] - culled[c]) > 2;
-            }
-            changed += differs ? 1 : 0;
-        }
-        return changed;
+        return ChangedPixels(plain, culled, 2);
     }
 };
 

@@ -28,6 +28,7 @@
 #include "support/GameData.h"
 #include "support/GlWindow.h"
 #include "support/MenuWorld.h"
+#include "support/Port.h"
 #include "support/ServerFeed.h"
 #include "support/TempDir.h"
 
@@ -38,40 +39,6 @@ using gamedata::kLevel;
 // Entries of the multiplayer menu and the options screen, by position.
 enum { MP_PLAYER, MP_LAN, MP_INTERNET, MP_JOIN };
 enum { OPTIONS_NAME, OPTIONS_PLAYERS, OPTIONS_PASSWORD, OPTIONS_CREATE };
-
-// A listening socket on a port of the system's choosing, held for the socket's lifetime.
-class HeldPort {
-public:
-    HeldPort()
-    {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        socklen_t length = sizeof address;
-        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port = ntohs(address.sin_port);
-        }
-    }
-    ~HeldPort()
-    {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
-
-    int fd = -1;
-    uint16_t port = 0;
-};
-
-// A port nobody listens on: taken from the system and given back at once.
-uint16_t FreePort()
-{
-    return HeldPort().port;
-}
 
 class MenuMultiplayer : public MenuWorld {
 protected:

@@ -12,6 +12,7 @@
 #include "render/Hud.h"
 #include "save/ScoreStore.h"
 #include "support/MenuWorld.h"
+#include "support/Wait.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         env.log = nullptr;
         server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
         ASSERT_TRUE(server->Start());
-        ASSERT_TRUE(Until([&] { return server->IsListening(); }, 2000));
+        ASSERT_TRUE(Eventually([&] { return server->IsListening(); }, std::chrono::seconds(2)));
         rivalStore.playerName = "RIVALE";
         rival = std::make_unique<CClient>(&rivalStore);
     }
@@ -49,14 +50,6 @@ protected:
         MenuWorld::TearDown();
     }
 
-    // Waits without running the game, at most limitMs.
-    static bool Until(const std::function<bool()>& done, int limitMs)
-    {
-        for (int waited = 0; waited < limitMs && !done(); waited += 10) {
-            SDL_Delay(10);
-        }
-        return done();
-    }
     // Runs passes of the game's main loop until the condition holds, at most
     // limitMs.
     bool PassesUntil(const std::function<bool()>& done, int limitMs)
@@ -70,9 +63,10 @@ protected:
         }
         return done();
     }
-    void RunFor(int ms)
+    static size_t PlayersOf(CClient& client)
     {
-        PassesUntil([] { return false; }, ms);
+        const size_t count = client.GetPlayerList().size();
+        return count;
     }
     const RankingRow* Ranked(uint16_t id) const
     {
@@ -95,14 +89,14 @@ protected:
 TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
 {
     ASSERT_TRUE(rival->Connect("127.0.0.1", server->GetPort()));
-    ASSERT_TRUE(Until([&] { return rival->GetOwnId() != 0; }, 5000));
+    ASSERT_TRUE(Eventually([&] { return rival->GetOwnId() != 0; }));
     rival->CreateGame("RENNEN", 4, 1, 1, "", {0});
-    ASSERT_TRUE(Until([&] { return rival->GetCurrentGameId() >= 0; }, 5000));
+    ASSERT_TRUE(Eventually([&] { return rival->GetCurrentGameId() >= 0; }));
     const uint16_t gameId = static_cast<uint16_t>(rival->GetCurrentGameId());
 
     CClient* client = game->GetClient();
     ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort()));
-    ASSERT_TRUE(Until([&] { return client->GetOwnId() != 0; }, 5000));
+    ASSERT_TRUE(Eventually([&] { return client->GetOwnId() != 0; }));
     client->JoinGame(gameId, "");
     ASSERT_TRUE(client->IsInGame());
     GameInfo info;
@@ -118,7 +112,8 @@ TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
     rival->SetReady();
     ASSERT_TRUE(PassesUntil([&] { return game->Screen().state == STATE_IN_GAME; }, 10000));
     ASSERT_TRUE(PassesUntil([&] { return rival->HasRoundStarted() && client->HasRoundStarted(); }, 10000));
-    RunFor(300); // race frames: the ranking is copied with no win in it
+    // Race frames: the ranking is copied with no win in it.
+    ASSERT_TRUE(PassesUntil([&] { return game->Ranking().Rows().size() == 2; }, 10000));
     rival->ReportRoundWon();
 
     ASSERT_TRUE(PassesUntil([&] { return game->Screen().state == STATE_STATISTICS; }, 15000));
@@ -130,9 +125,12 @@ TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
         << "the last round's win, at the first frame of the statistics";
     EXPECT_EQ(game->Ranking().Rows().front().id, rivalId);
 
-    // The rival leaves: the statistics keep showing the game's result.
+    // The rival leaves: once the game's client knows and a ranking refresh has fallen
+    // due since (one a second), the statistics still show the game's result.
     rival.reset();
-    RunFor(1500);
+    ASSERT_TRUE(PassesUntil([&] { return PlayersOf(*client) == 1; }, 10000));
+    const uint32_t refreshDue = SDL_GetTicks() + 1000;
+    PassesUntil([&] { return SDL_GetTicks() > refreshDue; }, 5000);
     ASSERT_NE(Ranked(rivalId), nullptr);
     EXPECT_EQ(static_cast<int>(Ranked(rivalId)->wins), 1);
     EXPECT_EQ(game->Ranking().Rows().size(), 2u);

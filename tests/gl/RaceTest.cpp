@@ -14,6 +14,7 @@
 #include "net/server/Server.h"
 #include "support/GameWorld.h"
 #include "support/ServerFeed.h"
+#include "support/Wait.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ std::string ThreeStartLevel()
     const std::string slice = "{\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);\n(0,1,0,0);";
     text.replace(text.find(slice), slice.size(), "{\n(0,1,0,0);\n(0,1,0,1);\n(0,1,0,0);\n(0,1,0,1);");
     return text;
-}
-
-// Polls for up to five seconds.
-bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 250; ++i) {
-        if (condition()) {
-            return true;
-        }
-        SDL_Delay(20);
-    }
-    return condition();
 }
 
 class RaceFrame : public GameWorld {
@@ -334,10 +323,7 @@ TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
     ServerEnvironment env = DefaultServerEnvironment();
     auto server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
     ASSERT_TRUE(server->Start());
-    for (int i = 0; i < 100 && !server->IsListening(); ++i) {
-        SDL_Delay(20);
-    }
-    ASSERT_TRUE(server->IsListening());
+    ASSERT_TRUE(Eventually([&] { return server->IsListening(); }));
     game->DeleteClient();
     ASSERT_TRUE(game->GetClient()->Connect("127.0.0.1", server->GetPort()));
     game->ExistingClient()->SetClocks([this] { return seconds; }, [this] { return ticks; });
@@ -347,10 +333,7 @@ TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
     EXPECT_TRUE(Frame());
 
     server.reset();
-    for (int i = 0; i < 200 && game->ExistingClient()->IsConnected(); ++i) {
-        SDL_Delay(20);
-    }
-    ASSERT_FALSE(game->ExistingClient()->IsConnected());
+    ASSERT_TRUE(Eventually([&] { return !game->ExistingClient()->IsConnected(); }));
     EXPECT_FALSE(Frame()) << "the end countdown";
     EXPECT_EQ(game->GetRaceEndCountdown(), 298) << "one frame of 0.02 s";
 }

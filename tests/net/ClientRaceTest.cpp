@@ -15,16 +15,9 @@
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
+#include "support/Port.h"
 
 namespace {
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Racer {
     explicit Racer(const std::string& name)
@@ -69,7 +62,7 @@ protected:
                 return info && info->state == GameState::Running && info->currentRound == round &&
                        racer->client->GetMapPath() != previousMap && !racer->client->GetMapPath().empty();
             }));
-            EXPECT_EQ(Contents(racer->client->GetMapPath()), levels.Content(round));
+            EXPECT_EQ(ReadFile(racer->client->GetMapPath()), levels.Content(round));
             EXPECT_FALSE(racer->client->HasRoundStarted()) << "three seconds of countdown";
         }
         world.Advance(4);
@@ -183,15 +176,9 @@ TEST_F(ClientRaceTest, ConnectFailsWhereNobodyListens)
 // where nobody answers does.
 TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const HeldPort listener(0);
+    ASSERT_NE(listener.port, 0);
+    sockaddr_in address = listener.Address();
     std::vector<int> fillers;
     for (int i = 0; i < 3; ++i) {
         const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -203,33 +190,26 @@ TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
     ScoreStore store;
     CClient client(&store);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_FALSE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    EXPECT_FALSE(client.Connect("127.0.0.1", listener.port));
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(8));
     EXPECT_FALSE(client.IsConnected());
     for (int filler : fillers) {
         close(filler);
     }
-    close(listener);
 }
 
 // Each join costs the server a connection, a player id and its log lines: Connect makes
 // one connection, and it is the one that logs in.
 TEST(ClientConnect, OpensExactlyOneConnection)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 8), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const HeldPort held(8);
+    ASSERT_NE(held.port, 0);
+    const int listener = held.fd;
 
     ScoreStore store;
     store.playerName = "EINER";
     CClient client(&store);
-    ASSERT_TRUE(client.Connect("127.0.0.1", ntohs(address.sin_port)));
+    ASSERT_TRUE(client.Connect("127.0.0.1", held.port));
     // Accept until the connection that sends the log-in; any other one was closed unused.
     int accepted = 0;
     bool loggedIn = false;
@@ -249,7 +229,6 @@ TEST(ClientConnect, OpensExactlyOneConnection)
     pollfd more{listener, POLLIN, 0};
     EXPECT_EQ(poll(&more, 1, 0), 0) << "no connection left waiting";
     EXPECT_EQ(accepted, 1);
-    close(listener);
 }
 
 } // namespace

@@ -116,14 +116,6 @@ void JoinAnswered(CClient& client, uint16_t gameId, uint8_t status)
     joining.join();
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest()

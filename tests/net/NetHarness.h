@@ -18,6 +18,7 @@
 #include "net/server/GameRegistry.h"
 #include "net/server/ServerClient.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 using Messages = std::vector<std::unique_ptr<CMessage>>;
 
@@ -106,17 +107,3 @@ private:
     int fd = -1;
     std::vector<uint8_t> pending;
 };
-
-// Polls a condition for up to the given time.
-template <class Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}

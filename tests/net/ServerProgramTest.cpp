@@ -12,6 +12,7 @@
 #include "net/ClientRequests.h"
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
+#include "support/DedicatedServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -35,21 +36,7 @@ protected:
         return std::make_unique<Process>(options);
     }
     // The port from the "listening" log line.
-    uint16_t WaitForPort(Process& server)
-    {
-        uint16_t port = 0;
-        Eventually(
-            [&] {
-                std::smatch match;
-                const std::string out = server.Stdout();
-                if (std::regex_search(out, match, std::regex("Server lauscht auf Port ([0-9]+)"))) {
-                    port = static_cast<uint16_t>(std::stoi(match[1]));
-                }
-                return port != 0 || !server.Running();
-            },
-            10s);
-        return port;
-    }
+    uint16_t WaitForPort(Process& server) { return WaitForListeningPort(server, 10s); }
 
     std::vector<std::unique_ptr<TempDir>> outputs;
     LevelFolder levels{2};

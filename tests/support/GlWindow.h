@@ -21,6 +21,7 @@
 #include "render/Text.h"
 #include "render/Text3D.h"
 #include "render/Texture.h"
+#include "support/GlFrame.h"
 
 using Rgb = std::array<int, 3>;
 
@@ -71,22 +72,7 @@ protected:
     }
 
     // Saves the frame being drawn as a BMP when QUBLO_SCREENSHOT_DIR is set, for a look.
-    static void Screenshot(const std::string& name)
-    {
-        const char* dir = SDL_getenv("QUBLO_SCREENSHOT_DIR");
-        if (dir == nullptr) {
-            return;
-        }
-        SDL_Surface* shot = SDL_CreateRGBSurface(0, 800, 600, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
-        std::vector<uint8_t> rows(800 * 600 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < 600; ++y) {
-            std::copy_n(&rows[(599 - y) * 800 * 3], 800 * 3, static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
-        }
-        SDL_SaveBMP(shot, (std::string(dir) + "/" + name + ".bmp").c_str());
-        SDL_FreeSurface(shot);
-    }
+    static void Screenshot(const std::string& name) { SaveFrame(name); }
 };
 
 // Where a world point lands on the screen (x, y from the bottom left) for a camera at

@@ -17,18 +17,8 @@
 #include "render/Particle.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
-
-inline SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    return event;
-}
 
 class MenuWorld : public GlWindow {
 protected:

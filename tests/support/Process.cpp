@@ -6,20 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
-namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
+#include "support/TempDir.h"
+#include "support/Wait.h"
 
 Process::Process(const Options& options) : outputDir(options.outputDir)
 {
@@ -103,6 +94,27 @@ std::string Process::Stdout() const
 std::string Process::Stderr() const
 {
     return ReadFile(outputDir + "/stderr.txt");
+}
+
+bool Process::WaitForStdout(const std::string& text, std::chrono::milliseconds limit, size_t times)
+{
+    bool ended = false;
+    const bool found = Eventually(
+        [&] {
+            ended = ended || !Running();
+            return Occurrences(Stdout(), text) >= times || ended;
+        },
+        limit, std::chrono::milliseconds(50));
+    return found && Occurrences(Stdout(), text) >= times;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 int RunShell(const std::string& command)

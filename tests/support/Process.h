@@ -30,6 +30,9 @@ public:
     bool Running();
     std::string Stdout() const;
     std::string Stderr() const;
+    // True once the standard output holds the text `times` times; false when the time
+    // is up or the process ended short of it.
+    bool WaitForStdout(const std::string& text, std::chrono::milliseconds limit, size_t times = 1);
     void Signal(int sig);
 
 private:
@@ -38,6 +41,9 @@ private:
     int status = 0;
     std::string outputDir;
 };
+
+// How often the part occurs in the text (a log line counted by its words).
+size_t Occurrences(const std::string& text, const std::string& part);
 
 // Runs a command line through /bin/sh and returns its exit status (for xdotool and friends).
 int RunShell(const std::string& command);

@@ -34,7 +34,12 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const
 
 std::string TempDir::Read(const std::string& name) const
 {
-    std::ifstream in(path / name, std::ios::binary);
+    return ReadFile(path / name);
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

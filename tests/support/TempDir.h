@@ -20,6 +20,9 @@ private:
     std::filesystem::path path;
 };
 
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // Switches the working directory for the lifetime of the object.
 class ScopedChdir {
 public:

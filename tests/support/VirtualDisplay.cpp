@@ -5,13 +5,60 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "support/Process.h"
+#include "support/Wait.h"
+
+namespace {
+
+// A window that went away while being read is an answer ("nothing"), not a reason for
+// Xlib's default handler to end the test program.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// A connection of its own for one question to the display, with errors kept quiet.
+class XConnection {
+public:
+    explicit XConnection(const std::string& name)
+        : display(XOpenDisplay(name.c_str())), previous(XSetErrorHandler(IgnoreXError))
+    {
+    }
+    ~XConnection()
+    {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        XSetErrorHandler(previous);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* const display;
+
+private:
+    const XErrorHandler previous;
+};
+
+Window WindowId(const std::string& window)
+{
+    return static_cast<Window>(std::strtoul(window.c_str(), nullptr, 0));
+}
+
+int Channel(unsigned long pixel, unsigned long mask)
+{
+    return mask == 0 ? 0 : static_cast<int>((pixel & mask) >> std::countr_zero(mask)) & 0xFF;
+}
+
+} // namespace
 
 VirtualDisplay::VirtualDisplay()
 {
@@ -61,7 +108,60 @@ int VirtualDisplay::Run(const std::string& command) const
 void VirtualDisplay::Type(const std::string& window, const std::string& keys) const
 {
     Run("xdotool windowfocus --sync " + window + " key --delay 150 " + keys + " 2>/dev/null");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+bool VirtualDisplay::Focus(const std::string& window) const
+{
+    Run("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    XConnection x(name);
+    if (x.display == nullptr) {
+        return false;
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus != 0 && focus == WindowId(window);
+}
+
+std::optional<Picture> VirtualDisplay::Grab(const std::string& window) const
+{
+    XConnection x(name);
+    const Window id = WindowId(window);
+    XWindowAttributes attributes{};
+    if (x.display == nullptr || id == 0 || XGetWindowAttributes(x.display, id, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return std::nullopt;
+    }
+    XImage* image = XGetImage(x.display, id, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgb.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            picture.rgb.push_back(static_cast<uint8_t>(Channel(pixel, image->red_mask)));
+            picture.rgb.push_back(static_cast<uint8_t>(Channel(pixel, image->green_mask)));
+            picture.rgb.push_back(static_cast<uint8_t>(Channel(pixel, image->blue_mask)));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+bool VirtualDisplay::WaitForPicture(const std::string& window, const std::function<bool(const Picture&)>& test,
+                                    std::chrono::milliseconds limit) const
+{
+    return Eventually(
+        [&] {
+            const std::optional<Picture> picture = Grab(window);
+            return picture.has_value() && test(*picture);
+        },
+        limit, std::chrono::milliseconds(100));
 }
 
 void VirtualDisplay::Hold(const std::string& window, const std::string& key, std::chrono::milliseconds time) const
@@ -100,12 +200,10 @@ std::string VirtualDisplay::WaitForWindow(pid_t owner, const std::string& title)
 
 bool VirtualDisplay::CloseWindow(const std::string& window) const
 {
-    const unsigned long id = std::strtoul(window.c_str(), nullptr, 0);
-    if (id == 0) {
-        return false;
-    }
-    Display* x = XOpenDisplay(name.c_str());
-    if (x == nullptr) {
+    const Window id = WindowId(window);
+    XConnection connection(name);
+    Display* x = connection.display;
+    if (id == 0 || x == nullptr) {
         return false;
     }
     XEvent event{};
@@ -117,6 +215,5 @@ bool VirtualDisplay::CloseWindow(const std::string& window) const
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(x, id, False, NoEventMask, &event) != 0;
     XSync(x, False);
-    XCloseDisplay(x);
     return sent;
 }

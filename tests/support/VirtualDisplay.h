@@ -5,7 +5,11 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "support/Picture.h"
 
 class VirtualDisplay {
 public:
@@ -24,8 +28,15 @@ public:
     // Asks the window to close the way a window manager's close button does
     // (WM_DELETE_WINDOW). False when the display or the window cannot be reached.
     bool CloseWindow(const std::string& window) const;
-    // Keys typed into the window one after another, as xdotool names them, then a
-    // short pause for the program to take them.
+    // Gives the window the keyboard focus; true once the X server reports it has it.
+    bool Focus(const std::string& window) const;
+    // What the window shows now; nothing when it cannot be read.
+    std::optional<Picture> Grab(const std::string& window) const;
+    // True once a picture of the window passes the test, false after the time.
+    bool WaitForPicture(const std::string& window, const std::function<bool(const Picture&)>& test,
+                        std::chrono::milliseconds limit) const;
+    // Keys typed into the focused window one after another, as xdotool names them. The
+    // program queues them and takes one a frame: wait for what they do, not for a while.
     void Type(const std::string& window, const std::string& keys) const;
     // One key held down for a while.
     void Hold(const std::string& window, const std::string& key, std::chrono::milliseconds time) const;
