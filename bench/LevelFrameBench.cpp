@@ -57,8 +57,8 @@ struct Race {
             const PlayerState saved = taxi; // queries may push a taxi; keep the frame repeatable
             world.taxi = &taxi;
             world.UpdateColumn();
-            int kind = 0;
-            int kind2 = 0;
+            ECollision kind = COLLISION_NONE;
+            ECollision kind2 = COLLISION_NONE;
             int otherId = 0;
             benchmark::DoNotOptimize(world.CheckCollision(kind, kind2, otherId));
             taxi = saved;

@@ -157,8 +157,8 @@ private:
         probe.heading = heading;
         flight.UpdateFootprint();
         world.UpdateColumn();
-        int kind = 0;
-        int kind2 = 0;
+        ECollision kind = COLLISION_NONE;
+        ECollision kind2 = COLLISION_NONE;
         int otherId = 0;
         return world.CheckCollision(kind, kind2, otherId);
     }

@@ -62,7 +62,9 @@ public:
     // On the taxi's own start platform, or at the goal.
     bool IsOnLandingPlatform() const;
     bool TakeItem(int type);
-    bool CheckCollision(int& kind, int& kind2, int& otherId);
+    // What the taxi touches: kind and kind2 as ECollision says, otherId the other taxi's id
+    // or 0 for a wall. In a race a wall pushes the taxi back to its face.
+    bool CheckCollision(ECollision& kind, ECollision& kind2, int& otherId);
     int CheckNeighbour(int dx, int dz, int face, int face2);
     int TestCorners(int face, int face2);
     PlayerState* FindTaxiAt(int x, int z) const;

@@ -160,8 +160,8 @@ bool CPlayerCtrl::UpdateStep(CFlightSteps& steps)
         taxi->TakeOff();
         return false;
     }
-    int kind = 0;
-    int kind2 = 0;
+    ECollision kind = COLLISION_NONE;
+    ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (level->CheckCollision(kind, kind2, otherId)) {
         Explode(-1);
@@ -252,8 +252,8 @@ void CPlayerCtrl::FuelOut(int id)
     StopThrust(*r);
     r->crashTimer -= FrameTime();
     level->taxi = r;
-    int kind = 0;
-    int kind2 = 0;
+    ECollision kind = COLLISION_NONE;
+    ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (level->CheckCollision(kind, kind2, otherId)) {
         Explode(id);

@@ -297,15 +297,15 @@ bool CPlayerCtrlMP::HandleContact()
 {
     // Held until the other taxi's record is no longer used.
     CClientLock lock(client);
-    int kind = 0;
-    int kind2 = 0;
+    ECollision kind = COLLISION_NONE;
+    ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (!level->CheckCollision(kind, kind2, otherId)) {
         return false;
     }
     PlayerState& s = *state;
     const PlayerState* other = nullptr;
-    if (otherId > 0 && kind != 2 && kind != 3 && otherId != ownId) {
+    if (otherId > 0 && kind != COLLISION_CEILING && kind != COLLISION_FLOOR && otherId != ownId) {
         const auto found = players->find(otherId);
         other = found != players->end() ? &found->second.state : nullptr;
     }
@@ -329,24 +329,26 @@ void CPlayerCtrlMP::Nudge(PlayerState& s)
     s.positionZ += NudgeStep();
 }
 
-void CPlayerCtrlMP::Bounce(int kind, int kind2)
+void CPlayerCtrlMP::Bounce(ECollision kind, ECollision kind2)
 {
-    const auto either = [kind, kind2](int a, int b) { return kind == a || kind == b || kind2 == a || kind2 == b; };
+    const auto either = [kind, kind2](ECollision a, ECollision b) {
+        return kind == a || kind == b || kind2 == a || kind2 == b;
+    };
     PlayerState& s = *state;
-    if (either(4, 5)) {
+    if (either(COLLISION_MINUS_X, COLLISION_PLUS_X)) {
         s.velocityX = -kBounce * s.velocityX;
         s.velocityZ = kBounce * s.velocityZ;
-    } else if (either(6, 7)) {
+    } else if (either(COLLISION_MINUS_Z, COLLISION_PLUS_Z)) {
         s.velocityX = kBounce * s.velocityX;
         s.velocityZ = -kBounce * s.velocityZ;
-    } else if (kind == 2 || kind2 == 2) {
+    } else if (either(COLLISION_CEILING, COLLISION_CEILING)) {
         taxi->canClimb = false;
         taxi->canDescend = true;
-    } else if (kind == 3 || kind2 == 3) {
+    } else if (either(COLLISION_FLOOR, COLLISION_FLOOR)) {
         taxi->canDescend = false;
         taxi->canClimb = true;
     }
-    // Outside the grid (kind 1) nothing bounces.
+    // Outside the grid nothing bounces.
 }
 
 void CPlayerCtrlMP::Draw(bool showFootprint)

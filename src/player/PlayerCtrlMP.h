@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 
+#include "level/LevelTypes.h"
 #include "player/PlayerCtrl.h"
 
 class CClient;
@@ -93,7 +94,7 @@ private:
     bool UpdateLocalStep(CFlightSteps& steps);
     // Damage, bounce and nudge of a frame with contact; false when there was none.
     bool HandleContact();
-    void Bounce(int kind, int kind2);
+    void Bounce(ECollision kind, ECollision kind2);
     void Nudge(PlayerState& s);
 
     CClient* client = nullptr; // not owned

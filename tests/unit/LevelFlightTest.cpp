@@ -49,8 +49,8 @@ public:
         s.heading = 90.0f;
         flight.UpdateFootprint();
         level.UpdateColumn();
-        int kind = 0;
-        int kind2 = 0;
+        ECollision kind = COLLISION_NONE;
+        ECollision kind2 = COLLISION_NONE;
         int other = 0;
         const bool hit = level.CheckCollision(kind, kind2, other);
         s = saved;
@@ -324,8 +324,8 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
             }
             flight.TakeOff(true);
         } else {
-            int kind = 0;
-            int kind2 = 0;
+            ECollision kind = COLLISION_NONE;
+            ECollision kind2 = COLLISION_NONE;
             int other = 0;
             if (level.CheckCollision(kind, kind2, other)) {
                 result.failure = "touched something (kind " + std::to_string(kind) + ") at " +
