@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// Every taxi's box (world units): length along the nose, width across, height. A reset
+// taxi and each other racer's record take it; the collision tests read it from the record.
+struct TaxiSize {
+    static constexpr float kHeight = 0.2f;
+    static constexpr float kWidth = 0.4f;
+    static constexpr float kLength = 0.7f;
+};
+
 struct PlayerState {
     int32_t id = 0;
     const char* name = nullptr; // not owned
@@ -34,4 +42,11 @@ struct PlayerState {
     int32_t itemScore = 0;
     int32_t landingScore = 0;
     int32_t lives = 0;
+
+    void SetTaxiSize()
+    {
+        height = TaxiSize::kHeight;
+        width = TaxiSize::kWidth;
+        length = TaxiSize::kLength;
+    }
 };

@@ -36,9 +36,7 @@ void CTaxiFlight::ResetFlight()
     s.damage = 0.0f;
     s.fuel = maxFuel;
     s.thrustForward = s.thrustUp = s.thrustDown = s.engineGlow = false;
-    s.height = 0.2f;
-    s.width = 0.4f;
-    s.length = 0.7f;
+    s.SetTaxiSize();
 }
 
 void CTaxiFlight::SetPosition(float x, float y, float z)

@@ -687,9 +687,7 @@ bool CClient::OnPositions(const CMessage& message, uint8_t)
         CopyBlockToRecord(positions.blocks[i], record);
         // The server relays zeros for a racer that has not sent its block yet.
         taxi.placed = !(positions.blocks[i] == PlayerStateBlock{});
-        record.height = 0.2f;
-        record.width = 0.4f;
-        record.length = 0.7f;
+        record.SetTaxiSize();
         for (const PlayerListEntry& entry : playerList) {
             if (entry.ident.id == id) {
                 const auto& name = entry.ident.name.bytes;
