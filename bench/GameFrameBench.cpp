@@ -177,7 +177,7 @@ int CullingChanges(CGame& game)
         game.level->cullUnseen = culled != 0;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        game.level->Update();
+        game.level->Update(CTimer::Get()->frameTime);
         game.level->Draw();
         game.player->Draw(false);
         game.level->DrawSeeThrough();

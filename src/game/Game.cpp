@@ -24,7 +24,6 @@
 #include "player/PlayerCtrlMP.h"
 #include "render/Draw2D.h"
 #include "render/Hud.h"
-#include "render/Particle.h"
 #include "render/Text.h"
 
 namespace {
@@ -151,13 +150,40 @@ void CGame::Frame()
     if (multiplayer && !RaceGate()) {
         return;
     }
-    level->Update();
-    level->Draw();
-    player->Draw(debugMode);
-    player->Update();
-    level->DrawSeeThrough();
-    hud->Draw();
-    playTime += CTimer::Get()->frameTime;
+    Step(CTimer::Get()->frameTime, true);
+}
+
+void CGame::Step(float frameTime, bool draw)
+{
+    if (!worldCreated) {
+        return;
+    }
+    level->Update(frameTime);
+    player->BeginFrame();
+    if (draw) {
+        level->Draw();
+        player->Draw(debugMode);
+    }
+    TakeRuleEvents(player->Update(frameTime, playTime));
+    if (draw) {
+        level->DrawSeeThrough();
+        hud->Draw();
+    }
+    playTime += frameTime;
+}
+
+void CGame::TakeRuleEvents(const RuleEvents& events)
+{
+    // A race's reports go to the server from its controller.
+    for (const ERuleEvent event : events) {
+        if (event == RULE_LEVEL_COMPLETE) {
+            screenMode = MODE_NONE;
+            screenState = STATE_LEVEL_COMPLETE;
+        } else if (event == RULE_GAME_OVER) {
+            screenState = STATE_GAME_OVER;
+            screenMode = MODE_NONE;
+        }
+    }
 }
 
 void CGame::DrawCountdown(const char* format, int seconds)
@@ -242,16 +268,15 @@ void CGame::StartGame(bool raceWorld)
     debugMode = false;
     multiplayer = raceWorld;
     if (raceWorld) {
-        player = std::make_unique<CPlayerCtrlMP>(GetClient(), &screenState, &screenMode);
+        player = std::make_unique<CPlayerCtrlMP>(GetClient());
     } else {
-        player = std::make_unique<CPlayerCtrl>(&screenState, &screenMode);
+        player = std::make_unique<CPlayerCtrl>();
     }
     hud = std::make_unique<CHud>(this, GetPlayerState());
     player->hud = hud.get();
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
-    CParticle::Get()->AttachLevel(level.get());
     raceEndCountdown = 300;
     raceEndRemainder = 0.0f;
     finalScoresWait = 0.0f;
@@ -265,13 +290,10 @@ void CGame::EndGame()
 {
     if (worldCreated) {
         // Cut every link into the world first: the level's taxi record, the controller's
-        // level and display, the particle cloud's level.
+        // level and display.
         level->taxi = nullptr;
         player->AttachLevel(nullptr);
         player->hud = nullptr;
-        if (CParticle::Exists()) {
-            CParticle::Get()->DetachLevel(level.get());
-        }
         player.reset();
         level.reset();
         hud.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
 
 class CClient;
@@ -50,7 +51,14 @@ public:
     // client and a local server all go.
     void LeaveRace();
     void HandleGameKeys();
+    // One game frame: the race's gate, then Step with the frame's picture.
     void Frame();
+    // One frame of play: the level's update, the players' rules and the screen changes they
+    // report, the play clock. With `draw`, the picture is drawn between them where the
+    // player has always seen it: the level and the taxis before the rules move them, the
+    // see-through cells and the display after. The rules' explosion clouds and message
+    // lines go to the screen as they happen either way.
+    void Step(float frameTime, bool draw = false);
     // The local player's record; null while no world exists.
     PlayerState* GetPlayerState();
     ScoreStore* GetScoreStore() { return &scores; }
@@ -113,6 +121,7 @@ private:
     bool PlaceAtRaceStart();
     void AttachMenu();
     bool FailLoad();
+    void TakeRuleEvents(const RuleEvents& events);
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins

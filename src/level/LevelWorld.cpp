@@ -7,7 +7,6 @@
 #include <tuple>
 #include <utility>
 
-#include "core/Timer.h"
 #include "level/LevelReader.h"
 
 namespace {
@@ -181,11 +180,11 @@ LevelCell* CLevelWorld::GetCell(int x, int z, int k)
     return const_cast<LevelCell*>(std::as_const(*this).GetCell(x, z, k));
 }
 
-void CLevelWorld::Update(const CameraKeys& keys)
+void CLevelWorld::Update(const CameraKeys& keys, float frameTime)
 {
     UpdateCameraKeys(keys);
     UpdateCamera();
-    itemAngle += 10.0f * CTimer::Get()->frameTime;
+    itemAngle += 10.0f * frameTime;
     if (itemAngle > 360.0f) {
         itemAngle -= 360.0f;
     }

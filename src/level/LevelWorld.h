@@ -48,8 +48,9 @@ public:
     LevelCell* GetCell(int x, int z, int k);
     const LevelCell* GetCell(int x, int z, int k) const;
 
-    // One frame: camera keys, camera placement, item rotation, the taxi's column and floor.
-    void Update(const CameraKeys& keys);
+    // One frame of frameTime seconds: camera keys, camera placement, item rotation, the
+    // taxi's column and floor.
+    void Update(const CameraKeys& keys, float frameTime);
     void UpdateCameraKeys(const CameraKeys& keys);
     void UpdateCamera();
     // The taxi's column and floor cell (the last part of Update).

@@ -124,7 +124,12 @@ int CHud::GaugeBarHeight(float altitude)
 
 bool CHud::ShowMessage(const char* text, int x, int y, float period)
 {
-    blinkTime += CTimer::Get()->frameTime;
+    return ShowMessage(text, x, y, period, CTimer::Get()->frameTime);
+}
+
+bool CHud::ShowMessage(const char* text, int x, int y, float period, float elapsed)
+{
+    blinkTime += elapsed;
     if (!(blinkTime >= period)) {
         return false;
     }

@@ -25,8 +25,10 @@ public:
 
     void Draw();
     // Shown for `period` seconds and hidden for as long in turn, starting hidden; with a
-    // period of 0 shown every frame. All messages share one clock. True when drawn.
+    // period of 0 shown every frame. All messages share one clock, which each call runs
+    // on by `elapsed` (by default the frame time). True when drawn.
     bool ShowMessage(const char* text, int x, int y, float period);
+    bool ShowMessage(const char* text, int x, int y, float period, float elapsed);
     // Race only: a fresh copy of the client's player list, sorted by wins (most first),
     // at most once a second; the first call after the world was created copies at once.
     // Once the game has finished and its final wins are in, they are copied at once and

@@ -192,7 +192,6 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     const CPlayerCtrl* player = game->player.get();
     game->StartGame(false);
     EXPECT_EQ(game->player.get(), player) << "a second start changes nothing";
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
 
     Local().explodeTimer = 2.0f;
     game->EndGame();
@@ -201,9 +200,7 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     EXPECT_EQ(game->level, nullptr);
     EXPECT_EQ(game->hud, nullptr);
     EXPECT_EQ(game->GetPlayerState(), nullptr);
-    EXPECT_EQ(CParticle::Get()->Level(), nullptr);
     // What may still run after a world ended reads nothing of it.
-    CParticle::Get()->UpdateAndDraw(0.0f, 0.0f, 0.0f);
     game->Frame();
     game->ResetRound();
     EXPECT_TRUE(game->Save(true));
@@ -211,7 +208,6 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
 
     game->StartGame(false);
     ASSERT_TRUE(game->worldCreated);
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
     EXPECT_EQ(Local().lives, 3);
 }
 
@@ -223,10 +219,10 @@ TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
     ASSERT_NE(game->client, nullptr);
     EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->player.get()), nullptr);
     EXPECT_TRUE(game->level->raceMode);
-    EXPECT_EQ(game->level->otherTaxis, &game->client->GetRemoteTaxis());
+    const auto& race = dynamic_cast<const CPlayerCtrlMP&>(*game->player);
+    EXPECT_EQ(game->level->otherTaxis, &race.Race().Racers()) << "the controller's copy, not the client's records";
     EXPECT_EQ(game->level->taxi, game->GetPlayerState());
     EXPECT_EQ(game->raceEndCountdown, 300);
-    EXPECT_EQ(CParticle::Get()->Level(), game->level.get());
     game->StartGame(false);
     EXPECT_TRUE(game->multiplayer) << "a second start changes nothing";
 

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "core/Timer.h"
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
 #include "player/TaxiFlight.h"
@@ -461,14 +460,12 @@ TEST_F(World, TheCameraChasesFromBehindAndAbove)
 
 TEST_F(World, ItemsTurnTenDegreesPerSecond)
 {
-    CTimer::Get()->frameTime = 2.0f;
     world.itemAngle = 350.0f;
     world.grid = Floor(1, 1);
     taxi = Taxi(0, 2, 0);
-    world.Update(CameraKeys{});
+    world.Update(CameraKeys{}, 2.0f);
     EXPECT_FLOAT_EQ(world.itemAngle, 10.0f);
     EXPECT_EQ(world.floorCell, world.GetCell(0, 0, 0));
-    CTimer::Release();
 }
 
 class SeeThrough : public World {

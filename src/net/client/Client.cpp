@@ -241,6 +241,18 @@ const std::vector<PlayerListEntry>& CClient::GetPlayerList()
     return playerList;
 }
 
+RemoteTaxiMap CClient::CopyRemoteTaxis() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return remoteTaxis;
+}
+
+std::vector<PlayerListEntry> CClient::CopyPlayerList()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return GetPlayerList();
+}
+
 void CClient::RequestLevelList()
 {
     QueueMessage(EncodeRequest(MessageType::LevelList));

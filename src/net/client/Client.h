@@ -100,6 +100,11 @@ public:
 
     // Used with the lock held.
     RemoteTaxiMap& GetRemoteTaxis() { return remoteTaxis; }
+    // A copy of the other racers' records, taken under the client's lock.
+    RemoteTaxiMap CopyRemoteTaxis() const;
+    // A copy of the player list, taken under the client's lock; asks for a fresh list
+    // like GetPlayerList.
+    std::vector<PlayerListEntry> CopyPlayerList();
 
     // False before Connect, when the network thread never ran, and once it has given up
     // (server gone, failed read or write): the picture no longer changes, so a waiting
@@ -198,7 +203,7 @@ private:
     bool netStarted = false;
     const ScoreStore* store;
 
-    std::recursive_mutex mutex;
+    mutable std::recursive_mutex mutex;
     const PlayerState* ownTaxi = nullptr; // main thread only
     bool hasOwnBlock = false;             // under mutex
     PlayerStateBlock ownBlock;            // under mutex
