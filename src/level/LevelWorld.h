@@ -1,14 +1,13 @@
 // The level world without its drawing: the grid read from a level file, the start
 // positions and the goal, the chase camera's numbers and every query the player
-// controllers ask about one taxi (landing, goal, items, walls, floors, ceilings and the
-// other racers). CLevel adds the textures, models, sky and drawing on top; the check
+// rules ask about one taxi (landing, goal, items, walls, floors, ceilings and the other
+// racers). CLevel adds the textures, models, sky and drawing on top; the rules, the check
 // tool and the tests use this class alone, without a window.
 //
 // Usage: set `taxi` to the record the queries act on, Load a file, then once per frame
 // Update (keys, camera, item rotation, the taxi's column and floor) before the queries.
-// Threading: main thread only. In a race `otherTaxis` is the client's map, which its
-// network thread changes under the client's mutex; callers hold that mutex around
-// CheckCollision and while they use the record FindTaxiAt returned.
+// Threading: main thread only. In a race `otherTaxis` is the race rules' own copy of
+// the other racers, never the network client's records.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +80,7 @@ public:
 
     LevelGrid grid;
     LevelCell* floorCell = nullptr;
-    RemoteTaxiMap* otherTaxis = nullptr;
+    RemoteTaxiMap* otherTaxis = nullptr; // not owned
     // Which of otherTaxis a contact can meet besides not being a ghost; empty: all of them.
     std::function<bool(int32_t id, const RemoteTaxi& remote)> meets;
     CellRef seeThrough[kSeeThroughMax] = {};

@@ -1,7 +1,8 @@
 // The record of one player's taxi: what the flight model moves, the level tests, the
-// controllers manage, the head-up display shows and the network client fills.
-// A default-constructed record is all zero; CTaxi's reset makes it flyable.
-// Threading: owned by one thread at a time; remote records are guarded by the client's mutex.
+// rules manage, the head-up display shows and the network client fills.
+// A default-constructed record is all zero; the flight model's reset makes it flyable.
+// Threading: owned by one thread at a time; the client's remote records are guarded by
+// its mutex and reach the game as copies.
 #pragma once
 
 #include <cstdint>

@@ -59,7 +59,7 @@ TaxiKeys CTaxi::HeldKeys()
 
 void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
 {
-    PlayerState& s = *state;
+    const PlayerState& s = *state;
     glTranslatef(s.positionX, s.positionY, s.positionZ);
     glPushMatrix();
 
