@@ -243,13 +243,13 @@ const std::vector<PlayerListEntry>& CClient::GetPlayerList()
 
 RemoteTaxiMap CClient::CopyRemoteTaxis() const
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard lock(mutex);
     return remoteTaxis;
 }
 
 std::vector<PlayerListEntry> CClient::CopyPlayerList()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard lock(mutex);
     return GetPlayerList();
 }
 
