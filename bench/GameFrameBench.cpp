@@ -177,7 +177,7 @@ int CullingChanges(CGame& game)
         game.GetLevel()->cullUnseen = culled != 0;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        game.GetLevel()->Update();
+        game.GetLevel()->Update(CTimer::Get()->frameTime);
         game.GetLevel()->Draw();
         game.GetPlayer()->Draw(false);
         game.GetLevel()->DrawSeeThrough();

@@ -57,8 +57,8 @@ struct Race {
             const PlayerState saved = taxi; // queries may push a taxi; keep the frame repeatable
             world.taxi = &taxi;
             world.UpdateColumn();
-            int kind = 0;
-            int kind2 = 0;
+            ECollision kind = COLLISION_NONE;
+            ECollision kind2 = COLLISION_NONE;
             int otherId = 0;
             benchmark::DoNotOptimize(world.CheckCollision(kind, kind2, otherId));
             taxi = saved;
@@ -74,7 +74,7 @@ void BM_LevelUpdate(benchmark::State& state)
 {
     Race race;
     for (auto _ : state) {
-        race.world.Update(CameraKeys{});
+        race.world.Update(CameraKeys{}, CTimer::Get()->frameTime);
         benchmark::DoNotOptimize(race.world.floorCell);
     }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_LevelUpdate);
 void BM_CollectSeeThrough(benchmark::State& state)
 {
     Race race;
-    race.world.Update(CameraKeys{});
+    race.world.Update(CameraKeys{}, CTimer::Get()->frameTime);
     for (auto _ : state) {
         race.world.CollectSeeThrough();
         benchmark::DoNotOptimize(race.world.seeThroughCount);
@@ -105,7 +105,7 @@ void BM_LevelFrame(benchmark::State& state)
 {
     Race race;
     for (auto _ : state) {
-        race.world.Update(CameraKeys{});
+        race.world.Update(CameraKeys{}, CTimer::Get()->frameTime);
         race.world.CollectSeeThrough();
         race.Collisions();
     }

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             flight.UpdateFootprint();
             world.UpdateCamera();
             world.UpdateColumn();
-            int kind = 0;
-            int kind2 = 0;
+            ECollision kind = COLLISION_NONE;
+            ECollision kind2 = COLLISION_NONE;
             int otherId = 0;
             world.CheckCollision(kind, kind2, otherId);
             world.IsOnLandingPlatform();

@@ -4,5 +4,11 @@
 // draws is only meaningful on the main thread.
 #pragma once
 
+#include <functional>
+
 int GameRandom();
 void SeedGameRandom(unsigned seed);
+
+// Where the rules take their random numbers from, in the same range: the game hands them
+// GameRandom, a test a script of its own.
+using RandomSource = std::function<int()>;

@@ -1,5 +1,5 @@
-// The frame clock. Advanced once per main-loop pass by CFramework::Update;
-// every time-dependent part of the game reads frameTime.
+// The frame clock. Advanced once per main-loop pass by CFramework::Update; the game
+// reads frameTime once a frame and hands it to the rules, the level and the particles.
 // Threading: main thread only.
 #pragma once
 

@@ -27,7 +27,6 @@
 #include "player/PlayerCtrlMP.h"
 #include "render/Draw2D.h"
 #include "render/Hud.h"
-#include "render/Particle.h"
 #include "render/Text.h"
 
 namespace {
@@ -157,13 +156,38 @@ void CGame::Frame()
     if (multiplayer && !RaceGate()) {
         return;
     }
-    level->Update();
-    level->Draw();
-    player->Draw(debugMode);
-    player->Update();
-    level->DrawSeeThrough();
-    DrawHud();
-    playTime += CTimer::Get()->frameTime;
+    Step(CTimer::Get()->frameTime, true);
+}
+
+void CGame::Step(float frameTime, bool draw)
+{
+    if (!worldCreated) {
+        return;
+    }
+    level->Update(frameTime);
+    player->BeginFrame();
+    if (draw) {
+        level->Draw();
+        player->Draw(debugMode);
+    }
+    TakeRuleEvents(player->Update(frameTime, playTime));
+    if (draw) {
+        level->DrawSeeThrough();
+        DrawHud();
+    }
+    playTime += frameTime;
+}
+
+void CGame::TakeRuleEvents(const RuleEvents& events)
+{
+    // A race's reports go to the server from its controller.
+    for (const ERuleEvent event : events) {
+        if (event == RULE_LEVEL_COMPLETE) {
+            screen.Set(STATE_LEVEL_COMPLETE, MODE_NONE);
+        } else if (event == RULE_GAME_OVER) {
+            screen.Set(STATE_GAME_OVER, MODE_NONE);
+        }
+    }
 }
 
 void CGame::DrawHud()
@@ -291,9 +315,9 @@ void CGame::StartGame(bool raceWorld)
     debugMode = false;
     multiplayer = raceWorld;
     if (raceWorld) {
-        player = std::make_unique<CPlayerCtrlMP>(GetClient(), screen);
+        player = std::make_unique<CPlayerCtrlMP>(GetClient());
     } else {
-        player = std::make_unique<CPlayerCtrl>(screen);
+        player = std::make_unique<CPlayerCtrl>();
     }
     hud = std::make_unique<CHud>(&playTime);
     ranking = CRaceRanking();
@@ -302,7 +326,6 @@ void CGame::StartGame(bool raceWorld)
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
-    CParticle::Get()->AttachLevel(level.get());
     raceEndCountdown = 300;
     raceEndRemainder = 0.0f;
     finalScoresWait = 0.0f;
@@ -316,13 +339,10 @@ void CGame::EndGame()
 {
     if (worldCreated) {
         // Cut every link into the world first: the level's taxi record, the controller's
-        // level and display, the particle cloud's level.
+        // level and display.
         level->taxi = nullptr;
         player->AttachLevel(nullptr);
         player->hud = nullptr;
-        if (CParticle::Exists()) {
-            CParticle::Get()->DetachLevel(level.get());
-        }
         player.reset();
         level.reset();
         hud.reset();

@@ -18,6 +18,7 @@
 #include "game/GameControl.h"
 #include "game/ScreenState.h"
 #include "net/Protocol.h"
+#include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
@@ -52,6 +53,7 @@ public:
     // Destroys the world; no object keeps pointing into it.
     void EndGame();
     void HandleGameKeys();
+    // One game frame: the race's gate, then Step with the frame's picture.
     void Frame();
     // The head-up display for this frame: the ranking refreshed, then the values drawn.
     void DrawHud();
@@ -60,6 +62,12 @@ public:
     // Race only: a fresh copy of the client's player list into the ranking when one is
     // due (CRaceRanking).
     void RefreshRanking();
+    // One frame of play: the level's update, the players' rules and the screen changes they
+    // report, the play clock. With `draw`, the picture is drawn between them where the
+    // player has always seen it: the level and the taxis before the rules move them, the
+    // see-through cells and the display after. The rules' explosion clouds and message
+    // lines go to the screen as they happen either way.
+    void Step(float frameTime, bool draw = false);
     // The local player's record; null while no world exists.
     PlayerState* GetPlayerState();
 
@@ -134,6 +142,8 @@ private:
     // A race level that cannot be used: the race is left, the menu says why.
     void FailRace();
     void ClearLevel();
+    // Level complete and game over become the screen change of this frame.
+    void TakeRuleEvents(const RuleEvents& events);
     // The completed level's score as the level-complete screen shows it: taken from the
     // player's record at the first call and held unchanged until the next save, so the
     // score stored is the one shown.

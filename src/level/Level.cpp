@@ -8,7 +8,6 @@
 #include "core/Framework.h"
 #include "level/ViewVolume.h"
 #include "render/Model.h"
-#include "render/Particle.h"
 #include "render/Texture.h"
 
 namespace {
@@ -164,10 +163,6 @@ CLevel::~CLevel()
     if (skyList != 0) {
         glDeleteLists(skyList, 1);
     }
-    // The particle system must not keep reading a level that is gone.
-    if (CParticle::Exists()) {
-        CParticle::Get()->DetachLevel(this);
-    }
 }
 
 bool CLevel::Load(const char* file, bool placeAtStart)
@@ -190,9 +185,9 @@ CameraKeys CLevel::HeldKeys()
     return keys;
 }
 
-void CLevel::Update()
+void CLevel::Update(float frameTime)
 {
-    CLevelWorld::Update(HeldKeys());
+    CLevelWorld::Update(HeldKeys(), frameTime);
 }
 
 void CLevel::UpdateCameraKeys()

@@ -19,12 +19,13 @@ class CLevel : public CLevelWorld {
 public:
     // Loads the level's textures and models; a missing texture is logged and skipped.
     CLevel();
-    // Deletes the sky list and detaches the particle system from this level.
+    // Deletes the sky list.
     ~CLevel() override;
 
     // CLevelWorld::Load, then a new sky (the previous sky list is deleted).
     bool Load(const char* path, bool placeAtStart);
-    void Update();
+    // CLevelWorld::Update with the camera keys held now.
+    void Update(float frameTime);
     void UpdateCameraKeys();
 
     void BuildSky();

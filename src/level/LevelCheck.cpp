@@ -12,8 +12,9 @@
 namespace {
 
 // Collision answers change only where the taxi's height crosses a cell's bottom or top
-// or lies 0.1 (half the taxi's height) from one, and cell heights are whole numbers, so
+// or lies half the taxi's height (0.1) from one, and cell heights are whole numbers, so
 // between the heights n - 0.1, n and n + 0.1 the answer is the same at every altitude.
+constexpr float kHalfHeight = TaxiSize::kHeight / 2.0f;
 // The layers between them reach from just above the ground up to the flight band's top,
 // or up to the highest start, from which a taxi can only come down.
 constexpr int kLowestLayerFloor = 0;
@@ -41,9 +42,9 @@ public:
     CFlightMap(const LevelGrid& levelGrid, int highestStartTop)
     {
         const int top = std::clamp(highestStartTop + 1, kHighestLayerTop, kHighestStartSearched + 1);
-        boundaries.push_back(static_cast<float>(kLowestLayerFloor) + 0.1f);
+        boundaries.push_back(static_cast<float>(kLowestLayerFloor) + kHalfHeight);
         for (int n = kLowestLayerFloor + 1; n <= top; ++n) {
-            for (float offset : {-0.1f, 0.0f, 0.1f}) {
+            for (float offset : {-kHalfHeight, 0.0f, kHalfHeight}) {
                 boundaries.push_back(static_cast<float>(n) + offset);
             }
         }
@@ -157,8 +158,8 @@ private:
         probe.heading = heading;
         flight.UpdateFootprint();
         world.UpdateColumn();
-        int kind = 0;
-        int kind2 = 0;
+        ECollision kind = COLLISION_NONE;
+        ECollision kind2 = COLLISION_NONE;
         int otherId = 0;
         return world.CheckCollision(kind, kind2, otherId);
     }

@@ -21,6 +21,19 @@ enum ECellType : int32_t {
     CELL_STAR = 4,
 };
 
+// What a collision test met. The side kinds name the side of the taxi the obstacle is on;
+// a diagonal contact gives its x side as the kind and its z side as the second kind.
+enum ECollision : int32_t {
+    COLLISION_NONE = 0,
+    COLLISION_OUTSIDE = 1, // the taxi's column lies outside the grid
+    COLLISION_CEILING = 2, // the cell above the taxi's floor
+    COLLISION_FLOOR = 3,   // the taxi's own floor
+    COLLISION_MINUS_X = 4, // a wall or another taxi on the -x side
+    COLLISION_PLUS_X = 5,
+    COLLISION_MINUS_Z = 6,
+    COLLISION_PLUS_Z = 7,
+};
+
 // Grid coordinates of a column and the index of a cell in its stack.
 struct CellRef {
     int32_t x = 0;

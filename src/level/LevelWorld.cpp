@@ -7,7 +7,6 @@
 #include <tuple>
 #include <utility>
 
-#include "core/Timer.h"
 #include "level/LevelReader.h"
 
 namespace {
@@ -181,11 +180,11 @@ LevelCell* CLevelWorld::GetCell(int x, int z, int k)
     return const_cast<LevelCell*>(std::as_const(*this).GetCell(x, z, k));
 }
 
-void CLevelWorld::Update(const CameraKeys& keys)
+void CLevelWorld::Update(const CameraKeys& keys, float frameTime)
 {
     UpdateCameraKeys(keys);
     UpdateCamera();
-    itemAngle += 10.0f * CTimer::Get()->frameTime;
+    itemAngle += 10.0f * frameTime;
     if (itemAngle > 360.0f) {
         itemAngle -= 360.0f;
     }
@@ -291,26 +290,26 @@ bool CLevelWorld::TakeItem(int type)
     return false;
 }
 
-bool CLevelWorld::CheckCollision(int& kind, int& kind2, int& otherId)
+bool CLevelWorld::CheckCollision(ECollision& kind, ECollision& kind2, int& otherId)
 {
-    kind = 0;
-    kind2 = 0;
+    kind = COLLISION_NONE;
+    kind2 = COLLISION_NONE;
     if (taxi == nullptr) {
         return false;
     }
     if (floorCell == nullptr) {
-        kind = 1; // outside the level
+        kind = COLLISION_OUTSIDE;
         return true;
     }
     const float h = taxi->height;
     const float y = taxi->positionY;
     if (static_cast<float>(floorCell->top) >= y - 0.5f * h) {
-        kind = 3;
+        kind = COLLISION_FLOOR;
         return true;
     }
     const LevelCell* above = GetCell(columnX, columnZ, floorIndex + 1);
     if (above != nullptr && static_cast<float>(above->bottom) <= y + 0.5f * h) {
-        kind = 2;
+        kind = COLLISION_CEILING;
         return true;
     }
     if (otherTaxis != nullptr) {
@@ -320,19 +319,24 @@ bool CLevelWorld::CheckCollision(int& kind, int& kind2, int& otherId)
             } else {
                 taxi->positionY = other->positionY + h;
             }
-            kind = other->positionX - taxi->positionX > 0.0f ? 5 : 4;
+            kind = other->positionX - taxi->positionX > 0.0f ? COLLISION_PLUS_X : COLLISION_MINUS_X;
             otherId = other->id;
             return true;
         }
     }
     struct Neighbour {
-        int dx, dz, face, face2, kind, kind2;
+        int dx, dz, face, face2;
+        ECollision kind, kind2;
     };
     static constexpr Neighbour kNeighbours[] = {
-        {+1, 0, FACE_PLUS_X, FACE_NONE, 5, 0},  {+1, +1, FACE_PLUS_X, FACE_PLUS_Z, 5, 7},
-        {0, +1, FACE_PLUS_Z, FACE_NONE, 7, 0},  {-1, +1, FACE_MINUS_X, FACE_PLUS_Z, 4, 7},
-        {-1, 0, FACE_MINUS_X, FACE_NONE, 4, 0}, {-1, -1, FACE_MINUS_X, FACE_MINUS_Z, 4, 6},
-        {0, -1, FACE_MINUS_Z, FACE_NONE, 6, 0}, {+1, -1, FACE_PLUS_X, FACE_MINUS_Z, 5, 6},
+        {+1, 0, FACE_PLUS_X, FACE_NONE, COLLISION_PLUS_X, COLLISION_NONE},
+        {+1, +1, FACE_PLUS_X, FACE_PLUS_Z, COLLISION_PLUS_X, COLLISION_PLUS_Z},
+        {0, +1, FACE_PLUS_Z, FACE_NONE, COLLISION_PLUS_Z, COLLISION_NONE},
+        {-1, +1, FACE_MINUS_X, FACE_PLUS_Z, COLLISION_MINUS_X, COLLISION_PLUS_Z},
+        {-1, 0, FACE_MINUS_X, FACE_NONE, COLLISION_MINUS_X, COLLISION_NONE},
+        {-1, -1, FACE_MINUS_X, FACE_MINUS_Z, COLLISION_MINUS_X, COLLISION_MINUS_Z},
+        {0, -1, FACE_MINUS_Z, FACE_NONE, COLLISION_MINUS_Z, COLLISION_NONE},
+        {+1, -1, FACE_PLUS_X, FACE_MINUS_Z, COLLISION_PLUS_X, COLLISION_MINUS_Z},
     };
     for (const Neighbour& n : kNeighbours) {
         const int r = CheckNeighbour(n.dx, n.dz, n.face, n.face2);

@@ -1,13 +1,13 @@
 // The level world without its drawing: the grid read from a level file, the start
 // positions and the goal, the chase camera's numbers and every query the player
-// controllers ask about one taxi (landing, goal, items, walls, floors, ceilings and the
-// other racers). CLevel adds the textures, models, sky and drawing on top; the check
+// rules ask about one taxi (landing, goal, items, walls, floors, ceilings and the other
+// racers). CLevel adds the textures, models, sky and drawing on top; the rules, the check
 // tool and the tests use this class alone, without a window.
 //
 // Usage: set `taxi` to the record the queries act on, Load a file, then once per frame
 // Update (keys, camera, item rotation, the taxi's column and floor) before the queries.
-// Threading: main thread only. In a race `otherTaxis` is the race controller's own copy
-// of the other racers, which only the main thread changes.
+// Threading: main thread only. In a race `otherTaxis` is the race rules' own copy of
+// the other racers, never the network client's records.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,9 @@ public:
     LevelCell* GetCell(int x, int z, int k);
     const LevelCell* GetCell(int x, int z, int k) const;
 
-    // One frame: camera keys, camera placement, item rotation, the taxi's column and floor.
-    void Update(const CameraKeys& keys);
+    // One frame of frameTime seconds: camera keys, camera placement, item rotation, the
+    // taxi's column and floor.
+    void Update(const CameraKeys& keys, float frameTime);
     void UpdateCameraKeys(const CameraKeys& keys);
     void UpdateCamera();
     // The taxi's column and floor cell (the last part of Update).
@@ -61,7 +62,9 @@ public:
     // On the taxi's own start platform, or at the goal.
     bool IsOnLandingPlatform() const;
     bool TakeItem(int type);
-    bool CheckCollision(int& kind, int& kind2, int& otherId);
+    // What the taxi touches: kind and kind2 as ECollision says, otherId the other taxi's id
+    // or 0 for a wall. In a race a wall pushes the taxi back to its face.
+    bool CheckCollision(ECollision& kind, ECollision& kind2, int& otherId);
     int CheckNeighbour(int dx, int dz, int face, int face2);
     int TestCorners(int face, int face2);
     PlayerState* FindTaxiAt(int x, int z) const;
@@ -77,7 +80,7 @@ public:
 
     LevelGrid grid;
     LevelCell* floorCell = nullptr;
-    RemoteTaxiMap* otherTaxis = nullptr;
+    RemoteTaxiMap* otherTaxis = nullptr; // not owned
     // Which of otherTaxis a contact can meet besides not being a ghost; empty: all of them.
     std::function<bool(int32_t id, const RemoteTaxi& remote)> meets;
     CellRef seeThrough[kSeeThroughMax] = {};

@@ -1,105 +1,54 @@
-// The player controller of a race. Besides the local taxi it moves and draws every other
-// racer's taxi from the records the network client keeps, so remote taxis glide on
-// between two position messages. Race rules: contacts bounce and cost damage instead of
-// exploding; 100 damage or an empty tank explodes the taxi and its player flies on as a
-// ghost until the next round; star cells repair; the goal reports the won round once.
+// The player controller of a race: the race rules (CRaceRules) fed with a copy of the
+// other racers' records, taken from the network client once a frame before its picture,
+// and with the racers the client's player list has out, read as each update begins; the
+// drawing of every racer in play; and the reports the rules make (the won round, the
+// local death) passed on to the server.
 //
-//     CPlayerCtrlMP player(client, game.Screen());            // binds the local record
-//     player.hud = hud; player.AttachLevel(level);             // level becomes a race level
-//     per frame: player.Draw(false); player.Update();          // Update also syncs the client
+//     CPlayerCtrlMP player(client);                  // binds the local record
+//     player.hud = hud; player.AttachLevel(level);   // level becomes a race level
+//     per frame: player.BeginFrame(); player.Draw(false); player.Update(frameTime, playTime);
 //
-// Another racer takes part in contacts and is drawn only while it is in play: placed (a
-// record whose block was never sent sits at the origin), not a ghost, and not listed as
-// out in the client's player list (which Update reads every frame, so a wreck missed on
-// this screen still turns into a ghost). A block that was there when the round was reset
-// belongs to the round before and explodes no one until the racer has sent a new one.
-//
-// Threading: main thread only. The controller flies its own copy of the other racers'
-// records: once per frame it takes the client's copy over when a position answer has come
-// since (keeping the ghosts and timers it decided) and lets its ghosts rise after a round
-// start; the level's contact tests read that copy, never the client's. The network thread
-// never reads the local record: each Update ends by handing the client a copy of it
-// (SyncOwnTaxi), and the destructor unbinds it.
+// Threading: main thread only. The client's network thread composes the other racers'
+// records and the player list; this controller only takes copies of them (the client
+// locks for each copy) and never hands the rules or the level a pointer into the client.
+// The network thread never reads the local record: each Update ends by handing the client
+// a copy of it (SyncOwnTaxi), and the destructor unbinds it.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 
 #include "player/PlayerCtrl.h"
+#include "rules/RaceRules.h"
 
 class CClient;
-class CFlightSteps;
 
 class CPlayerCtrlMP : public CPlayerCtrl {
 public:
-    static constexpr float kRaceFuelRate = 0.15f;
-    static constexpr float kWreckDamage = 100.0f;
-    // Below this sum of |velocityX| and |velocityZ| a taxi counts as standing still.
-    static constexpr float kStill = 0.001f;
-    static constexpr float kBounce = 0.8f;
+    static constexpr float kRaceFuelRate = CRaceRules::kRaceFuelRate;
 
     // client must outlive this controller unless DetachClient is called first.
-    CPlayerCtrlMP(CClient* client, ScreenState& screen);
+    explicit CPlayerCtrlMP(CClient* client);
     ~CPlayerCtrlMP() override;
 
-    // Marks the level as a race level and gives it the other racers; null detaches.
-    void AttachLevel(CLevel* newLevel) override;
-    // Start of every round: every racer alive, timers full, the won round cleared.
+    // Start of every round, with the racers and the list as the client has them now.
     void Reset() override;
-    void Update() override;
+    void BeginFrame() override;
+    RuleEvents Update(float frameTime, float playTime) override;
     void Draw(bool showFootprint) override;
-    // The end of an explosion, local or remote: the racer flies on as a ghost.
-    void Respawn(int cellX, int cellZ, int layer, int id) override;
 
     // Lets go of the client (which is about to be deleted): the local record is unbound,
     // the other racers are forgotten and nothing is reported any more.
     void DetachClient();
-    bool HasWonRound() const { return roundWon; }
-    // The other racers as this controller flies them.
-    RemoteTaxiMap& GetRemoteTaxis() { return racers; }
+    bool HasWonRound() const { return Race().HasWonRound(); }
+    const CRaceRules& Race() const { return static_cast<const CRaceRules&>(*rules); }
 
 private:
-    // Damage and fuel of a racer's block as the round was reset.
-    struct RoundStartBlock {
-        float damage;
-        float fuel;
-    };
-
-    // Takes the client's records over once they are new (see the threading note); never
-    // while the records are being walked, so only at the start of a frame.
-    void FollowClient();
-    // The frame without taking the client's records over; a respawn in the middle of a
-    // frame runs it again.
-    void UpdateFrame();
+    CRaceRules& RaceRules() { return static_cast<CRaceRules&>(*rules); }
     // Ids whose status in the client's player list is out.
     std::set<int32_t> ListedOut();
-    // Who is out this round; the list copy may still be the last round's.
-    void ReadOutRacers();
-    bool InPlay(int32_t id, const RemoteTaxi& remote) const;
-    // A wreck, unless it is still the block the round was reset with: only a sound block
-    // unlike that one shows the racer has started the new round.
-    bool IsWreckOfThisRound(int32_t id, const PlayerState& r);
-    // Once a frame: remote taxis are placed by the network, they test nothing.
-    void UpdateRemoteTaxis();
-    // In flight steps short enough for the contact tests (CFlightSteps).
-    void UpdateLocal();
-    // Tests, then one flight step (true while flight time is left) or the rest of the
-    // frame spent on a wreck or a platform.
-    bool UpdateLocalStep(CFlightSteps& steps);
-    // Damage, bounce and nudge of a frame with contact; false when there was none.
-    bool HandleContact();
-    void Bounce(int kind, int kind2);
-    void Nudge(PlayerState& s);
+    void TakeRacers();
+    void Report(const RuleEvents& events);
 
     CClient* client = nullptr; // not owned
-    bool roundWon = false;
-    RemoteTaxiMap racers; // the other racers, none once the client has gone
-    // The client's answer counts when its records were last taken over.
-    uint64_t positionsSeen = 0;
-    uint64_t roundStartsSeen = 0;
-    // Per racer, its block at the round's reset until it sends one of this round.
-    std::map<int32_t, RoundStartBlock> blocksAtReset;
-    std::set<int32_t> outAtReset; // listed out at the reset, until listed otherwise
-    std::set<int32_t> outRacers;  // listed out in this round
 };

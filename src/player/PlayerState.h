@@ -1,10 +1,19 @@
 // The record of one player's taxi: what the flight model moves, the level tests, the
-// controllers manage, the head-up display shows and the network client fills.
-// A default-constructed record is all zero; CTaxi's reset makes it flyable.
-// Threading: owned by one thread at a time; the client hands out copies of remote records.
+// rules manage, the head-up display shows and the network client fills.
+// A default-constructed record is all zero; the flight model's reset makes it flyable.
+// Threading: owned by one thread at a time; the client's remote records are guarded by
+// its mutex and reach the game as copies.
 #pragma once
 
 #include <cstdint>
+
+// Every taxi's box (world units): length along the nose, width across, height. A reset
+// taxi and each other racer's record take it; the collision tests read it from the record.
+struct TaxiSize {
+    static constexpr float kHeight = 0.2f;
+    static constexpr float kWidth = 0.4f;
+    static constexpr float kLength = 0.7f;
+};
 
 struct PlayerState {
     int32_t id = 0;
@@ -34,4 +43,11 @@ struct PlayerState {
     int32_t itemScore = 0;
     int32_t landingScore = 0;
     int32_t lives = 0;
+
+    void SetTaxiSize()
+    {
+        height = TaxiSize::kHeight;
+        width = TaxiSize::kWidth;
+        length = TaxiSize::kLength;
+    }
 };

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/Framework.h"
-#include "level/LevelWorld.h"
+#include "core/Timer.h"
 #include "render/Model.h"
 #include "render/Particle.h"
 #include "render/Text3D.h"
@@ -22,7 +22,6 @@ CTaxi::CTaxi(PlayerState* record) : CTaxiFlight(record)
             std::fprintf(stderr, "Textur %d konnte nicht geladen werden!", slot);
         }
     }
-    level = nullptr;
     fuelRate = 0.0f;
     Reset();
 }
@@ -30,11 +29,20 @@ CTaxi::CTaxi(PlayerState* record) : CTaxiFlight(record)
 bool CTaxi::Reset()
 {
     ResetFlight();
-    // Every new life reads both models anew.
+    ReloadLook();
+    return true;
+}
+
+void CTaxi::ReloadLook()
+{
     CModel::Get()->Load(kHullModel, "Data/taxi.obj");
     CModel::Get()->Load(kGlowModel, "Data/engine.obj");
     CParticle::Get()->Reset(0.0f, 0.0f, 0.0f);
-    return true;
+}
+
+void CTaxi::Spin()
+{
+    CTaxiFlight::Spin(CTimer::Get()->frameTime);
 }
 
 TaxiKeys CTaxi::HeldKeys()
@@ -49,19 +57,9 @@ TaxiKeys CTaxi::HeldKeys()
     return keys;
 }
 
-void CTaxi::Update(bool handleKeys)
+void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
 {
-    CTaxiFlight::Update(handleKeys ? HeldKeys() : TaxiKeys{});
-}
-
-void CTaxi::TakeOff()
-{
-    CTaxiFlight::TakeOff(CFramework::Get()->IsKeyDown(SDLK_SPACE));
-}
-
-void CTaxi::Draw(bool showFootprint, bool showName)
-{
-    PlayerState& s = *state;
+    const PlayerState& s = *state;
     glTranslatef(s.positionX, s.positionY, s.positionZ);
     glPushMatrix();
 
@@ -76,10 +74,6 @@ void CTaxi::Draw(bool showFootprint, bool showName)
         }
         glEnable(GL_LIGHTING);
     }
-
-    // A forward or climb request not used by now is dropped.
-    s.thrustForward = false;
-    s.thrustUp = false;
 
     glRotatef(s.roll, 1.0f, 0.0f, 0.0f);
     glRotatef(s.heading, 0.0f, 1.0f, 0.0f);
@@ -96,7 +90,6 @@ void CTaxi::Draw(bool showFootprint, bool showName)
         glDisable(GL_BLEND);
         glPopAttrib();
         glPopMatrix();
-        s.engineGlow = false;
     }
 
     CTexture::Get()->Bind(kHullTexture);
@@ -108,7 +101,7 @@ void CTaxi::Draw(bool showFootprint, bool showName)
         glPushMatrix();
         glTranslatef(0.0f, 0.25f, -0.5f);
         glScalef(0.15f, 0.15f, 0.15f);
-        glRotatef(level != nullptr ? level->cameraAngle : 0.0f, 1.0f, 0.0f, 0.0f);
+        glRotatef(cameraAngle, 1.0f, 0.0f, 0.0f);
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         CText3D::Get()->SetStyle(true, 0, 1.0f, 1.0f, 1.0f);
         glPushAttrib(GL_COLOR_BUFFER_BIT);
@@ -118,9 +111,4 @@ void CTaxi::Draw(bool showFootprint, bool showName)
         glPopAttrib();
         glPopMatrix();
     }
-}
-
-void CTaxi::DrawExplosion()
-{
-    CParticle::Get()->UpdateAndDraw(state->positionX, state->positionY, state->positionZ);
 }

@@ -2,20 +2,12 @@
 
 #include <cmath>
 
-#include "core/Random.h"
-#include "core/Timer.h"
-
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 // A take-off call that still has not reached its height after this many steps ends
 // anyway and goes on in the next frame (only absurdly small altitudes or frame times).
 constexpr int kTakeOffStepLimit = 10000;
-
-float FrameTime()
-{
-    return CTimer::Get()->frameTime;
-}
 
 } // namespace
 
@@ -36,9 +28,7 @@ void CTaxiFlight::ResetFlight()
     s.damage = 0.0f;
     s.fuel = maxFuel;
     s.thrustForward = s.thrustUp = s.thrustDown = s.engineGlow = false;
-    s.height = 0.2f;
-    s.width = 0.4f;
-    s.length = 0.7f;
+    s.SetTaxiSize();
 }
 
 void CTaxiFlight::SetPosition(float x, float y, float z)
@@ -55,10 +45,10 @@ void CTaxiFlight::SetRotation(float roll, float heading, float pitch)
     state->pitch = pitch;
 }
 
-void CTaxiFlight::ReadKeys(const TaxiKeys& keys)
+void CTaxiFlight::ReadKeys(const TaxiKeys& keys, float frameTime)
 {
     PlayerState& s = *state;
-    const float c = 0.5f * FrameTime();
+    const float c = 0.5f * frameTime;
     // Banking squares the sum of the two velocity components, not the speed.
     const float bank = (s.velocityZ + s.velocityX) * (s.velocityZ + s.velocityX) * 8000.0f * c;
     if (keys.right) {
@@ -91,11 +81,11 @@ void CTaxiFlight::ReadKeys(const TaxiKeys& keys)
     }
 }
 
-void CTaxiFlight::Update(const TaxiKeys& keys)
+void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
 {
-    ReadKeys(keys);
+    ReadKeys(keys, frameTime);
     PlayerState& s = *state;
-    const float k = 30.0f * FrameTime();
+    const float k = 30.0f * frameTime;
     const float d = 0.6f * k;
 
     // Level out; each test sees the value the step before left, so no snapping to zero.
@@ -140,10 +130,10 @@ void CTaxiFlight::Update(const TaxiKeys& keys)
     UpdateFootprint();
 }
 
-void CTaxiFlight::TakeOff(bool climbHeld)
+void CTaxiFlight::TakeOff(bool climbHeld, float frameTime)
 {
     PlayerState& s = *state;
-    const float step = 0.375f * FrameTime();
+    const float step = 0.375f * frameTime;
     if (climbHeld) {
         for (int i = 0; i < kTakeOffStepLimit; ++i) {
             const float before = s.positionY;
@@ -158,22 +148,22 @@ void CTaxiFlight::TakeOff(bool climbHeld)
     UpdateFootprint();
 }
 
-void CTaxiFlight::Tumble()
+void CTaxiFlight::Tumble(float frameTime, const RandomSource& random)
 {
     PlayerState& s = *state;
-    const float b = 10.0f * FrameTime();
-    const int r1 = GameRandom();
-    const int r2 = GameRandom();
-    const int r3 = GameRandom();
+    const float b = 10.0f * frameTime;
+    const int r1 = random();
+    const int r2 = random();
+    const int r3 = random();
     s.roll += b * static_cast<float>((r1 % 1000) - 500) / 100.0f;
     s.heading += b * static_cast<float>((r2 % 1000) - 500) / 100.0f;
     s.pitch += b * static_cast<float>((r3 % 1000) - 500) / 100.0f;
     s.positionY -= b * 0.1f;
 }
 
-void CTaxiFlight::Spin()
+void CTaxiFlight::Spin(float frameTime)
 {
-    state->heading += 10.0f * FrameTime();
+    state->heading += 10.0f * frameTime;
     if (state->heading > 360.0f) {
         state->heading -= 360.0f;
     }

@@ -2,13 +2,15 @@
 // climbing and descending, drag, lifting off a platform, the tumble without fuel, the
 // turn on the spot, and the footprint the level's collision queries test.
 // It keeps no player data: every operation works on the PlayerState bound at the time
-// of the call, so one object serves every taxi of a game. CTaxi adds the keyboard,
-// models and drawing.
+// of the call, so one object serves every taxi of a game. Each frame operation takes the
+// time it covers (seconds); the keys and random numbers come from the caller. CTaxi adds
+// the keyboard, models and drawing.
 // Threading: main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "core/Random.h"
 #include "player/PlayerState.h"
 
 // The flight keys held in a frame.
@@ -35,13 +37,14 @@ public:
     void SetPosition(float x, float y, float z);
     void SetRotation(float roll, float heading, float pitch);
 
-    void ReadKeys(const TaxiKeys& keys);
+    void ReadKeys(const TaxiKeys& keys, float frameTime);
     // One frame of flight; keys with nothing held is a frame without the keyboard.
-    void Update(const TaxiKeys& keys);
+    void Update(const TaxiKeys& keys, float frameTime);
     // One frame on a platform: rises while the climb key is held. Always ends.
-    void TakeOff(bool climbHeld);
-    void Tumble();
-    void Spin();
+    void TakeOff(bool climbHeld, float frameTime);
+    // One frame of the fall without fuel; draws three numbers whatever the frame time.
+    void Tumble(float frameTime, const RandomSource& random);
+    void Spin(float frameTime);
     void UpdateFootprint();
 
     PlayerState* state = nullptr; // not owned

@@ -42,7 +42,12 @@ float CHud::GetPlayTime() const
 
 bool CHud::ShowMessage(const char* text, int x, int y, float period)
 {
-    if (!hud::AdvanceBlink(blinkTime, CTimer::Get()->frameTime, period)) {
+    return ShowMessage(text, x, y, period, CTimer::Get()->frameTime);
+}
+
+bool CHud::ShowMessage(const char* text, int x, int y, float period, float elapsed)
+{
+    if (!hud::AdvanceBlink(blinkTime, elapsed, period)) {
         return false;
     }
     Begin2D();

@@ -15,8 +15,10 @@ public:
 
     void Draw(const HudValues& values);
     // Shown for `period` seconds and hidden for as long in turn, starting hidden; with a
-    // period of 0 shown every frame. All messages share one clock. True when drawn.
+    // period of 0 shown every frame. All messages share one clock, which each call runs
+    // on by `elapsed` (by default the frame time). True when drawn.
     bool ShowMessage(const char* text, int x, int y, float period);
+    bool ShowMessage(const char* text, int x, int y, float period, float elapsed);
     // The game's play time of this level, seconds.
     float GetPlayTime() const;
 

@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "core/Random.h"
-#include "core/Timer.h"
-#include "level/LevelWorld.h"
 #include "render/Texture.h"
 
 CParticle::CParticle()
@@ -15,18 +13,6 @@ CParticle::CParticle()
     if (!CTexture::Get()->Load(kTextureSlot, "Data/particle.png")) {
         std::printf("Textur %d konnte nicht geladen werden!", kTextureSlot);
         std::fflush(stdout);
-    }
-}
-
-void CParticle::AttachLevel(const CLevelWorld* attached)
-{
-    level = attached;
-}
-
-void CParticle::DetachLevel(const CLevelWorld* leaving)
-{
-    if (level == leaving) {
-        level = nullptr;
     }
 }
 
@@ -57,15 +43,15 @@ void CParticle::Reset(float x, float y, float z)
     }
 }
 
-void CParticle::UpdateAndDraw(float x, float y, float z)
+void CParticle::UpdateAndDraw(float x, float y, float z, float frameTime, float cameraAngle)
 {
-    Advance(x, y, z);
-    Draw();
+    Advance(x, y, z, frameTime);
+    Draw(cameraAngle);
 }
 
-void CParticle::Advance(float x, float y, float z)
+void CParticle::Advance(float x, float y, float z, float frameTime)
 {
-    const float f = 30.0f * CTimer::Get()->frameTime;
+    const float f = 30.0f * frameTime;
     const float centre[3] = {x, y, z};
     for (Particle& p : pool) {
         p.life -= 1;
@@ -83,9 +69,8 @@ void CParticle::Advance(float x, float y, float z)
     }
 }
 
-void CParticle::Draw() const
+void CParticle::Draw(float cameraAngle) const
 {
-    const float angle = level != nullptr ? level->cameraAngle : 0.0f;
     for (const Particle& p : pool) {
         glPushMatrix();
         glEnable(GL_BLEND);
@@ -94,7 +79,7 @@ void CParticle::Draw() const
 
         glPushMatrix();
         glTranslatef(p.position[0], p.position[1], p.position[2]);
-        glRotatef(angle, 1.0f, 0.0f, 0.0f);
+        glRotatef(cameraAngle, 1.0f, 0.0f, 0.0f);
         glScalef(p.size, p.size, 1.0f);
         CTexture::Get()->Bind(kTextureSlot);
         // The quad's corner, not its centre, lies on the particle's position.

@@ -1,7 +1,6 @@
 // The explosion cloud: one pool of 200 textured particles, shared by every exploding
 // taxi. Each particle grows outward from the cloud centre and snaps back when reborn.
-// The quads face a camera looking down at the attached level's camera angle; without a
-// level they face a level camera (angle 0). A level detaches itself when destroyed.
+// The quads face a camera looking down at the camera angle the caller gives.
 // Lives from first use to the end of the program. Threading: main thread only.
 #pragma once
 
@@ -9,8 +8,6 @@
 #include <cstdint>
 
 #include "core/Singleton.h"
-
-class CLevelWorld;
 
 struct Particle {
     float position[3] = {};
@@ -27,16 +24,12 @@ public:
 
     CParticle();
 
-    void AttachLevel(const CLevelWorld* level);
-    // Forgets the level if it is the attached one.
-    void DetachLevel(const CLevelWorld* level);
-    const CLevelWorld* Level() const { return level; }
-
     void Reset(float x, float y, float z);
-    // One frame of the cloud around (x, y, z): Advance, then Draw.
-    void UpdateAndDraw(float x, float y, float z);
-    void Advance(float x, float y, float z);
-    void Draw() const;
+    // One frame of frameTime seconds of the cloud around (x, y, z): Advance, then Draw.
+    void UpdateAndDraw(float x, float y, float z, float frameTime, float cameraAngle);
+    void Advance(float x, float y, float z, float frameTime);
+    // Facing a camera that looks down at cameraAngle degrees.
+    void Draw(float cameraAngle) const;
 
     // n / 32767 of the game's next random number, scaled to [a, b].
     static float RandomFloat(float a, float b);
@@ -47,6 +40,5 @@ public:
     std::array<Particle, kParticleCount>& Particles() { return pool; }
 
 private:
-    const CLevelWorld* level = nullptr; // not owned
     std::array<Particle, kParticleCount> pool{};
 };

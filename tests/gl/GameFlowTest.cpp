@@ -190,7 +190,6 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     const CPlayerCtrl* player = game->GetPlayer();
     game->StartGame(false);
     EXPECT_EQ(game->GetPlayer(), player) << "a second start changes nothing";
-    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
 
     Local().explodeTimer = 2.0f;
     game->EndGame();
@@ -199,9 +198,7 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
     EXPECT_EQ(game->GetLevel(), nullptr);
     EXPECT_EQ(game->GetHud(), nullptr);
     EXPECT_EQ(game->GetPlayerState(), nullptr);
-    EXPECT_EQ(CParticle::Get()->Level(), nullptr);
     // What may still run after a world ended reads nothing of it.
-    CParticle::Get()->UpdateAndDraw(0.0f, 0.0f, 0.0f);
     game->Frame();
     game->ResetRound();
     EXPECT_TRUE(game->Save(true));
@@ -209,7 +206,6 @@ TEST_F(Flow, StartingAgainKeepsTheWorldAndEndingLeavesNothingPointingIntoIt)
 
     game->StartGame(false);
     ASSERT_TRUE(game->IsWorldCreated());
-    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
     EXPECT_EQ(Local().lives, 3);
 }
 
@@ -221,11 +217,10 @@ TEST_F(Flow, ARaceWorldFliesAgainstTheClientsRacersAndTakesTheClientWithIt)
     ASSERT_NE(game->ExistingClient(), nullptr);
     EXPECT_NE(dynamic_cast<CPlayerCtrlMP*>(game->GetPlayer()), nullptr);
     EXPECT_TRUE(game->GetLevel()->raceMode);
-    EXPECT_EQ(game->GetLevel()->otherTaxis, &dynamic_cast<CPlayerCtrlMP&>(*game->GetPlayer()).GetRemoteTaxis())
-        << "the race controller's own copy of the racers, not the client's";
+    const auto& race = dynamic_cast<const CPlayerCtrlMP&>(*game->GetPlayer());
+    EXPECT_EQ(game->GetLevel()->otherTaxis, &race.Race().Racers()) << "the controller's copy, not the client's records";
     EXPECT_EQ(game->GetLevel()->taxi, game->GetPlayerState());
     EXPECT_EQ(game->GetRaceEndCountdown(), 300);
-    EXPECT_EQ(CParticle::Get()->Level(), game->GetLevel());
     game->StartGame(false);
     EXPECT_TRUE(game->IsRace()) << "a second start changes nothing";
 

@@ -37,7 +37,7 @@ protected:
         Level().cullUnseen = culled;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        Level().Update();
+        Level().Update(CTimer::Get()->frameTime);
         Level().Draw();
         Player().Draw(false);
         Level().DrawSeeThrough();

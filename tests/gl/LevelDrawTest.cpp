@@ -97,10 +97,8 @@ protected:
     {
         level = std::make_unique<CLevel>();
         taxi = std::make_unique<CTaxi>(&state);
-        taxi->level = level.get();
         state.name = "TAXI";
         level->taxi = &state;
-        CParticle::Get()->AttachLevel(level.get());
         ASSERT_TRUE(level->Load("Data/Levels/test.txt", true));
         taxi->SetRotation(0.0f, 90.0f, 0.0f);
     }
@@ -111,15 +109,15 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         glColor3f(1.0f, 1.0f, 1.0f);
-        level->Update();
+        const float frameTime = CTimer::Get()->frameTime;
+        level->Update(frameTime);
         level->Draw();
         glPushMatrix();
-        taxi->Draw(false, true);
+        taxi->Draw(false, true, level->cameraAngle);
         glPopMatrix();
         if (exploding != nullptr) {
-            taxi->state = exploding;
-            taxi->DrawExplosion();
-            taxi->state = &state;
+            CParticle::Get()->UpdateAndDraw(exploding->positionX, exploding->positionY, exploding->positionZ, frameTime,
+                                            level->cameraAngle);
         }
         glColor3f(1.0f, 1.0f, 1.0f);
         level->DrawSeeThrough();
@@ -293,21 +291,19 @@ TEST_F(LevelDraw, SideTexturesRepeatOncePerUnitOfHeight)
     EXPECT_EQ(changes, 5) << "three repetitions from bottom to top";
 }
 
-TEST_F(LevelDraw, TaxiDrawDropsUnusedRequestsAndLeavesItsTranslation)
+// Drawing only reads the record: what the picture has shown is the rules' to drop.
+TEST_F(LevelDraw, TaxiDrawLeavesItsTranslationAndTheRecordAlone)
 {
     StartLevel();
     state.thrustForward = state.thrustUp = state.thrustDown = state.engineGlow = true;
     glLoadIdentity();
-    taxi->Draw(true, true);
+    taxi->Draw(true, true, 30.0f);
     GLfloat matrix[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
     EXPECT_FLOAT_EQ(matrix[12], state.positionX);
     EXPECT_FLOAT_EQ(matrix[13], state.positionY);
     EXPECT_FLOAT_EQ(matrix[14], state.positionZ);
-    EXPECT_FALSE(state.thrustForward);
-    EXPECT_FALSE(state.thrustUp);
-    EXPECT_FALSE(state.engineGlow);
-    EXPECT_TRUE(state.thrustDown) << "a pending descent survives the draw";
+    EXPECT_TRUE(state.thrustForward && state.thrustUp && state.thrustDown && state.engineGlow);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -340,7 +336,7 @@ TEST_F(Particles, ZeroFrameTimeOnlyCountsLivesDown)
     pool[2].life = 50;
     pool[0].velocity[0] = 0.7f; // grown; rebirth restarts from the initial offset
     const auto before = pool;
-    particles->Advance(5.0f, 6.0f, 7.0f);
+    particles->Advance(5.0f, 6.0f, 7.0f, 0.0f);
     for (size_t i = 0; i < pool.size(); ++i) {
         SCOPED_TRACE(i);
         const Particle& p = pool[i];
@@ -363,27 +359,39 @@ TEST_F(Particles, ZeroFrameTimeOnlyCountsLivesDown)
 
 TEST_F(Particles, GrowOutwardWithTime)
 {
-    CTimer::Get()->frameTime = 1.0f / 30.0f;
     CParticle* particles = CParticle::Get();
     particles->Reset(0.0f, 0.0f, 0.0f);
     auto& pool = particles->Particles();
     pool[3].life = 10;
     const float start = pool[3].velocity[0];
-    particles->Advance(0.0f, 0.0f, 0.0f);
+    particles->Advance(0.0f, 0.0f, 0.0f, 1.0f / 30.0f);
     const float grown = pool[3].velocity[0];
     EXPECT_GE(std::abs(grown), std::abs(start) * (1.0f + 1.0f / 40.0f) - 1e-7f);
     EXPECT_LE(std::abs(grown), std::abs(start) * (1.0f + 1.0f / 20.0f) + 1e-7f);
 }
 
-TEST_F(Particles, ALevelDetachesItselfWhenDestroyed)
+// Seen straight on, the quads of an angle of 0 face the camera; at 90 degrees they stand
+// edge-on and cover nothing.
+TEST_F(Particles, TheCloudFacesTheCameraAngleItIsGiven)
 {
     StartLevel();
-    EXPECT_EQ(CParticle::Get()->Level(), level.get());
-    level->cameraAngle = 45.0f;
-    CParticle::Get()->UpdateAndDraw(0.0f, 0.0f, 0.0f);
-    level.reset();
-    EXPECT_EQ(CParticle::Get()->Level(), nullptr);
-    CParticle::Get()->UpdateAndDraw(0.0f, 0.0f, 0.0f); // faces angle 0, reads nothing gone
+    CParticle* particles = CParticle::Get();
+    particles->Reset(0.0f, 0.0f, 0.0f);
+    const auto litPixels = [particles](float cameraAngle) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0.0, 0.0, 3.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        particles->Draw(cameraAngle);
+        int lit = 0;
+        for (int x = 300; x < 500; x += 2) {
+            for (int y = 200; y < 400; y += 2) {
+                lit += Pixel(x, y)[0] > 20 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_GT(litPixels(0.0f), 100);
+    EXPECT_EQ(litPixels(90.0f), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -63,10 +63,8 @@ protected:
         taxi.reset();
         level = std::make_unique<CLevel>();
         taxi = std::make_unique<CTaxi>(&state);
-        taxi->level = level.get();
         state.name = "Local Player";
         level->taxi = &state;
-        CParticle::Get()->AttachLevel(level.get());
         ASSERT_TRUE(level->Load(path.c_str(), true));
         taxi->SetRotation(0.0f, 90.0f, 0.0f);
     }
@@ -77,10 +75,10 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         glColor3f(1.0f, 1.0f, 1.0f);
-        level->Update();
+        level->Update(CTimer::Get()->frameTime);
         level->Draw();
         glPushMatrix();
-        taxi->Draw(false, showName);
+        taxi->Draw(false, showName, level->cameraAngle);
         glPopMatrix();
         glColor3f(1.0f, 1.0f, 1.0f);
         level->DrawSeeThrough();
@@ -218,7 +216,8 @@ TEST_F(ShippedLevel, CloseUpsOfTaxiLabelPlatformAndItems)
     CTimer::Get()->frameTime = 1.0f / 30.0f;
     for (int frame = 0; frame < 30; ++frame) {
         Frame(false);
-        taxi->DrawExplosion();
+        CParticle::Get()->UpdateAndDraw(state.positionX, state.positionY, state.positionZ, 1.0f / 30.0f,
+                                        level->cameraAngle);
     }
     CTimer::Get()->frameTime = 0.0f;
     Screenshot("closeup-explosion");

@@ -70,12 +70,8 @@ protected:
         Player().GetTaxi(-1)->UpdateFootprint();
     }
 
-    // The frame's logic in the game's order, without drawing the scene.
-    void Step()
-    {
-        Level().Update();
-        Player().Update();
-    }
+    // The game's own frame of play, without drawing the scene.
+    void Step() { game->Step(CTimer::Get()->frameTime); }
 
     void Hold(SDLKey key, bool down) { keys[key] = down ? 1 : 0; }
 

@@ -14,7 +14,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/Timer.h"
 #include "level/LevelWorld.h"
 #include "player/TaxiFlight.h"
 
@@ -49,8 +48,8 @@ public:
         s.heading = 90.0f;
         flight.UpdateFootprint();
         level.UpdateColumn();
-        int kind = 0;
-        int kind2 = 0;
+        ECollision kind = COLLISION_NONE;
+        ECollision kind2 = COLLISION_NONE;
         int other = 0;
         const bool hit = level.CheckCollision(kind, kind2, other);
         s = saved;
@@ -285,7 +284,6 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
         return result;
     }
     flight.SetRotation(0.0f, 90.0f, 0.0f);
-    CTimer::Get()->frameTime = kFrame;
     Autopilot pilot(level, s, flight);
     std::vector<CellRef> fuel;
     for (int x = 0; x < static_cast<int>(level.grid.size()); ++x) {
@@ -309,7 +307,7 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
     size_t next = 0;
     for (int frame = 0; frame < 30 * 300; ++frame) {
         result.seconds = frame * kFrame;
-        level.Update(CameraKeys{});
+        level.Update(CameraKeys{}, kFrame);
         flight.canClimb = flight.canDescend = true;
         result.lowestFuel = std::min(result.lowestFuel, s.fuel);
         if (s.fuel <= 0.0f) {
@@ -322,10 +320,10 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
                 result.landed = true;
                 return result;
             }
-            flight.TakeOff(true);
+            flight.TakeOff(true, kFrame);
         } else {
-            int kind = 0;
-            int kind2 = 0;
+            ECollision kind = COLLISION_NONE;
+            ECollision kind2 = COLLISION_NONE;
             int other = 0;
             if (level.CheckCollision(kind, kind2, other)) {
                 result.failure = "touched something (kind " + std::to_string(kind) + ") at " +
@@ -339,7 +337,7 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
             } else if (level.TakeItem(CELL_STAR)) {
                 ++result.stars;
             }
-            flight.Update(pilot.Steer(route, next));
+            flight.Update(pilot.Steer(route, next), kFrame);
         }
         // drawing the taxi drops forward and climb requests not used by now
         s.thrustForward = s.thrustUp = false;

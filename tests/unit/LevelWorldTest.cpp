@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "core/Timer.h"
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
 #include "player/TaxiFlight.h"
@@ -48,7 +47,7 @@ protected:
             world.goal = file.goals.back();
         }
     }
-    bool Collides(int& kind, int& kind2, int& otherId)
+    bool Collides(ECollision& kind, ECollision& kind2, int& otherId)
     {
         world.UpdateColumn();
         return world.CheckCollision(kind, kind2, otherId);
@@ -160,7 +159,8 @@ TEST_F(World, MissingCellsNeitherMoveTheTaxiNorLandIt)
     world.taxi = nullptr;
     world.PlaceAt(0, 0, 0);
     EXPECT_FALSE(world.IsOnLandingPlatform());
-    int kind = 0, kind2 = 0, other = 0;
+    ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+    int other = 0;
     EXPECT_FALSE(world.CheckCollision(kind, kind2, other));
 }
 
@@ -208,42 +208,48 @@ TEST_F(World, FloorIsTheLastCellAtOrBelowTheTaxi)
     Use("{\n(0,1,0,0);(3,4,0,0);(6,7,0,0)\n(5,6,0,0);\n}\n");
     struct Case {
         float y;
-        int z, floorIndex, kind;
+        int z, floorIndex;
+        ECollision kind;
     } cases[] = {
-        {2.0f, 0, 0, 0}, {1.05f, 0, 0, 3}, {2.95f, 0, 0, 2}, {4.0f, 0, 1, 3},
-        {5.0f, 0, 1, 0}, {6.5f, 0, 1, 2},  {8.0f, 0, 2, 0},  {2.0f, 1, 0, 3}, // only cell above the taxi: floor contact
+        {2.0f, 0, 0, COLLISION_NONE},  {1.05f, 0, 0, COLLISION_FLOOR}, {2.95f, 0, 0, COLLISION_CEILING},
+        {4.0f, 0, 1, COLLISION_FLOOR}, {5.0f, 0, 1, COLLISION_NONE},   {6.5f, 0, 1, COLLISION_CEILING},
+        {8.0f, 0, 2, COLLISION_NONE},  {2.0f, 1, 0, COLLISION_FLOOR}, // only cell above the taxi: floor contact
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " z " << c.z);
         taxi = Taxi(0, c.y, static_cast<float>(c.z));
-        int kind = -1, kind2 = -1, other = -1;
-        EXPECT_EQ(Collides(kind, kind2, other), c.kind != 0);
+        ECollision kind = COLLISION_PLUS_Z, kind2 = COLLISION_PLUS_Z;
+        int other = -1;
+        EXPECT_EQ(Collides(kind, kind2, other), c.kind != COLLISION_NONE);
         EXPECT_EQ(world.floorIndex, c.floorIndex);
         EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(kind2, 0);
+        EXPECT_EQ(kind2, COLLISION_NONE);
         EXPECT_EQ(other, -1) << "otherId is written only for neighbours and taxis";
     }
 }
 
-TEST_F(World, OutsideTheGridIsKindOne)
+TEST_F(World, OutsideTheGridIsACollisionOfItsOwnKind)
 {
     world.grid = Floor(2, 2);
     for (float x : {-1.6f, 2.5f, std::numeric_limits<float>::quiet_NaN()}) {
         taxi = Taxi(x, 2.0f, 0.0f);
-        int kind = 0, kind2 = 0, other = 0;
+        ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+        int other = 0;
         EXPECT_TRUE(Collides(kind, kind2, other));
-        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(kind, COLLISION_OUTSIDE);
     }
 }
 
 struct WallCase {
     int dx, dz;
-    int kind, kind2;
+    ECollision kind, kind2;
 };
 
 constexpr WallCase kWalls[] = {
-    {+1, 0, 5, 0}, {+1, +1, 5, 7}, {0, +1, 7, 0}, {-1, +1, 4, 7},
-    {-1, 0, 4, 0}, {-1, -1, 4, 6}, {0, -1, 6, 0}, {+1, -1, 5, 6},
+    {+1, 0, COLLISION_PLUS_X, COLLISION_NONE},  {+1, +1, COLLISION_PLUS_X, COLLISION_PLUS_Z},
+    {0, +1, COLLISION_PLUS_Z, COLLISION_NONE},  {-1, +1, COLLISION_MINUS_X, COLLISION_PLUS_Z},
+    {-1, 0, COLLISION_MINUS_X, COLLISION_NONE}, {-1, -1, COLLISION_MINUS_X, COLLISION_MINUS_Z},
+    {0, -1, COLLISION_MINUS_Z, COLLISION_NONE}, {+1, -1, COLLISION_PLUS_X, COLLISION_MINUS_Z},
 };
 
 TEST_F(World, WallsAroundTheColumn)
@@ -254,7 +260,8 @@ TEST_F(World, WallsAroundTheColumn)
         world.grid[static_cast<size_t>(1 + c.dx)][static_cast<size_t>(1 + c.dz)].push_back({1, 5, 0, 0});
         // Centred, no corner reaches out; moved towards the wall, one does.
         taxi = Taxi(1.0f, 2.0f, 1.0f);
-        int kind = 0, kind2 = 0, other = -1;
+        ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+        int other = -1;
         EXPECT_FALSE(Collides(kind, kind2, other));
         taxi = Taxi(1.0f + 0.3f * static_cast<float>(c.dx), 2.0f, 1.0f + 0.35f * static_cast<float>(c.dz));
         ASSERT_TRUE(Collides(kind, kind2, other));
@@ -273,7 +280,8 @@ TEST_F(World, WallsNoHigherThanTheOwnFloorNeverBlock)
     world.grid[1][1][0].top = 2; // own floor at 2
     world.grid[2][1][0] = {0, 2, 0, 0};
     taxi = Taxi(1.3f, 2.15f, 1.0f);
-    int kind = 0, kind2 = 0, other = 0;
+    ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+    int other = 0;
     EXPECT_FALSE(Collides(kind, kind2, other));
 }
 
@@ -287,9 +295,10 @@ TEST_F(World, RacePushesTheTaxiOutOfWallsSinglePlayerDoesNot)
         world.grid[1][2].push_back({1, 5, 0, 0});
         world.raceMode = race;
         taxi = Taxi(1.3f, 2.0f, 1.0f); // corner 0 at x 1.65
-        int kind = 0, kind2 = 0, other = 0;
+        ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+        int other = 0;
         ASSERT_TRUE(Collides(kind, kind2, other));
-        EXPECT_EQ(kind, 5);
+        EXPECT_EQ(kind, COLLISION_PLUS_X);
         EXPECT_NEAR(taxi.positionX, race ? 1.15f : 1.3f, 1e-5f);
         EXPECT_FLOAT_EQ(taxi.positionZ, 1.0f);
 
@@ -298,8 +307,8 @@ TEST_F(World, RacePushesTheTaxiOutOfWallsSinglePlayerDoesNot)
         world.grid[1][2].pop_back();
         taxi = Taxi(1.3f, 2.0f, 1.4f); // corner 0 at (1.65, 1.6)
         ASSERT_TRUE(Collides(kind, kind2, other));
-        EXPECT_EQ(kind, 5);
-        EXPECT_EQ(kind2, 7);
+        EXPECT_EQ(kind, COLLISION_PLUS_X);
+        EXPECT_EQ(kind2, COLLISION_PLUS_Z);
         EXPECT_NEAR(taxi.positionX, race ? 1.15f : 1.3f, 1e-5f);
         EXPECT_NEAR(taxi.positionZ, race ? 1.3f : 1.4f, 1e-5f);
     }
@@ -308,12 +317,13 @@ TEST_F(World, RacePushesTheTaxiOutOfWallsSinglePlayerDoesNot)
 TEST_F(World, TheOutermostColumnTouchesTheOutsideOnlyAcrossTheEdge)
 {
     world.grid = Floor(1, 1);
-    int kind = 0, kind2 = 0, other = -1;
+    ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+    int other = -1;
     taxi = Taxi(0.1f, 2.0f, 0.0f); // corner at 0.45
     EXPECT_FALSE(Collides(kind, kind2, other));
     taxi = Taxi(0.16f, 2.0f, 0.0f); // corner at 0.51
     EXPECT_TRUE(Collides(kind, kind2, other));
-    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(kind, COLLISION_PLUS_X);
     EXPECT_EQ(other, 0);
 }
 
@@ -390,16 +400,17 @@ TEST_F(Racers, FindTaxiAtSkipsItselfGhostsOtherColumnsAndOtherHeights)
 TEST_F(Racers, ATaxiInTheOwnColumnIsHitAndLeftVertically)
 {
     others[3].state = Taxi(1.3f, 2.15f, 1.0f, 10.0f, 3);
-    int kind = 0, kind2 = 0, other = 0;
+    ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+    int other = 0;
     ASSERT_TRUE(Collides(kind, kind2, other));
-    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(kind, COLLISION_PLUS_X);
     EXPECT_EQ(other, 3);
     EXPECT_FLOAT_EQ(taxi.positionY, 1.95f) << "placed below the other";
 
     taxi = Taxi(1.0f, 2.0f, 1.0f, 0.0f, 1);
     others[3].state = Taxi(0.8f, 1.95f, 1.0f, 10.0f, 3);
     ASSERT_TRUE(Collides(kind, kind2, other));
-    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(kind, COLLISION_MINUS_X);
     EXPECT_FLOAT_EQ(taxi.positionY, 2.15f) << "placed on top of the other";
 }
 
@@ -407,9 +418,10 @@ TEST_F(Racers, ATaxiInANeighbourColumnGivesItsId)
 {
     others[7].state = Taxi(1.0f, 2.0f, 1.9f, 90.0f, 7); // nose along z, reaching back to 1.55
     taxi = Taxi(1.0f, 2.0f, 1.2f, 90.0f, 1);            // reaching forward to 1.55
-    int kind = 0, kind2 = 0, other = 0;
+    ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
+    int other = 0;
     ASSERT_TRUE(Collides(kind, kind2, other));
-    EXPECT_EQ(kind, 7);
+    EXPECT_EQ(kind, COLLISION_PLUS_Z);
     EXPECT_EQ(other, 7);
 }
 
@@ -448,14 +460,12 @@ TEST_F(World, TheCameraChasesFromBehindAndAbove)
 
 TEST_F(World, ItemsTurnTenDegreesPerSecond)
 {
-    CTimer::Get()->frameTime = 2.0f;
     world.itemAngle = 350.0f;
     world.grid = Floor(1, 1);
     taxi = Taxi(0, 2, 0);
-    world.Update(CameraKeys{});
+    world.Update(CameraKeys{}, 2.0f);
     EXPECT_FLOAT_EQ(world.itemAngle, 10.0f);
     EXPECT_EQ(world.floorCell, world.GetCell(0, 0, 0));
-    CTimer::Release();
 }
 
 class SeeThrough : public World {

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
-#include "core/Random.h"
-#include "core/Timer.h"
 #include "player/TaxiFlight.h"
 
 namespace {
@@ -15,11 +14,9 @@ protected:
     {
         flight.ResetFlight();
         flight.fuelRate = 1.5f;
-        SetFrameTime(1.0f / 30.0f); // k = 1
     }
-    void TearDown() override { CTimer::Release(); }
-    static void SetFrameTime(float dt) { CTimer::Get()->frameTime = dt; }
 
+    float dt = 1.0f / 30.0f; // k = 1
     PlayerState state;
     CTaxiFlight flight{&state};
 };
@@ -48,12 +45,12 @@ TEST_F(Flight, ResetMakesARecordFlyable)
 
 TEST_F(Flight, TurningWrapsTheHeadingBothWays)
 {
-    flight.Update(TaxiKeys{.right = true});
+    flight.Update(TaxiKeys{.right = true}, dt);
     EXPECT_GT(state.heading, 354.0f);
     EXPECT_LT(state.heading, 360.0f);
 
     state.heading = 359.0f;
-    flight.Update(TaxiKeys{.left = true});
+    flight.Update(TaxiKeys{.left = true}, dt);
     EXPECT_GT(state.heading, 0.0f);
     EXPECT_LT(state.heading, 5.0f);
 }
@@ -61,7 +58,7 @@ TEST_F(Flight, TurningWrapsTheHeadingBothWays)
 TEST_F(Flight, ThrustAtHeading90GoesAlongZ)
 {
     state.heading = 90.0f;
-    flight.Update(TaxiKeys{.forward = true});
+    flight.Update(TaxiKeys{.forward = true}, dt);
     const float slow = 1.0f + 0.005f * 1.005f;
     EXPECT_NEAR(state.velocityZ, (1.0f / 333.0f) / slow, 1e-7f);
     EXPECT_NEAR(state.velocityX, 0.0f, 1e-9f);
@@ -74,9 +71,9 @@ TEST_F(Flight, ThrustAtHeading90GoesAlongZ)
 TEST_F(Flight, AGhostsThrustUsesNoFuel)
 {
     state.ghost = true;
-    flight.Update(TaxiKeys{.forward = true, .climb = true});
+    flight.Update(TaxiKeys{.forward = true, .climb = true}, dt);
     state.positionY = 2.0f;
-    flight.Update(TaxiKeys{.forward = true, .climb = true});
+    flight.Update(TaxiKeys{.forward = true, .climb = true}, dt);
     EXPECT_EQ(state.fuel, 100.0f);
     EXPECT_GT(state.velocityX, -1.0f / 333.0f * 2.0f);
     EXPECT_LT(state.velocityX, 0.0f);
@@ -87,7 +84,7 @@ TEST_F(Flight, ThrustOnlyBelowTwelveDegreesOfPitch)
     int thrustFrames = 0;
     for (int frame = 0; frame < 60; ++frame) {
         const float pitchBefore = state.pitch;
-        flight.Update(TaxiKeys{.forward = true});
+        flight.Update(TaxiKeys{.forward = true}, dt);
         if (state.engineGlow) {
             EXPECT_LT(pitchBefore, 12.0f);
             ++thrustFrames;
@@ -119,7 +116,7 @@ TEST_F(Flight, ClimbAndDescentStopAtTheirLimitsAndStayPending)
         SCOPED_TRACE(c.name);
         flight.ResetFlight();
         state.positionY = c.y;
-        flight.Update(c.keys);
+        flight.Update(c.keys, dt);
         EXPECT_FLOAT_EQ(state.positionY, c.expectedY);
         EXPECT_EQ(state.thrustUp, c.upPending);
         EXPECT_EQ(state.thrustDown, c.downPending);
@@ -128,7 +125,7 @@ TEST_F(Flight, ClimbAndDescentStopAtTheirLimitsAndStayPending)
     flight.ResetFlight();
     state.positionY = 3.0f;
     flight.canClimb = false;
-    flight.Update(TaxiKeys{.climb = true});
+    flight.Update(TaxiKeys{.climb = true}, dt);
     EXPECT_FLOAT_EQ(state.positionY, 3.0f);
     EXPECT_TRUE(state.thrustUp);
 }
@@ -137,7 +134,7 @@ TEST_F(Flight, DragWearsTheSpeedDown)
 {
     state.velocityX = 0.1f;
     for (int i = 0; i < 30; ++i) {
-        flight.Update(TaxiKeys{});
+        flight.Update(TaxiKeys{}, dt);
     }
     EXPECT_NEAR(state.velocityX, 0.1 / std::pow(1.0 + 0.005 * 1.005, 30), 1e-6);
     EXPECT_GT(state.positionX, 2.5f);
@@ -164,9 +161,9 @@ TEST_F(Flight, TakeOffAlwaysEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetFrameTime(c.dt);
+        dt = c.dt;
         state.positionY = c.y;
-        flight.TakeOff(c.held);
+        flight.TakeOff(c.held, dt);
         if (std::isnan(c.y)) {
             EXPECT_TRUE(std::isnan(state.positionY));
             continue;
@@ -178,33 +175,46 @@ TEST_F(Flight, TakeOffAlwaysEnds)
 
 TEST_F(Flight, TumbleAndSpinAtZeroFrameTimeChangeNothing)
 {
-    SetFrameTime(0.0f);
     state.heading = 359.99f;
     state.positionY = 3.0f;
     const PlayerState before = state;
-    SeedGameRandom(77);
-    flight.Tumble();
-    const int next = GameRandom();
-    SeedGameRandom(77);
-    GameRandom();
-    GameRandom();
-    GameRandom();
-    EXPECT_EQ(next, GameRandom()) << "a tumble draws three numbers";
-    flight.Spin();
+    int draws = 0;
+    flight.Tumble(0.0f, [&draws] { return ++draws; });
+    EXPECT_EQ(draws, 3) << "a tumble draws three numbers";
+    flight.Spin(0.0f);
     EXPECT_EQ(state.roll, before.roll);
     EXPECT_EQ(state.heading, before.heading);
     EXPECT_EQ(state.pitch, before.pitch);
     EXPECT_EQ(state.positionY, before.positionY);
 }
 
+// The three numbers turn roll, heading and pitch in this order, each by (n mod 1000 - 500)
+// hundredths of a degree per tenth of a second.
+TEST_F(Flight, TumbleTurnsRollHeadingAndPitchByItsDrawsInOrder)
+{
+    std::vector<int> draws = {1200, 32767, 250};
+    flight.Tumble(0.1f, [&draws] {
+        const int n = draws.front();
+        draws.erase(draws.begin());
+        return n;
+    });
+    EXPECT_FLOAT_EQ(state.roll, -3.0f);
+    EXPECT_FLOAT_EQ(state.heading, 2.67f);
+    EXPECT_FLOAT_EQ(state.pitch, -2.5f);
+    EXPECT_FLOAT_EQ(state.positionY, -0.1f) << "and falls a tenth of a unit per second";
+}
+
 TEST_F(Flight, TumbleFallsAndTurnsWithinFiftyDegreesPerSecond)
 {
-    SetFrameTime(0.1f);
     state.positionY = 3.0f;
-    SeedGameRandom(5);
+    unsigned seed = 5;
+    const RandomSource random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) & 0x7FFF);
+    };
     for (int i = 0; i < 10; ++i) {
         const PlayerState before = state;
-        flight.Tumble();
+        flight.Tumble(0.1f, random);
         EXPECT_LE(std::fabs(state.roll - before.roll), 5.0f);
         EXPECT_LE(std::fabs(state.heading - before.heading), 5.0f);
         EXPECT_LE(std::fabs(state.pitch - before.pitch), 5.0f);
@@ -214,9 +224,8 @@ TEST_F(Flight, TumbleFallsAndTurnsWithinFiftyDegreesPerSecond)
 
 TEST_F(Flight, SpinWrapsAt360)
 {
-    SetFrameTime(0.5f);
     state.heading = 358.0f;
-    flight.Spin();
+    flight.Spin(0.5f);
     EXPECT_FLOAT_EQ(state.heading, 3.0f);
 }
 

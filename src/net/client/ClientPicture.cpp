@@ -51,9 +51,7 @@ RemoteTaxi ComposeRemoteTaxi(uint16_t id, const PlayerStateBlock& block)
     CopyBlockToRecord(block, record);
     // The server relays zeros for a racer that has not sent its block yet.
     taxi.placed = !(block == PlayerStateBlock{});
-    record.height = 0.2f;
-    record.width = 0.4f;
-    record.length = 0.7f;
+    record.SetTaxiSize();
     record.ghost = false;
     record.explodeTimer = 3.0f;
     record.crashTimer = 3.0f;

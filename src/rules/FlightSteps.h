@@ -1,20 +1,18 @@
 // One taxi's share of a game frame, split so that no flight step outruns the level's
-// collision and item tests. Each step of a controller tests first; then the taxi either
+// collision and item tests. Each step of the rules tests first; then the taxi either
 // flies one short step and is tested again, or spends the rest of the frame at once on
-// what is not flight (an explosion, a fall, a platform), which ends its frame. Steps
-// reach the flight model and the timers as CTimer's frame time; the destructor gives
-// the whole frame back for what follows the update (the play clock, the display). A
-// frame no longer than kMaxStep is one step of exactly the frame time.
+// what is not flight (an explosion, a fall, a platform), which ends its frame. The steps
+// set the rules' clock, the time the operation in hand covers, which the flight model
+// and the timers read; the destructor gives the clock the whole frame back. A frame no
+// longer than kMaxStep is one step of exactly the frame time.
 //
-//     CFlightSteps steps;
-//     while (Step(steps)) {}   // Step: steps.UseRest(); tests; return steps.Fly() or false
+//     CFlightSteps steps(clock);   // clock: the frame's time
+//     while (Step(steps)) {}       // Step: steps.UseRest(); tests; return steps.Fly() or false
 //
-// Threading: main thread only (CTimer).
+// Threading: the thread of the rules that own the clock.
 #pragma once
 
 #include <cmath>
-
-#include "core/Timer.h"
 
 class CFlightSteps {
 public:
@@ -30,26 +28,27 @@ public:
     // Explosions, falls and take-offs still take the whole frame.
     static constexpr float kMaxFlight = 0.25f;
 
-    CFlightSteps()
-        : frame(CTimer::Get()->frameTime), rest(frame), flightLeft(frame > kMaxFlight ? kMaxFlight : frame),
+    // `frameClock` holds the frame's time now and must outlive the steps.
+    explicit CFlightSteps(float& frameClock)
+        : clock(frameClock), frame(frameClock), rest(frame), flightLeft(frame > kMaxFlight ? kMaxFlight : frame),
           stepsLeft(flightLeft > kMaxStep ? static_cast<int>(std::ceil(flightLeft / kMaxStep)) : 1),
           step(flightLeft / static_cast<float>(stepsLeft))
     {
     }
-    ~CFlightSteps() { CTimer::Get()->frameTime = frame; }
+    ~CFlightSteps() { clock = frame; }
     CFlightSteps(const CFlightSteps&) = delete;
     CFlightSteps& operator=(const CFlightSteps&) = delete;
 
-    // The rest of the frame becomes the frame time.
-    void UseRest() { CTimer::Get()->frameTime = rest; }
-    // The next flight step becomes the frame time; true while flight time is left after it.
+    // The rest of the frame becomes the clock's time.
+    void UseRest() { clock = rest; }
+    // The next flight step becomes the clock's time; true while flight time is left after it.
     bool Fly()
     {
         const float t = stepsLeft > 1 ? step : flightLeft;
         flightLeft -= t;
         rest -= t;
         stepsLeft -= 1;
-        CTimer::Get()->frameTime = t;
+        clock = t;
         return stepsLeft > 0;
     }
     // All flight time left in one step, for a taxi that tests nothing.
@@ -59,10 +58,11 @@ public:
         flightLeft = 0.0f;
         rest -= t;
         stepsLeft = 0;
-        CTimer::Get()->frameTime = t;
+        clock = t;
     }
 
 private:
+    float& clock;
     float frame;
     float rest;
     float flightLeft;

@@ -1,0 +1,40 @@
+// What the game's rules tell the rest of the game. Outcomes (a finished level, a lost
+// game, a won round, a death in a race) come back from each frame's step as a list in the
+// order they happened, for the game to act on. What is to be seen (a new life's look, a
+// wreck's explosion cloud, a message line) goes to a CRuleView at the moment it happens,
+// so the picture and the game's random numbers keep the order of the frame.
+// Threading: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct PlayerState;
+
+enum ERuleEvent : uint8_t {
+    RULE_LEVEL_COMPLETE, // single play: landed on the goal; the landing score is computed
+    RULE_GAME_OVER,      // single play: the last life is lost
+    RULE_ROUND_WON,      // race: the goal reached, once a round
+    RULE_DIED,           // race: the local wreck's explosion is over; a ghost flies on
+};
+
+using RuleEvents = std::vector<ERuleEvent>;
+
+enum ERuleMessage : uint8_t {
+    RULE_MESSAGE_LANDED, // on a platform, where only the space bar lifts the taxi
+    RULE_MESSAGE_GHOST,  // race: the local player flies on as a ghost
+    RULE_MESSAGE_WON,    // race: parked on the goal
+};
+
+class CRuleView {
+public:
+    virtual ~CRuleView() = default;
+
+    // A taxi begins a life or a round: its look starts afresh.
+    virtual void NewLife() = 0;
+    // One frame of a wreck's explosion around its position, frameTime seconds long.
+    virtual void ExplosionFrame(const PlayerState& wreck, float frameTime) = 0;
+    // A message line; the message clock runs on by `time`, the part of the frame the rules
+    // spend at that moment.
+    virtual void Message(ERuleMessage message, float time) = 0;
+};
