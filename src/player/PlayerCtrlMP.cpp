@@ -40,7 +40,7 @@ std::set<int32_t> CPlayerCtrlMP::ListedOut()
     if (client != nullptr) {
         // Reading the list also asks the server for a fresh one when it has grown old.
         for (const PlayerListEntry& entry : client->GetPlayerList()) {
-            if (entry.score.status == static_cast<uint8_t>(PlayerStatus::Out)) {
+            if (entry.score.status == PlayerStatus::Out) {
                 listed.insert(entry.ident.id);
             }
         }

@@ -97,7 +97,7 @@ protected:
         for (const auto& [id, status] : statuses) {
             idents.push_back({id, PlayerName::FromString("PILOT" + std::to_string(id))});
             ScoreRecord record;
-            record.status = static_cast<uint8_t>(status);
+            record.status = status;
             scores.ids.push_back(id);
             scores.records.push_back(record);
         }
