@@ -30,12 +30,12 @@ std::unique_ptr<CMessage> NewRequest(MessageType type)
 
 size_t RequestLength(uint8_t type, uint8_t listedKeys)
 {
-    const MessageSpec* spec = FindMessage(type);
-    if (spec == nullptr || spec->requestLength < kClientHeaderSize) {
+    const MessageInfo* info = FindMessage(type);
+    if (info == nullptr || info->requestLength < kClientHeaderSize) {
         return kClientHeaderSize;
     }
-    const size_t keys = spec->type == MessageType::ConfigureLevels ? size_t{listedKeys} : 0;
-    return spec->requestLength + keys;
+    const size_t keys = info->type == MessageType::ConfigureLevels ? size_t{listedKeys} : 0;
+    return info->requestLength + keys;
 }
 
 uint8_t RequestType(const CMessage& message)

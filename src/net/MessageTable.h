@@ -43,7 +43,7 @@ enum class ESender : uint8_t {
     Both = 3,
 };
 
-struct MessageSpec {
+struct MessageInfo {
     MessageType type;
     const char* requestName;
     const char* answerName;
@@ -56,7 +56,7 @@ struct MessageSpec {
     uint16_t answerLength;
 };
 
-inline constexpr MessageSpec kMessageTable[] = {
+inline constexpr MessageInfo kMessageTable[] = {
     {MessageType::Hello, "Hello", "Hello", ESender::Both, 13, 10},
     {MessageType::QuitGame, "QuitGame", "QuitGame", ESender::Both, 3, 4},
     {MessageType::Reserved, "Reserved", "Reserved", ESender::Client, 3, 0},
@@ -100,20 +100,20 @@ static_assert(detail::TableIsInTypeOrder(), "the table is indexed by type");
 static_assert(kMessageTypeCount == static_cast<size_t>(MessageType::ChatLine) + 1, "every type has its row");
 
 // The row of a type byte; null for an unknown type.
-constexpr const MessageSpec* FindMessage(uint8_t type)
+constexpr const MessageInfo* FindMessage(uint8_t type)
 {
     return type < kMessageTypeCount ? &kMessageTable[type] : nullptr;
 }
 
-constexpr const MessageSpec& MessageOf(MessageType type)
+constexpr const MessageInfo& MessageOf(MessageType type)
 {
     return kMessageTable[static_cast<size_t>(type)];
 }
 
 constexpr bool ClientMaySend(uint8_t type)
 {
-    const MessageSpec* spec = FindMessage(type);
-    return spec != nullptr && (static_cast<uint8_t>(spec->sender) & static_cast<uint8_t>(ESender::Client)) != 0;
+    const MessageInfo* info = FindMessage(type);
+    return info != nullptr && (static_cast<uint8_t>(info->sender) & static_cast<uint8_t>(ESender::Client)) != 0;
 }
 
 constexpr uint16_t RequestLengthOf(MessageType type)

@@ -44,19 +44,19 @@ std::unique_ptr<CMessage> Zeroed(uint8_t type, uint16_t length)
 // less fails the batch; a type it does not handle is skipped at any length.
 TEST_F(PictureTest, EveryAnswerOfItsTablesShortestLengthIsTakenAndOneByteLessFails)
 {
-    for (const MessageSpec& spec : kMessageTable) {
-        if (spec.answerLength == 0) {
+    for (const MessageInfo& info : kMessageTable) {
+        if (info.answerLength == 0) {
             continue; // the server never sends it
         }
-        SCOPED_TRACE(spec.answerName);
-        const auto type = static_cast<uint8_t>(spec.type);
+        SCOPED_TRACE(info.answerName);
+        const auto type = static_cast<uint8_t>(info.type);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(Handle(Zeroed(type, spec.answerLength)));
+        EXPECT_TRUE(Handle(Zeroed(type, info.answerLength)));
         const bool unknown = testing::internal::GetCapturedStderr().find("Unknown message type") != std::string::npos;
         testing::internal::GetCapturedStdout();
         testing::internal::CaptureStderr();
-        EXPECT_NE(Handle(Zeroed(type, static_cast<uint16_t>(spec.answerLength - 1))), !unknown);
+        EXPECT_NE(Handle(Zeroed(type, static_cast<uint16_t>(info.answerLength - 1))), !unknown);
         testing::internal::GetCapturedStderr();
     }
 }

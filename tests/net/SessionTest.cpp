@@ -501,8 +501,8 @@ TEST(SessionLimits, AClientMaySendExactlyTheTypesTheTableGivesIt)
     LevelFolder levels(1);
     CGameRegistry registry(true, levels.Path(), world.Environment());
     for (unsigned type = 0; type <= 0xFF; ++type) {
-        const MessageSpec* spec = FindMessage(static_cast<uint8_t>(type));
-        const std::string name = spec != nullptr ? spec->requestName : "unknown " + std::to_string(type);
+        const MessageInfo* info = FindMessage(static_cast<uint8_t>(type));
+        const std::string name = info != nullptr ? info->requestName : "unknown " + std::to_string(type);
         const size_t length = RequestLength(static_cast<uint8_t>(type));
         std::vector<uint8_t> batch = FromHex("00 00 00 00 00 00 00 02  00 03 00");
         batch.insert(batch.end(),
