@@ -37,18 +37,18 @@
 #include <string>
 #include <vector>
 
-#include "core/Framework.h"
 #include "core/Random.h"
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "level/Level.h"
-#include "player/PlayerCtrl.h"
 #include "render/Draw2D.h"
 #include "render/Hud.h"
 #include "render/Texture.h"
+#include "render/app/Framework.h"
+#include "render/game/Game.h"
+#include "render/play/Level.h"
+#include "render/play/PlayerCtrl.h"
 #include "support/GlFrame.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 namespace {
 

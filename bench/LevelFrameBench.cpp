@@ -6,7 +6,7 @@
 
 #include "core/Timer.h"
 #include "level/LevelWorld.h"
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 
 namespace {
 

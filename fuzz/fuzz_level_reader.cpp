@@ -9,7 +9,7 @@
 #include "level/LevelCheck.h"
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "level/LevelWorld.h"
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "level/LevelTypes.h"
-#include "player/PlayerState.h"
-#include "player/RemoteTaxi.h"
+#include "rules/PlayerState.h"
+#include "rules/RemoteTaxi.h"
 
 // The camera keys held in a frame (W, S, E, D).
 struct CameraKeys {

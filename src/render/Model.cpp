@@ -1,6 +1,6 @@
 #include "render/Model.h"
 
-#include "tools/GlmDraw.h"
+#include "render/GlmDraw.h"
 
 CModel::~CModel()
 {

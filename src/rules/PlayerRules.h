@@ -18,9 +18,9 @@
 #include <cstdint>
 
 #include "core/Random.h"
-#include "player/PlayerState.h"
-#include "player/TaxiFlight.h"
+#include "rules/PlayerState.h"
 #include "rules/RuleEvents.h"
+#include "rules/TaxiFlight.h"
 
 class CFlightSteps;
 class CLevelWorld;

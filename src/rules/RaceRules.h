@@ -29,8 +29,8 @@
 #include <set>
 
 #include "level/LevelTypes.h"
-#include "player/RemoteTaxi.h"
 #include "rules/PlayerRules.h"
+#include "rules/RemoteTaxi.h"
 
 class CRaceRules : public CPlayerRules {
 public:

@@ -11,15 +11,15 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Framework.h"
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "game/Services.h"
-#include "menu/GameMenu.h"
+#include "render/app/Framework.h"
+#include "render/game/Game.h"
+#include "render/game/Services.h"
+#include "render/menu/GameMenu.h"
 #include "support/GameData.h"
 #include "support/Keys.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/GameMenu.h"
 #include "net/client/Client.h"
-#include "player/PlayerCtrlMP.h"
+#include "render/menu/GameMenu.h"
+#include "render/play/PlayerCtrlMP.h"
 #include "support/GameWorld.h"
 #include "support/MenuWorld.h"
 

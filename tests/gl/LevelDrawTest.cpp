@@ -11,9 +11,9 @@
 
 #include "core/Random.h"
 #include "core/Timer.h"
-#include "level/Level.h"
-#include "player/Taxi.h"
 #include "render/Particle.h"
+#include "render/play/Level.h"
+#include "render/play/Taxi.h"
 #include "support/GlWindow.h"
 #include "support/TempDir.h"
 

@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "menu/GameMenu.h"
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
+#include "render/game/Game.h"
+#include "render/menu/GameMenu.h"
 #include "save/ScoreStore.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
@@ -31,6 +30,7 @@
 #include "support/Port.h"
 #include "support/ServerFeed.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 namespace {
 

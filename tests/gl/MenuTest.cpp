@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "menu/GameMenu.h"
-#include "player/PlayerCtrl.h"
 #include "render/Particle.h"
+#include "render/game/Game.h"
+#include "render/menu/GameMenu.h"
+#include "render/play/PlayerCtrl.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
 #include "support/MenuWorld.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/client/Client.h"
-#include "player/PlayerCtrlMP.h"
-#include "player/TaxiFlight.h"
+#include "render/play/PlayerCtrlMP.h"
+#include "rules/TaxiFlight.h"
 #include "support/GameWorld.h"
 #include "support/HeldClient.h"
 

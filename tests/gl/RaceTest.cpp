@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/GameMenu.h"
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/menu/GameMenu.h"
 #include "support/GameWorld.h"
 #include "support/ServerFeed.h"
 #include "support/Wait.h"

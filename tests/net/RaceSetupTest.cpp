@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/DataPaths.h"
-#include "game/GameControl.h"
 #include "net/NetHarness.h"
 #include "net/client/Client.h"
+#include "net/client/RaceSetup.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
 #include "support/TempDir.h"
-#include "view/RaceSetup.h"
+#include "view/GameControl.h"
 
 namespace {
 

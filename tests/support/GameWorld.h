@@ -10,16 +10,16 @@
 
 #include "core/Random.h"
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "level/Level.h"
-#include "player/PlayerCtrl.h"
-#include "player/Taxi.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
+#include "render/game/Game.h"
+#include "render/play/Level.h"
+#include "render/play/PlayerCtrl.h"
+#include "render/play/Taxi.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 class GameWorld : public GlWindow {
 protected:

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Framework.h"
-#include "game/Services.h"
 #include "render/Model.h"
 #include "render/Text.h"
 #include "render/Text3D.h"
 #include "render/Texture.h"
+#include "render/app/Framework.h"
+#include "render/game/Services.h"
 #include "support/GlFrame.h"
 
 using Rgb = std::array<int, 3>;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "core/Framework.h"
 #include "core/Timer.h"
-#include "game/Game.h"
-#include "game/ScreenState.h"
-#include "menu/GameMenu.h"
 #include "render/Particle.h"
+#include "render/app/Framework.h"
+#include "render/game/Game.h"
+#include "render/menu/GameMenu.h"
 #include "support/GameData.h"
 #include "support/GlWindow.h"
 #include "support/Keys.h"
 #include "support/TempDir.h"
+#include "view/ScreenState.h"
 
 class MenuWorld : public GlWindow {
 protected:

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "model/Glm.h"
 #include "support/TempDir.h"
-#include "tools/Glm.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "level/LevelWorld.h"
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 #include "support/TempDir.h"
 
 namespace {

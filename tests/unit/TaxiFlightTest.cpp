@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "player/TaxiFlight.h"
+#include "rules/TaxiFlight.h"
 
 namespace {
 

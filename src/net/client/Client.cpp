@@ -12,6 +12,7 @@
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
 #include "net/client/DescriptorStream.h"
+#include "net/client/StateBlock.h"
 #include "save/ScoreStore.h"
 
 namespace {
@@ -21,25 +22,6 @@ using Clock = std::chrono::steady_clock;
 void LogError(const char* line)
 {
     std::fprintf(stderr, "%s\n", line);
-}
-
-PlayerStateBlock BlockOfRecord(const PlayerState& record)
-{
-    PlayerStateBlock block;
-    block.fuel = record.fuel;
-    block.damage = record.damage;
-    block.roll = record.roll;
-    block.heading = record.heading;
-    block.pitch = record.pitch;
-    block.velocityX = record.velocityX;
-    block.velocityZ = record.velocityZ;
-    block.positionX = record.positionX;
-    block.positionY = record.positionY;
-    block.positionZ = record.positionZ;
-    for (size_t i = 0; i < 8; ++i) {
-        block.footprint[i] = record.footprint[i / 2][i % 2];
-    }
-    return block;
 }
 
 } // namespace

@@ -39,8 +39,8 @@
 #include "net/Message.h"
 #include "net/WireRecords.h"
 #include "net/client/ClientPicture.h"
-#include "player/PlayerState.h"
-#include "player/RemoteTaxi.h"
+#include "rules/PlayerState.h"
+#include "rules/RemoteTaxi.h"
 
 class ScoreStore;
 

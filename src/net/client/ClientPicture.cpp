@@ -11,6 +11,7 @@
 
 #include "net/ClientRequests.h"
 #include "net/ServerAnswers.h"
+#include "net/client/StateBlock.h"
 
 namespace {
 
@@ -22,23 +23,6 @@ void LogError(const char* line)
 int64_t RuntimeSeconds()
 {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-void CopyBlockToRecord(const PlayerStateBlock& block, PlayerState& record)
-{
-    record.fuel = block.fuel;
-    record.damage = block.damage;
-    record.roll = block.roll;
-    record.heading = block.heading;
-    record.pitch = block.pitch;
-    record.velocityX = block.velocityX;
-    record.velocityZ = block.velocityZ;
-    record.positionX = block.positionX;
-    record.positionY = block.positionY;
-    record.positionZ = block.positionZ;
-    for (size_t i = 0; i < 8; ++i) {
-        record.footprint[i / 2][i % 2] = block.footprint[i];
-    }
 }
 
 // A racer's record from its block: the rest zero, the taxi's size, alive with full

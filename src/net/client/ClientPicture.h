@@ -36,7 +36,7 @@
 #include "net/Message.h"
 #include "net/MessageTable.h"
 #include "net/WireRecords.h"
-#include "player/RemoteTaxi.h"
+#include "rules/RemoteTaxi.h"
 
 // One player of the lobby or of the current game: ident and scores, id in host order.
 struct PlayerListEntry {

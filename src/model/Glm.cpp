@@ -1,0 +1,258 @@
+// Reading and geometry of the model kit; tinyobjloader parses, this layer checks indices,
+// keeps the kit's failure rules and computes what the game needs.
+#include "model/Glm.h"
+
+#include <tiny_obj_loader.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numbers>
+
+namespace {
+
+[[noreturn]] void FailMissingFile(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "%s \"%s\".\n", what, path.c_str());
+    std::exit(1);
+}
+
+std::string DirName(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Looks the library up beside the OBJ file; a library that cannot be opened is fatal.
+class CMaterialFileReader : public tinyobj::MaterialReader {
+public:
+    CMaterialFileReader(std::string folder, std::string& name) : dir(std::move(folder)), libName(name) { }
+
+    bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
+    {
+        const std::string path = dir + matId;
+        std::ifstream stream(path);
+        if (!stream) {
+            FailMissingFile("_glmReadMTL() failed: can't open material file", path);
+        }
+        libName = matId;
+        tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
+        return true;
+    }
+
+private:
+    std::string dir;
+    std::string& libName;
+};
+
+bool InRange(int index, size_t count)
+{
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+GlmMaterial ConvertMaterial(const tinyobj::material_t& in)
+{
+    GlmMaterial out;
+    out.name = in.name;
+    for (int i = 0; i < 3; ++i) {
+        out.ambient[i] = in.ambient[i];
+        out.diffuse[i] = in.diffuse[i];
+        out.specular[i] = in.specular[i];
+    }
+    out.diffuse[3] = in.dissolve;
+    // MTL shininess runs 0..1000, OpenGL's 0..128.
+    out.shininess = std::clamp(in.shininess * 128.0f / 1000.0f, 0.0f, 128.0f);
+    return out;
+}
+
+// Builds the triangles of one shape as fans from each face's first corner (our own
+// split, so the triangles are the same whatever the parser's version); faces with an
+// index outside the arrays are counted in dropped and left out.
+void AddShapeTriangles(GlmModel& model, const tinyobj::mesh_t& mesh, size_t& dropped)
+{
+    size_t offset = 0;
+    for (size_t face = 0; face < mesh.num_face_vertices.size(); ++face) {
+        const size_t corners = mesh.num_face_vertices[face];
+        const int materialId = face < mesh.material_ids.size() ? mesh.material_ids[face] : -1;
+        bool valid = offset + corners <= mesh.indices.size();
+        for (size_t c = 0; valid && c < corners; ++c) {
+            const tinyobj::index_t& idx = mesh.indices[offset + c];
+            valid = InRange(idx.vertex_index, model.vertices.size()) &&
+                    (idx.texcoord_index == -1 || InRange(idx.texcoord_index, model.texcoords.size())) &&
+                    (idx.normal_index == -1 || InRange(idx.normal_index, model.normals.size()));
+        }
+        if (!valid) {
+            ++dropped;
+        } else {
+            for (size_t c = 2; c < corners; ++c) {
+                GlmTriangle triangle;
+                const size_t corner[3] = {offset, offset + c - 1, offset + c};
+                for (int k = 0; k < 3; ++k) {
+                    const tinyobj::index_t& idx = mesh.indices[corner[k]];
+                    triangle.vindices[k] = idx.vertex_index;
+                    triangle.tindices[k] = idx.texcoord_index;
+                    triangle.nindices[k] = idx.normal_index;
+                }
+                triangle.material = InRange(materialId, model.materials.size()) ? materialId : -1;
+                model.triangles.push_back(triangle);
+            }
+        }
+        offset += corners;
+    }
+}
+
+GlmVec3 Sub(const GlmVec3& a, const GlmVec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+GlmVec3 Cross(const GlmVec3& a, const GlmVec3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float Dot(const GlmVec3& a, const GlmVec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Unit length, or false (vector unchanged) when it has no length to speak of.
+bool Normalize(GlmVec3& v)
+{
+    const float length = std::sqrt(Dot(v, v));
+    if (!(length > 1e-12f)) {
+        return false;
+    }
+    for (float& x : v) {
+        x /= length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
+{
+    auto model = std::make_unique<GlmModel>();
+    model->pathname = path;
+    std::ifstream stream(model->pathname);
+    if (!stream) {
+        FailMissingFile("glmReadOBJ() failed: can't open data file", model->pathname);
+    }
+
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warn;
+    std::string err;
+    CMaterialFileReader materialReader(DirName(model->pathname), model->mtllibname);
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, false, false)) {
+        std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
+    }
+
+    for (size_t i = 0; i + 2 < attrib.vertices.size(); i += 3) {
+        model->vertices.push_back({attrib.vertices[i], attrib.vertices[i + 1], attrib.vertices[i + 2]});
+    }
+    for (size_t i = 0; i + 2 < attrib.normals.size(); i += 3) {
+        model->normals.push_back({attrib.normals[i], attrib.normals[i + 1], attrib.normals[i + 2]});
+    }
+    for (size_t i = 0; i + 1 < attrib.texcoords.size(); i += 2) {
+        model->texcoords.push_back({attrib.texcoords[i], attrib.texcoords[i + 1]});
+    }
+    for (const tinyobj::material_t& material : materials) {
+        model->materials.push_back(ConvertMaterial(material));
+    }
+    size_t dropped = 0;
+    for (const tinyobj::shape_t& shape : shapes) {
+        AddShapeTriangles(*model, shape.mesh, dropped);
+    }
+    if (dropped > 0) {
+        std::fprintf(stderr, "glmReadOBJ(): %zu Flaechen mit ungueltigem Index in \"%s\" verworfen\n", dropped,
+                     model->pathname.c_str());
+    }
+    return model;
+}
+
+float glmUnitize(GlmModel& model)
+{
+    if (model.vertices.empty()) {
+        return 0.0f;
+    }
+    GlmVec3 low = model.vertices[0];
+    GlmVec3 high = model.vertices[0];
+    for (const GlmVec3& v : model.vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], v[axis]);
+            high[axis] = std::max(high[axis], v[axis]);
+        }
+    }
+    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    if (!(extent > 0.0f) || !std::isfinite(extent)) {
+        return 0.0f;
+    }
+    const float scale = 2.0f / extent;
+    for (GlmVec3& v : model.vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            v[axis] = (v[axis] - (high[axis] + low[axis]) / 2.0f) * scale;
+        }
+    }
+    return scale;
+}
+
+void glmFacetNormals(GlmModel& model)
+{
+    model.facetnorms.clear();
+    for (GlmTriangle& triangle : model.triangles) {
+        const GlmVec3& a = model.vertices[triangle.vindices[0]];
+        const GlmVec3& b = model.vertices[triangle.vindices[1]];
+        const GlmVec3& c = model.vertices[triangle.vindices[2]];
+        GlmVec3 normal = Cross(Sub(b, a), Sub(c, a));
+        if (!Normalize(normal)) {
+            normal = {0.0f, 0.0f, 0.0f};
+        }
+        triangle.findex = static_cast<int>(model.facetnorms.size());
+        model.facetnorms.push_back(normal);
+    }
+}
+
+void glmVertexNormals(GlmModel& model, float angle)
+{
+    if (model.facetnorms.size() != model.triangles.size()) {
+        glmFacetNormals(model);
+    }
+    const float cosAngle = static_cast<float>(std::cos(angle * std::numbers::pi / 180.0));
+
+    std::vector<std::vector<int>> members(model.vertices.size());
+    for (size_t t = 0; t < model.triangles.size(); ++t) {
+        for (int v : model.triangles[t].vindices) {
+            if (members[v].empty() || members[v].back() != static_cast<int>(t)) {
+                members[v].push_back(static_cast<int>(t));
+            }
+        }
+    }
+
+    model.normals.clear();
+    for (GlmTriangle& triangle : model.triangles) {
+        const GlmVec3& own = model.facetnorms[triangle.findex];
+        for (int k = 0; k < 3; ++k) {
+            GlmVec3 sum{0.0f, 0.0f, 0.0f};
+            for (int other : members[triangle.vindices[k]]) {
+                const GlmVec3& normal = model.facetnorms[model.triangles[other].findex];
+                if (Dot(own, normal) > cosAngle) {
+                    for (int axis = 0; axis < 3; ++axis) {
+                        sum[axis] += normal[axis];
+                    }
+                }
+            }
+            if (!Normalize(sum)) {
+                sum = own; // opposite faces cancel out, or a degenerate triangle
+            }
+            triangle.nindices[k] = static_cast<int>(model.normals.size());
+            model.normals.push_back(sum);
+        }
+    }
+}

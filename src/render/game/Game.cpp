@@ -1,0 +1,590 @@
+#include "render/game/Game.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataPaths.h"
+#include "core/FramePacer.h"
+#include "core/Timer.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
+#include "render/Draw2D.h"
+#include "render/Hud.h"
+#include "render/Text.h"
+#include "render/app/Framework.h"
+#include "render/menu/GameMenu.h"
+#include "render/play/Level.h"
+#include "render/play/PlayerCtrl.h"
+#include "render/play/PlayerCtrlMP.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+constexpr uint32_t kListRefreshMs = 100;
+constexpr uint32_t kPollMs = 100;
+
+// QUBLO_PORT lets players (and tests) race on a port of their choosing; both ends must agree.
+uint16_t RacePortFromEnvironment()
+{
+    const char* text = std::getenv("QUBLO_PORT");
+    if (text == nullptr || *text == '\0') {
+        return CGame::kRacePort;
+    }
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (*end != '\0' || port < 1 || port > 65535) {
+        std::fprintf(stderr, "QUBLO_PORT ungueltig, Port %d bleibt\n", CGame::kRacePort);
+        return CGame::kRacePort;
+    }
+    return static_cast<uint16_t>(port);
+}
+
+std::vector<RankingRow> RowsOf(const std::vector<PlayerListEntry>& players)
+{
+    std::vector<RankingRow> rows;
+    rows.reserve(players.size());
+    for (const PlayerListEntry& entry : players) {
+        rows.push_back({entry.ident.id, entry.ident.name.ToString(), entry.score.wins});
+    }
+    return rows;
+}
+
+} // namespace
+
+CGame::CGame()
+{
+    screen.Set(STATE_MAIN_MENU, MODE_NONE);
+    racePort = RacePortFromEnvironment();
+    AttachMenu();
+    if (!scores.Load(datapaths::kSaveFile, datapaths::kHighscoreFile)) {
+        std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
+    }
+    ResetRound();
+}
+
+CGame::~CGame()
+{
+    // Network threads end before the world they report into.
+    DeleteClient();
+    DeleteServer();
+    EndGame();
+}
+
+void CGame::AttachMenu()
+{
+    CGameMenu::Get()->Attach(&screen, this);
+}
+
+void CGame::Run()
+{
+    // Menus need no more than 30 frames a second; play gets up to 250 (the head-up display
+    // already shows its highest count, 99, for frames well above 4 ms).
+    constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 30;
+    constexpr auto kGameFrame = std::chrono::milliseconds(4);
+    CFramePacer pacer;
+    while (Pass()) {
+        // A pass takes one event: keys waiting are taken at once, never held to the rate.
+        if (!CFramework::Get()->HasPendingEvent()) {
+            pacer.Wait(screen.state == STATE_IN_GAME ? kGameFrame : kMenuFrame);
+        }
+    }
+}
+
+bool CGame::Pass()
+{
+    if (screen.state == STATE_QUIT) {
+        return false;
+    }
+    CFramework* framework = CFramework::Get();
+    framework->Update();
+    if (framework->IsShutDown()) {
+        // The window is gone (failed full-screen switch): end the loop; Close still saves.
+        screen.state = STATE_QUIT;
+        return false;
+    }
+    if (screen.state == STATE_IN_GAME) {
+        TSingleton<CGameMenu>::Release();
+        HandleGameKeys();
+        Frame();
+    } else {
+        if (!TSingleton<CGameMenu>::Exists()) {
+            AttachMenu();
+        }
+        CGameMenu::Get()->Draw();
+        CGameMenu::Get()->Update();
+    }
+    const SDL_Event* event = framework->GetEvent();
+    if (event != nullptr && event->type == SDL_QUIT) {
+        screen.state = STATE_QUIT;
+        return true;
+    }
+    framework->SwapBuffers();
+    return true;
+}
+
+void CGame::HandleGameKeys()
+{
+    const SDL_Event* event = CFramework::Get()->GetEvent();
+    if (event == nullptr || event->type != SDL_KEYDOWN) {
+        return;
+    }
+    if (event->key.keysym.sym == SDLK_ESCAPE) {
+        screen.Set(STATE_PAUSE, MODE_INTERRUPTED);
+    } else if (event->key.keysym.sym == SDLK_F1) {
+        screen.Set(STATE_HELP, MODE_INTERRUPTED);
+    }
+}
+
+void CGame::Frame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    if (!worldCreated) {
+        return;
+    }
+    if (multiplayer && !RaceGate()) {
+        return;
+    }
+    Step(CTimer::Get()->frameTime, true);
+}
+
+void CGame::Step(float frameTime, bool draw)
+{
+    if (!worldCreated) {
+        return;
+    }
+    level->Update(frameTime);
+    player->BeginFrame();
+    if (draw) {
+        level->Draw();
+        player->Draw(debugMode);
+    }
+    TakeRuleEvents(player->Update(frameTime, playTime));
+    if (draw) {
+        level->DrawSeeThrough();
+        DrawHud();
+    }
+    playTime += frameTime;
+}
+
+void CGame::TakeRuleEvents(const RuleEvents& events)
+{
+    // A race's reports go to the server from its controller.
+    for (const ERuleEvent event : events) {
+        if (event == RULE_LEVEL_COMPLETE) {
+            screen.Set(STATE_LEVEL_COMPLETE, MODE_NONE);
+        } else if (event == RULE_GAME_OVER) {
+            screen.Set(STATE_GAME_OVER, MODE_NONE);
+        }
+    }
+}
+
+void CGame::DrawHud()
+{
+    RefreshRanking();
+    hud->Draw(CollectHudValues());
+}
+
+HudValues CGame::CollectHudValues() const
+{
+    HudValues values;
+    values.frameTime = CTimer::Get()->frameTime;
+    values.playTime = playTime;
+    values.race = multiplayer;
+    values.levelNumber = levelNumber;
+    if (multiplayer && client != nullptr) {
+        if (const std::optional<GameInfo> info = client->GetGameInfo()) {
+            values.roundCount = info->roundCount;
+        }
+    }
+    if (const PlayerState* local = player != nullptr ? player->GetPlayerState(-1) : nullptr) {
+        values.hasPlayer = true;
+        values.ghost = local->ghost;
+        values.lives = local->lives;
+        values.itemScore = local->itemScore;
+        values.fuel = local->fuel;
+        values.damage = local->damage;
+        values.altitude = local->positionY;
+    }
+    values.ranking = ranking.Rows();
+    values.ownId = raceOwnId;
+    return values;
+}
+
+void CGame::RefreshRanking()
+{
+    if (!worldCreated || !multiplayer || client == nullptr) {
+        return;
+    }
+    const bool finalWins = client->HasFinalScores();
+    const uint32_t now = SDL_GetTicks();
+    if (!ranking.Due(now, finalWins)) {
+        return;
+    }
+    ranking.Take(RowsOf(client->GetPlayerList()), finalWins, now);
+}
+
+void CGame::DrawCountdown(const char* format, int seconds)
+{
+    Begin2D();
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
+    CText::Get()->Print(300, 300, format, seconds);
+    End2D();
+}
+
+bool CGame::RaceGate()
+{
+    // A client that is gone or has lost its server has no game: that race is over.
+    std::optional<GameInfo> game;
+    if (client != nullptr && !client->HasLostConnection()) {
+        game = client->GetGameInfo();
+    }
+    if (!game || game->state == GameState::Finished) {
+        if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
+            RefreshRanking();
+            DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
+            LowerRaceEndCountdown();
+            return false;
+        }
+        screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
+        return true;
+    }
+    if (game->currentRound != levelNumber) {
+        ResetRound();
+        levelNumber = game->currentRound;
+        levelPath[0] = '\0';
+        if (!LoadLevelFromPath(client->GetMapPath().c_str())) {
+            FailRace();
+            return false;
+        }
+        return true;
+    }
+    if (!client->HasRoundStarted()) {
+        // The others see the taxi on its start while it waits.
+        client->SyncOwnTaxi();
+        DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
+        return false;
+    }
+    return true;
+}
+
+// The statistics are drawn over a frozen frame and keep what they show first, so they
+// wait a little for the wins counted at the finish if those have not come yet.
+bool CGame::AwaitsFinalScores(bool connected)
+{
+    if (!connected || client->HasFinalScores() || finalScoresWait >= kFinalScoresWaitLimit) {
+        return false;
+    }
+    finalScoresWait += CTimer::Get()->frameTime;
+    return true;
+}
+
+void CGame::LowerRaceEndCountdown()
+{
+    // 100 units a second; the fractions are kept, or fast frames would take off nothing.
+    raceEndRemainder += 100.0f * CTimer::Get()->frameTime;
+    const int whole = static_cast<int>(raceEndRemainder);
+    raceEndRemainder -= static_cast<float>(whole);
+    raceEndCountdown = std::max(0, raceEndCountdown - whole);
+}
+
+void CGame::Close()
+{
+    DeleteClient();
+    DeleteServer();
+    Save(true);
+    EndGame();
+}
+
+void CGame::StartGame(bool raceWorld)
+{
+    if (worldCreated) {
+        return;
+    }
+    debugMode = false;
+    multiplayer = raceWorld;
+    if (raceWorld) {
+        player = std::make_unique<CPlayerCtrlMP>(GetClient());
+    } else {
+        player = std::make_unique<CPlayerCtrl>();
+    }
+    hud = std::make_unique<CHud>(&playTime);
+    ranking = CRaceRanking();
+    raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
+    player->hud = hud.get();
+    level = std::make_unique<CLevel>();
+    level->taxi = GetPlayerState();
+    player->AttachLevel(level.get());
+    raceEndCountdown = 300;
+    raceEndRemainder = 0.0f;
+    finalScoresWait = 0.0f;
+    if (raceWorld) {
+        raceLevelFailed = false;
+    }
+    worldCreated = true;
+}
+
+void CGame::EndGame()
+{
+    if (worldCreated) {
+        // Cut every link into the world first: the level's taxi record, the controller's
+        // level and display.
+        level->taxi = nullptr;
+        player->AttachLevel(nullptr);
+        player->hud = nullptr;
+        player.reset();
+        level.reset();
+        hud.reset();
+        ranking = CRaceRanking();
+        raceOwnId = 0;
+        if (multiplayer) {
+            DeleteClient();
+            DeleteServer();
+        }
+    }
+    completedLevelScore.reset(); // a score belongs to the world it was shown in
+    worldCreated = false;
+}
+
+void CGame::LeaveRace()
+{
+    if (client != nullptr) {
+        client->LeaveGame();
+    }
+    EndGame();
+    // Without a world, client and server go here.
+    DeleteClient();
+    DeleteServer();
+    screen.Set(STATE_MULTIPLAYER, MODE_NONE);
+}
+
+void CGame::FailRace()
+{
+    LeaveRace();
+    raceLevelFailed = true;
+}
+
+CClient* CGame::GetClient()
+{
+    if (client == nullptr) {
+        client = std::make_unique<CClient>(&scores, kListRefreshMs, kPollMs);
+    }
+    return client.get();
+}
+
+CServer* CGame::GetServer()
+{
+    if (server == nullptr) {
+        server = std::make_unique<CServer>(racePort, false, datapaths::kRaceLevelFolder);
+        if (!server->Start()) {
+            return nullptr;
+        }
+    }
+    return server.get();
+}
+
+void CGame::DeleteClient()
+{
+    // A race controller still bound to the client lets go of it first (Close and the
+    // destructor delete the client before they end the world).
+    if (auto* race = dynamic_cast<CPlayerCtrlMP*>(player.get()); race != nullptr && client != nullptr) {
+        race->DetachClient();
+    }
+    // Deleting stops and joins the network thread.
+    client.reset();
+}
+
+void CGame::AdoptClient(std::unique_ptr<CClient> adopted)
+{
+    DeleteClient();
+    client = std::move(adopted);
+}
+
+void CGame::DeleteServer()
+{
+    server.reset();
+}
+
+PlayerState* CGame::GetPlayerState()
+{
+    return player != nullptr ? player->GetPlayerState(-1) : nullptr;
+}
+
+void CGame::ResetRound()
+{
+    if (worldCreated) {
+        player->Reset();
+    }
+    playTime = 0.0f;
+}
+
+bool CGame::LoadLevel(int number)
+{
+    levelNumber = number;
+    std::snprintf(levelPath, sizeof levelPath, multiplayer ? datapaths::kRaceLevelFormat : datapaths::kLevelFormat,
+                  number);
+    return LoadLevelFile();
+}
+
+bool CGame::LoadLevelFromPath(const char* path)
+{
+    if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
+        std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
+        if (!multiplayer) {
+            screen.state = STATE_QUIT;
+        }
+        return false;
+    }
+    std::memcpy(levelPath, path, std::strlen(path) + 1);
+    return LoadLevelFile();
+}
+
+bool CGame::FailLoad()
+{
+    std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
+    // A race level comes from the server: nothing it sends may end the program.
+    if (!multiplayer) {
+        screen.state = STATE_QUIT;
+    }
+    return false;
+}
+
+bool CGame::LoadLevelFile()
+{
+    std::printf("Lade Level %s...\n", levelPath);
+    std::fflush(stdout);
+    if (!worldCreated) {
+        return FailLoad();
+    }
+    const bool race = multiplayer && client != nullptr;
+    if (!level->Load(levelPath, !race) || (race && !PlaceAtRaceStart())) {
+        return FailLoad();
+    }
+    if (race) {
+        // The others see the taxi on its start from now on, not at the origin.
+        client->SyncOwnTaxi();
+    }
+    return true;
+}
+
+bool CGame::PlaceAtRaceStart()
+{
+    const int starts = static_cast<int>(level->startPositions.size());
+    int slot = client->GetStartSlot();
+    if (starts > 0 && slot >= starts) {
+        std::fprintf(stderr, "Startposition %d fehlt in dieser Map, nehme Startposition %d\n", slot, slot % starts);
+        slot %= starts;
+    }
+    level->startIndex = slot;
+    return level->InitStart();
+}
+
+bool CGame::NextLevel()
+{
+    // Past the last level the number stays one above it however often this is asked.
+    levelNumber = std::min(levelNumber, kLastLevel) + 1;
+    if (levelNumber > kLastLevel) {
+        return false;
+    }
+    scores.levelReached = std::max(scores.levelReached, levelNumber);
+    return LoadLevel(levelNumber);
+}
+
+bool CGame::Save(bool addScore)
+{
+    const std::optional<int32_t> completed = std::exchange(completedLevelScore, std::nullopt);
+    if (addScore && completed.has_value() && !multiplayer && levelPath[0] != '\0') {
+        // A negative score (a level time of 0) is refused by the store.
+        scores.OfferScore(levelPath, *completed);
+    }
+    return scores.Save(datapaths::kSaveFile, datapaths::kHighscoreFile);
+}
+
+int32_t CGame::HoldCompletedLevelScore()
+{
+    const PlayerState* local = GetPlayerState();
+    if (!completedLevelScore.has_value() && local != nullptr) {
+        const int64_t total = int64_t{local->landingScore} + local->itemScore;
+        completedLevelScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    }
+    return completedLevelScore.value_or(0);
+}
+
+bool CGame::StartLevel(int number)
+{
+    StartGame(false);
+    ResetRound();
+    return LoadLevel(number);
+}
+
+bool CGame::StartNextLevel()
+{
+    StartGame(false);
+    ResetRound();
+    return NextLevel();
+}
+
+bool CGame::ContinueAfterLevel()
+{
+    Save(true);
+    ResetRound();
+    return NextLevel();
+}
+
+void CGame::ClearLevel()
+{
+    levelNumber = 0;
+    std::memset(levelPath, 0, sizeof levelPath);
+}
+
+void CGame::EndToMainMenu()
+{
+    EndGame();
+    ClearLevel();
+}
+
+CompletedLevel CGame::HoldCompletedLevel()
+{
+    CompletedLevel shown;
+    shown.levelNumber = levelNumber;
+    if (const PlayerState* local = GetPlayerState()) {
+        shown.itemScore = local->itemScore;
+        shown.landingScore = local->landingScore;
+    }
+    shown.total = HoldCompletedLevelScore();
+    return shown;
+}
+
+bool CGame::EnterRace(int round)
+{
+    StartGame(true);
+    ResetRound();
+    ClearLevel();
+    levelNumber = round;
+    const std::string path = GetClient()->GetMapPath();
+    if (!LoadLevelFromPath(path.c_str())) {
+        FailRace();
+        return false;
+    }
+    return true;
+}
+
+std::vector<RankingRow> CGame::RaceRanking()
+{
+    if (!worldCreated) {
+        return {};
+    }
+    RefreshRanking();
+    return ranking.Rows();
+}

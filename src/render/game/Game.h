@@ -1,0 +1,178 @@
+// The top-level object: runs the main loop, alternating menu frames and game frames by
+// the screen, owns the game world while a level runs (player controller, level, head-up
+// display), loads levels, steps through the single-player levels and keeps the score
+// store. The menus reach it through IGameControl; whoever may change the screen gets
+// Screen() by reference.
+//
+// Round flow, as the menus drive it: StartGame -> ResetRound -> NextLevel or LoadLevel
+// -> STATE_IN_GAME -> game frames -> (goal) Save(true), ResetRound, NextLevel ...
+// -> EndGame on every way back to the main menu. Close at program end.
+// Threading: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "net/Protocol.h"
+#include "rules/RuleEvents.h"
+#include "save/ScoreStore.h"
+#include "view/GameControl.h"
+#include "view/HudValues.h"
+#include "view/RaceRanking.h"
+#include "view/ScreenState.h"
+
+class CClient;
+class CHud;
+class CLevel;
+class CPlayerCtrl;
+class CServer;
+struct PlayerState;
+
+class CGame final : public IGameControl {
+public:
+    static constexpr int kPathSize = 256;
+    static constexpr uint16_t kRacePort = kDefaultRacePort;
+    // How long, after the end countdown, the statistics wait for the final wins (seconds).
+    static constexpr float kFinalScoresWaitLimit = 5.0f;
+
+    CGame();
+    // Ends a world still running, so nothing outlives what it points at.
+    ~CGame() override;
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    void Run();
+    // Runs one pass of the main loop; false once the loop is to end.
+    bool Pass();
+    void Close();
+
+    // Creates the world (nothing when one exists); no level is loaded yet.
+    void StartGame(bool multiplayer);
+    // Destroys the world; no object keeps pointing into it.
+    void EndGame();
+    void HandleGameKeys();
+    // One game frame: the race's gate, then Step with the frame's picture.
+    void Frame();
+    // The head-up display for this frame: the ranking refreshed, then the values drawn.
+    void DrawHud();
+    // The values the head-up display shows now.
+    HudValues CollectHudValues() const;
+    // Race only: a fresh copy of the client's player list into the ranking when one is
+    // due (CRaceRanking).
+    void RefreshRanking();
+    // One frame of play: the level's update, the players' rules and the screen changes they
+    // report, the play clock. With `draw`, the picture is drawn between them where the
+    // player has always seen it: the level and the taxis before the rules move them, the
+    // see-through cells and the display after. The rules' explosion clouds and message
+    // lines go to the screen as they happen either way.
+    void Step(float frameTime, bool draw = false);
+    // The local player's record; null while no world exists.
+    PlayerState* GetPlayerState();
+
+    void ResetRound();
+    bool LoadLevel(int number);
+    // False for a path that does not fit the level path. A failed load ends the program
+    // (quit state) in single play; a race's caller leaves the race instead.
+    bool LoadLevelFromPath(const char* path);
+    bool LoadLevelFile();
+    // The next single-player level; false after the last one or when loading fails.
+    bool NextLevel();
+    // IGameControl.
+    bool StartLevel(int number) override;
+    bool StartNextLevel() override;
+    bool ContinueAfterLevel() override;
+    // A level left unfinished adds no score. Every save ends the hold.
+    bool Save(bool addScore) override;
+    void EndToMainMenu() override;
+    CompletedLevel HoldCompletedLevel() override;
+    bool EnterRace(int round) override;
+    void LeaveRace() override;
+    bool RaceLevelFailed() const override { return raceLevelFailed; }
+    void ForgetRaceLevelFailure() override { raceLevelFailed = false; }
+    std::vector<RankingRow> RaceRanking() override;
+    // The network client, created on first use (list refresh and poll every 100 ms).
+    CClient* GetClient() override;
+    CClient* ExistingClient() override { return client.get(); }
+    void DeleteClient() override;
+    // The local race server on the race port, created and started on first use; null
+    // when it cannot be started (the object stays, later calls return it).
+    CServer* GetServer() override;
+    void DeleteServer() override;
+    // 12345 unless QUBLO_PORT names another (both ends must agree).
+    uint16_t GetRacePort() const override { return racePort; }
+    ScoreStore& Scores() override { return scores; }
+
+    ScreenState& Screen() { return screen; }
+    bool IsWorldCreated() const { return worldCreated; }
+    bool IsRace() const { return multiplayer; }
+    int GetLevelNumber() const { return levelNumber; }
+    const char* GetLevelPath() const { return levelPath; }
+    float GetPlayTime() const { return playTime; }
+    // The world's parts; null while no world exists.
+    CPlayerCtrl* GetPlayer() { return player.get(); }
+    CLevel* GetLevel() { return level.get(); }
+    CHud* GetHud() { return hud.get(); }
+    CServer* ExistingServer() { return server.get(); }
+    // Hundredths of a second left of the end countdown.
+    int GetRaceEndCountdown() const { return raceEndCountdown; }
+    CRaceRanking& Ranking() { return ranking; }
+
+    // Seams for tests: the play clock, the end countdown, the port, a client of the
+    // test's making (adopted as if GetClient had created it).
+    void SetPlayTime(float seconds) { playTime = seconds; }
+    void SetRaceEndCountdown(int hundredths) { raceEndCountdown = hundredths; }
+    void SetRacePort(uint16_t port) { racePort = port; }
+    void AdoptClient(std::unique_ptr<CClient> adopted);
+
+private:
+    // The race's check before each game frame: loads a new round's level, shows the
+    // countdowns; false when the frame ends here.
+    bool RaceGate();
+    void DrawCountdown(const char* format, int seconds);
+    void LowerRaceEndCountdown();
+    // True while the ended countdown still waits for the finished game's final wins.
+    bool AwaitsFinalScores(bool connected);
+    // The local taxi on the start the server gave it; a start beyond the map's
+    // starts wraps round them.
+    bool PlaceAtRaceStart();
+    void AttachMenu();
+    bool FailLoad();
+    // A race level that cannot be used: the race is left, the menu says why.
+    void FailRace();
+    void ClearLevel();
+    // Level complete and game over become the screen change of this frame.
+    void TakeRuleEvents(const RuleEvents& events);
+    // The completed level's score as the level-complete screen shows it: taken from the
+    // player's record at the first call and held unchanged until the next save, so the
+    // score stored is the one shown.
+    int32_t HoldCompletedLevelScore();
+
+    float playTime = 0.0f;
+    bool debugMode = false;
+    bool worldCreated = false;
+    int levelNumber = 0;
+    char levelPath[kPathSize] = {};
+    // Hundredths of a second left of the end countdown, lowered by real time.
+    int raceEndCountdown = 0;
+    // Set when a received race level could not be used; the multiplayer menu says so.
+    bool raceLevelFailed = false;
+    std::unique_ptr<CPlayerCtrl> player;
+    std::unique_ptr<CLevel> level;
+    std::unique_ptr<CHud> hud;
+    ScoreStore scores;
+    ScreenState screen;
+    bool multiplayer = false;
+    std::unique_ptr<CClient> client;
+    std::unique_ptr<CServer> server;
+    uint16_t racePort = kRacePort;
+    // The race world's ranking and the local racer's id as the world began.
+    CRaceRanking ranking;
+    int raceOwnId = 0;
+
+    float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
+    float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
+    // Shown on the level-complete screen and not yet saved.
+    std::optional<int32_t> completedLevelScore;
+};

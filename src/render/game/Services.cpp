@@ -1,0 +1,16 @@
+#include "render/game/Services.h"
+
+#include "core/Timer.h"
+#include "render/Model.h"
+#include "render/Text.h"
+#include "render/Texture.h"
+#include "render/menu/GameMenu.h"
+
+void ReleaseServices()
+{
+    TSingleton<CGameMenu>::Release();
+    TSingleton<CModel>::Release();
+    TSingleton<CText>::Release();
+    TSingleton<CTexture>::Release();
+    TSingleton<CTimer>::Release();
+}

@@ -1,0 +1,164 @@
+#include "render/menu/GameMenu.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "core/Timer.h"
+#include "render/app/Framework.h"
+#include "render/menu/MenuScreens.h"
+#include "render/play/Taxi.h"
+#include "view/GameControl.h"
+#include "view/ScreenState.h"
+
+CGameMenu::CGameMenu() : menuTaxi(std::make_unique<CTaxi>(&taxiRecord))
+{
+    menuTaxi->SetPosition(0.0f, 0.7f, -3.0f);
+    menuTaxi->SetRotation(0.0f, 0.0f, 0.0f);
+}
+
+CGameMenu::~CGameMenu() = default;
+
+void CGameMenu::Attach(ScreenState* shown, IGameControl* owner)
+{
+    screen = shown;
+    game = owner;
+    race.Attach(owner);
+}
+
+void CGameMenu::SetState(EScreen newState, EScreenMode newMode)
+{
+    screen->Set(newState, newMode);
+    selected = 0;
+    dimFrames = 0;
+}
+
+void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= textValues.size()) {
+        return; // no such value to edit
+    }
+    activeField = index;
+    fieldMaxLength = maxLength;
+    fieldCallback = callback;
+}
+
+void CGameMenu::Draw()
+{
+    entries.clear();
+    if (screen == nullptr) {
+        return;
+    }
+    const Screen* shown = FindScreen(screen->state);
+    if (shown == nullptr) {
+        return;
+    }
+    const bool overGame = shown->backdrop == EMenuBackdrop::GAME ||
+                          (shown->backdrop == EMenuBackdrop::BY_MODE && screen->mode != MODE_NONE);
+    DrawFrame(*shown, overGame);
+}
+
+void CGameMenu::Update()
+{
+    pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
+    const SDL_Event* event = CFramework::Get()->GetEvent();
+    if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
+        const int key = event->key.keysym.sym;
+        if (activeField == -1) {
+            HandleKeys(key);
+        } else {
+            HandleTextField(key);
+        }
+    }
+    entries.clear();
+}
+
+void CGameMenu::HandleKeys(int key)
+{
+    const int count = static_cast<int>(entries.size());
+    switch (key) {
+    case SDLK_RETURN: Activate(); break;
+    case SDLK_UP:
+        // From outside the list (it shrank, or Escape kept the highlight) Up lands on the last entry.
+        if (count > 0) {
+            selected = (selected <= 0 || selected > count) ? count - 1 : selected - 1;
+        }
+        break;
+    case SDLK_DOWN:
+        if (count > 0) {
+            selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
+        }
+        break;
+    case SDLK_ESCAPE:
+        if (const EscapeRule* rule = FindEscapeRule(screen->state, screen->mode)) {
+            if (rule->resetDim) {
+                dimFrames = 0;
+            }
+            screen->state = rule->newState;
+            screen->mode = rule->newMode.value_or(screen->mode);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CGameMenu::HandleTextField(int key)
+{
+    if (activeField < 0 || static_cast<size_t>(activeField) >= textValues.size()) {
+        activeField = -1; // the screen refilled its values: nothing left to edit
+        return;
+    }
+    std::string& value = textValues[activeField];
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_ESCAPE:
+        // Both end editing and keep what was typed; the callback still sees which field it was.
+        if (fieldCallback != nullptr) {
+            (this->*fieldCallback)();
+        }
+        activeField = -1;
+        break;
+    case SDLK_BACKSPACE:
+        if (!value.empty()) {
+            value.pop_back();
+        }
+        break;
+    default:
+        // Key names of one character: letters (lower case whatever the Shift key),
+        // digits and punctuation; space, keypad and named keys are left out.
+        if (value.size() < fieldMaxLength && key >= 0 && key < SDLK_LAST) {
+            const char* name = SDL_GetKeyName(static_cast<SDLKey>(key));
+            if (name != nullptr && name[0] != '\0' && name[1] == '\0') {
+                value += name[0];
+            }
+        }
+        break;
+    }
+}
+
+void CGameMenu::Activate()
+{
+    const Screen* shown = FindScreen(screen->state);
+    if (shown == nullptr || shown->activate == nullptr) {
+        return;
+    }
+    // Escape keeps the highlight and lists change length: an index outside chooses nothing.
+    if (selected < 0 || static_cast<size_t>(selected) >= entries.size()) {
+        return;
+    }
+    (this->*shown->activate)(selected);
+}
+
+void CGameMenu::EndGameToMainMenu()
+{
+    game->EndToMainMenu();
+    SetState(STATE_MAIN_MENU, MODE_NONE);
+}
+
+void CGameMenu::EnterLevel(bool loaded)
+{
+    // A level that cannot be loaded has set the quit state: leave it so the program ends.
+    if (loaded || screen->state != STATE_QUIT) {
+        SetState(STATE_IN_GAME, MODE_PLAYING);
+    }
+}

@@ -1,0 +1,157 @@
+// The menu: every screen of the program except the running game. It keeps no screen
+// variable of its own: the screen shown is the game's ScreenState, read and written
+// through the pointer Attach hands it; everything else it asks of the game goes through
+// IGameControl, and the race screens' state and blocking steps are CRaceSetup's. Each
+// frame the main loop calls Draw, which draws the screen and rebuilds `entries`, then
+// Update, which acts on the frame's key-down event against those entries and empties
+// them again.
+//
+// Screens are rows of a table (state -> frame, title, placement, backdrop, content,
+// activation); their content and actions live in Menu*.cpp by screen family.
+//
+// The menu exists only while a menu is shown: the main loop releases it on the first
+// game frame and creates it anew (with Attach) on the next menu frame.
+// Threading: main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "net/client/RaceSetup.h"
+#include "rules/PlayerState.h"
+#include "view/ScreenState.h"
+
+class CClient;
+class CTaxi;
+class IGameControl;
+
+class CGameMenu : public TSingleton<CGameMenu> {
+public:
+    using FieldCallback = void (CGameMenu::*)();
+
+    CGameMenu();
+    ~CGameMenu() override;
+    CGameMenu(const CGameMenu&) = delete;
+    CGameMenu& operator=(const CGameMenu&) = delete;
+
+    void Attach(ScreenState* screen, IGameControl* game);
+    void Draw();
+    void Update();
+    // A screen change: state and mode, highlight back to the first entry, dim box anew.
+    void SetState(EScreen newState, EScreenMode newMode);
+    // Makes textValues[index] editable until Return or Escape; callback may be null.
+    // An index without a value starts nothing.
+    void BeginTextField(FieldCallback callback, unsigned maxLength, int index);
+
+    // Race screens. OnNameEntered and OnServerAddressEntered end their text fields;
+    // JoinSelectedGame joins the chosen game (an empty password for none) and blocks
+    // until the server answered; StartRace enters the race the server has started.
+    void OnNameEntered();
+    void OnServerAddressEntered();
+    void JoinSelectedGame(const std::string& password);
+    void StartRace();
+
+    // The screens' shared state.
+    int activeField = -1; // index into textValues being edited, -1 for none
+    unsigned fieldMaxLength = 0;
+    std::vector<std::string> textValues;
+    FieldCallback fieldCallback = nullptr;
+    int selected = 0;
+    std::vector<std::string> entries;
+    int dimFrames = 0;
+    float pulse = 0.75f;
+    // The race screens' state: levels, address, the games listed, errors.
+    CRaceSetup race;
+
+private:
+    struct Screen;
+    struct EscapeRule;
+
+    ScreenState* screen = nullptr; // not owned: the game's
+    IGameControl* game = nullptr;  // not owned
+
+    static const Screen* FindScreen(EScreen state);
+    static const EscapeRule* FindEscapeRule(EScreen state, EScreenMode mode);
+
+    // Machinery (GameMenu.cpp, MenuDraw.cpp).
+    EScreenMode ModeKept() const { return screen->mode; }
+    void HandleKeys(int key);
+    void HandleTextField(int key);
+    void Activate();
+    void EndGameToMainMenu();
+    void SetupMenuCamera();
+    void DrawBackgroundTaxi();
+    void DrawFrame(const Screen& screen, bool overGame);
+    void DrawTitle(const char* title);
+    void DrawDimBox();
+    void DrawEntries(int x, int y, bool horizontal);
+
+    // Each screen: Draw... draws its own content and appends its entries; Activate...
+    // carries out the entry chosen with Return (always an index inside `entries`).
+    // Main menu, pause, help, credits (MenuMain.cpp).
+    void DrawMainMenu();
+    void ActivateMainMenu(int entry);
+    void DrawPause();
+    void ActivatePause(int entry);
+    void DrawHelp();
+    void ActivateHelp(int entry);
+    void DrawCredits();
+    void ActivateCredits(int entry);
+    // Level selection (MenuLevelSelect.cpp).
+    void DrawLevelSelect();
+    void ActivateLevelSelect(int entry);
+    // Game over, level complete, all levels done (MenuEnd.cpp).
+    void DrawGameOver();
+    void ActivateGameOver(int entry);
+    void DrawLevelComplete();
+    void ActivateLevelComplete(int entry);
+    void DrawAllLevelsDone();
+    void ActivateAllLevelsDone(int entry);
+    // Multiplayer menu (MenuMultiplayer.cpp).
+    void DrawMultiplayer();
+    void ActivateMultiplayer(int entry);
+    // Race screens: player name, Internet server, joining, password (MenuMultiplayer.cpp).
+    void DrawPlayerSettings();
+    void ActivatePlayerSettings(int entry);
+    void DrawInternetServer();
+    void ActivateInternetServer(int entry);
+    void DrawJoin();
+    void ActivateJoin(int entry);
+    void DrawPassword();
+    void ActivatePassword(int entry);
+    // Level choice, options and the blocking creation sequence (MenuRace.cpp).
+    void DrawRaceLevels();
+    void ActivateRaceLevels(int entry);
+    void DrawCreateOptions();
+    void ActivateCreateOptions(int entry);
+    // Shows "Starte Server..." and runs the creation sequence with the option fields.
+    bool CreateRaceGame();
+    // Shows "Verbinde..." and takes the entered server's level list.
+    bool FetchServerLevels();
+    // Lobby and statistics (MenuLobby.cpp).
+    void DrawLobby();
+    void ActivateLobby(int entry);
+    void DrawStatistics();
+    void ActivateStatistics(int entry);
+    // Out of a race (game, world, client, local server) to the multiplayer menu.
+    void LeaveRaceToMultiplayer();
+    // On the multiplayer menu: the last race ended on a level that could not be used.
+    void DrawRaceLevelError();
+    std::string LobbyTitle() const;
+    // The client if one exists; the screens that only look never create one.
+    CClient* ExistingClient() const;
+    // Back to the join screen, its field holding the server address again.
+    void LeaveToJoin();
+
+    // Into play unless the level could not be loaded and the program is ending.
+    void EnterLevel(bool loaded);
+
+    // Level number of each level entry on the level selection, rebuilt with the entries.
+    std::vector<int> levelChoices;
+    // Level key (listing position) of each level entry on the race level choice.
+    std::vector<uint8_t> raceChoices;
+    PlayerState taxiRecord;
+    std::unique_ptr<CTaxi> menuTaxi;
+};

@@ -1,0 +1,73 @@
+// The screens that end a level or a game: game over, level complete, all levels done.
+#include "render/menu/GameMenu.h"
+#include "render/menu/MenuScreens.h"
+#include "view/GameControl.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+constexpr TextLine kGameOverLines[] = {
+    {100, 350, "Tja, Murphys Gesetz hat mal wieder gesiegt..."},
+    {100, 310, "Aber nicht verzagen, es kann nur noch besser werden!"},
+};
+
+constexpr TextLine kLevelCompleteLines[] = {
+    {100, 350, "Gratulation! Du hast dich erfolgreich durch den Datenjungle"},
+    {100, 330, "gekaempft! Ein CRC-Check ergab, dass deine binaere Fracht ohne"},
+    {100, 310, "groessere Schaeden angekommen ist."},
+};
+
+constexpr TextLine kAllLevelsDoneLines[] = {
+    {100, 330, "deinen grossen Auftrag erfuellt, alle Daten sind schliesslich in der CPU"},
+    {100, 310, "angelangt Aber das geht noch schneller, wuerde ich mal meinen... Zack zack,"},
+    {100, 290, "die Bytes wollen schneller transportiert werden! Knacke die Highscore!"},
+};
+
+} // namespace
+
+void CGameMenu::DrawGameOver()
+{
+    PrintLines(kGameOverLines);
+    entries.emplace_back("OK");
+}
+
+void CGameMenu::ActivateGameOver(int /*entry*/)
+{
+    EndGameToMainMenu();
+}
+
+void CGameMenu::DrawLevelComplete()
+{
+    PrintLines(kLevelCompleteLines);
+    // The total shown is the one "OK" or closing the window stores.
+    const CompletedLevel shown = game->HoldCompletedLevel();
+    CText* text = CText::Get();
+    text->Print(100, 270, "Eingesammelte Punkte: %d", shown.itemScore);
+    text->Print(100, 250, "Bonus-Punkte: %d", shown.landingScore);
+    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", shown.levelNumber, static_cast<int>(shown.total));
+    entries.emplace_back("OK");
+}
+
+void CGameMenu::ActivateLevelComplete(int /*entry*/)
+{
+    // No further level, or it could not be loaded: this also replaces the quit state of a failed load.
+    if (game->ContinueAfterLevel()) {
+        SetState(STATE_IN_GAME, MODE_PLAYING);
+    } else {
+        SetState(STATE_ALL_LEVELS_DONE, MODE_NONE);
+    }
+}
+
+void CGameMenu::DrawAllLevelsDone()
+{
+    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast",
+                        IGameControl::kLastLevel);
+    PrintLines(kAllLevelsDoneLines);
+    entries.emplace_back("OK");
+}
+
+void CGameMenu::ActivateAllLevelsDone(int /*entry*/)
+{
+    game->Save(true);
+    EndGameToMainMenu();
+}

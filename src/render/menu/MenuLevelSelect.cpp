@@ -1,0 +1,78 @@
+// The single-player level list: the level files on disk up to the highest level reached,
+// each with its best score.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/DataPaths.h"
+#include "core/Utils.h"
+#include "render/menu/GameMenu.h"
+#include "render/menu/MenuScreens.h"
+#include "save/ScoreStore.h"
+#include "view/GameControl.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+constexpr TextLine kLevelSelectLines[] = {
+    {100, 370, "Hier werden alle bisher freigeschaltenen Levels angezeigt."},
+    {100, 350, "In Klammern steht die bisher maximal erreichte Punktzahl."},
+};
+
+// The number n of a file named exactly as the game names level n ("taxi%d.txt"), else 0.
+// Other names matching the pattern (taxi.txt, taxi01.txt, taxi3.old.txt) could not be
+// loaded by their number, nor would their scores be found: they are not offered.
+int LevelNumberOfFile(const std::string& name)
+{
+    const std::string prefix = "taxi";
+    const std::string suffix = ".txt";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return 0;
+    }
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits[0] == '0' || digits.size() > 5) { // five digits cannot overflow
+        return 0;
+    }
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace
+
+void CGameMenu::DrawLevelSelect()
+{
+    PrintLines(kLevelSelectLines);
+    levelChoices.clear();
+    std::vector<std::string> files;
+    ListFiles(datapaths::kLevelPattern, files); // an empty or missing folder leaves only "Zurueck"
+    for (const std::string& file : files) {
+        const int number = LevelNumberOfFile(file);
+        const ScoreStore& store = game->Scores();
+        if (number == 0 || number > store.levelReached) {
+            continue;
+        }
+        const auto best = store.bestScores.find(datapaths::kLevelFolder + file);
+        const int score = best != store.bestScores.end() ? best->second : 0;
+        char text[64];
+        std::snprintf(text, sizeof text, "Level %d (%d Punkte)", number, score);
+        entries.emplace_back(text);
+        levelChoices.push_back(number);
+    }
+    entries.emplace_back("Zurueck");
+}
+
+void CGameMenu::ActivateLevelSelect(int entry)
+{
+    if (static_cast<size_t>(entry) < levelChoices.size()) {
+        EnterLevel(game->StartLevel(levelChoices[entry]));
+    } else {
+        SetState(STATE_MAIN_MENU, MODE_NONE);
+    }
+}

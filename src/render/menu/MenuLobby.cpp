@@ -1,0 +1,158 @@
+// The lobby of a joined game, which enters the race once the server starts it, and the
+// statistics after the last round.
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/client/Client.h"
+#include "render/Draw2D.h"
+#include "render/menu/GameMenu.h"
+#include "render/menu/MenuScreens.h"
+#include "view/GameControl.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+enum ELobbyEntry { LOBBY_BACK, LOBBY_READY };
+enum EStatisticsEntry { STATISTICS_OK };
+
+constexpr PlayerStatus kReady = PlayerStatus::Ready;
+
+std::vector<PlayerListEntry> CopyPlayerList(CClient& client)
+{
+    return client.GetPlayerList();
+}
+
+} // namespace
+
+std::string CGameMenu::LobbyTitle() const
+{
+    const GameInfo* chosen = race.SelectedGame();
+    return "QUBLO 2.0 | " + (chosen != nullptr ? chosen->name.ToString() : std::string());
+}
+
+void CGameMenu::DrawLobby()
+{
+    CClient* client = ExistingClient();
+    std::vector<PlayerListEntry> players;
+    if (client != nullptr) {
+        players = CopyPlayerList(*client);
+        const std::optional<GameInfo> current = client->GetGameInfo();
+        if (current && current->state == GameState::Running) {
+            StartRace();
+            return; // no entries in this frame
+        }
+    }
+    const GameInfo* chosen = race.SelectedGame();
+    SetTextStyle(ETextStyle::SMALL_GREEN);
+    CText::Get()->Print(100, 380, "Teilnehmer: %d/%d", static_cast<int>(players.size()),
+                        chosen != nullptr ? chosen->maxPlayers : 0);
+    glColor3f(0.0f, 0.8f, 0.0f);
+    DrawRect(100, 110, 150, 260, false);
+    const uint16_t ownId = client != nullptr ? client->GetOwnId() : 0;
+    bool ownReady = false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const PlayerListEntry& player = players[i];
+        const int row = 30 * static_cast<int>(i);
+        SetTextStyle(ETextStyle::SMALL_WHITE);
+        CText::Get()->Print(120, 350 - row, "%s", player.ident.name.ToString().c_str());
+        const bool ready = player.score.status == kReady;
+        if (ready) {
+            glColor3f(0.0f, 0.9f, 0.0f);
+        } else {
+            glColor3f(0.9f, 0.0f, 0.0f);
+        }
+        DrawRect(108, 353 - row, 4, 4, true);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        if (player.ident.id == ownId && ownId != 0) {
+            ownReady = ready;
+        }
+    }
+    // A server that went away sends no start: say so, and "Zurueck" still leads out.
+    if (client == nullptr || !client->IsConnected()) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(300, 352, "%s", "Verbindung zum Server verloren!");
+    }
+    entries.emplace_back("Zurueck");
+    entries.emplace_back(ownReady ? "Warte..." : "Bereit!");
+}
+
+void CGameMenu::ActivateLobby(int entry)
+{
+    CClient* client = ExistingClient();
+    switch (entry) {
+    case LOBBY_BACK:
+        race.LeaveLobby();
+        textValues.assign(1, ""); // no game name or password left in the address field
+        SetState(STATE_JOIN, ModeKept());
+        break;
+    case LOBBY_READY:
+        // "Warte..." sends it again: there is no way back to not ready.
+        if (client != nullptr) {
+            client->SetReady();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CGameMenu::StartRace()
+{
+    CClient* client = ExistingClient();
+    const std::optional<GameInfo> current = client != nullptr ? client->GetGameInfo() : std::nullopt;
+    if (!current) {
+        return; // no longer in the game
+    }
+    if (game->EnterRace(current->currentRound)) {
+        SetState(STATE_IN_GAME, MODE_PLAYING);
+    } else {
+        // The game has left the race already and remembers why for the multiplayer menu.
+        race.Forget();
+        SetState(STATE_MULTIPLAYER, MODE_NONE);
+    }
+}
+
+void CGameMenu::LeaveRaceToMultiplayer()
+{
+    game->LeaveRace();
+    race.Forget();
+    SetState(STATE_MULTIPLAYER, MODE_NONE);
+}
+
+void CGameMenu::DrawRaceLevelError()
+{
+    if (game->RaceLevelFailed()) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(100, 380, "%s", "Level konnte nicht geladen werden!");
+    }
+}
+
+void CGameMenu::DrawStatistics()
+{
+    const std::vector<RankingRow> ranking = game->RaceRanking();
+    CClient* client = ExistingClient();
+    const uint16_t ownId = client != nullptr ? client->GetOwnId() : 0;
+    for (size_t i = 0; i < ranking.size(); ++i) {
+        const RankingRow& player = ranking[i];
+        if (player.id == ownId && ownId != 0) {
+            SetTextStyle(ETextStyle::SMALL_WHITE);
+            CText::Get()->Print(100, 370, "%s",
+                                i == 0 ? "Du bist der Sieger!" : "Schade, schade, zum Sieg hat's nicht gereicht!");
+        } else {
+            SetTextStyle(ETextStyle::SMALL_GREY);
+        }
+        CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d Siegen", static_cast<int>(i) + 1,
+                            player.name.c_str(), player.wins);
+    }
+    entries.emplace_back("OK");
+}
+
+void CGameMenu::ActivateStatistics(int entry)
+{
+    if (entry == STATISTICS_OK) {
+        LeaveRaceToMultiplayer();
+    }
+}

@@ -1,0 +1,107 @@
+// The main menu, the pause menu, the key list and the credits.
+#include "render/menu/GameMenu.h"
+#include "render/menu/MenuScreens.h"
+#include "view/GameControl.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_QUIT };
+constexpr const char* kMainEntries[] = {"Start", "Level laden", "Multiplayer", "Hilfe", "Credits", "Programm beenden"};
+
+enum EPauseEntry { PAUSE_RESUME, PAUSE_MAIN_MENU, PAUSE_QUIT };
+constexpr const char* kPauseEntries[] = {"Weiter", "Zum Hauptmenu", "Programm beenden"};
+
+constexpr TextLine kHelpLines[] = {
+    {100, 350, "TASTENBELEGUNG:"},
+    {120, 330, "F1..............Diese Hilfe"},
+    {120, 310, "Pfeiltasten.....Qublo-Steuerung"},
+    {120, 290, "Leertaste.......Schub nach oben"},
+    {120, 270, "STRG links......Schub nach unten"},
+    {120, 250, "ESC.............Menue"},
+    {120, 230, "W...............Kamerawinkel +"},
+    {120, 210, "S...............Kamerawinkel -"},
+    {120, 190, "E...............Kamerazoom +"},
+    {120, 170, "D...............Kamerazoom -"},
+};
+
+// The team by its roles.
+constexpr TextLine kCreditLines[] = {
+    {100, 350, "QUBLO 2.0 - ein Spiel des QUBLO-Teams"},
+    {100, 330, "3D-Flugspiel in C++20 mit SDL 1.2, OpenGL, GLUT und SDL_net"},
+    {100, 310, "PROGRAMMIERUNG:"},
+    {120, 290, "Levelwelt, Kollisionen und Kamera: Level-Entwicklung"},
+    {120, 270, "Taxi, Grafik, Texte und Partikel: Grafik-Entwicklung"},
+    {120, 250, "Spielablauf, Steuerung und Anzeige: Spiel-Entwicklung"},
+    {120, 230, "Menues und Bildschirme: Menue-Entwicklung"},
+    {120, 210, "Server, Client und Protokoll: Netzwerk-Entwicklung"},
+    {100, 190, "MODELLING:"},
+    {120, 170, "Modelle, Texturen, Schrift und Levels: Daten-Entwicklung"},
+};
+
+} // namespace
+
+void CGameMenu::DrawMainMenu()
+{
+    entries.assign(std::begin(kMainEntries), std::end(kMainEntries));
+}
+
+void CGameMenu::ActivateMainMenu(int entry)
+{
+    switch (entry) {
+    case MAIN_START:
+        // Every way back to this menu set the level number to 0: this starts at level 1.
+        EnterLevel(game->StartNextLevel());
+        break;
+    case MAIN_LEVELS: SetState(STATE_LEVEL_SELECT, ModeKept()); break;
+    case MAIN_MULTIPLAYER: SetState(STATE_MULTIPLAYER, ModeKept()); break;
+    case MAIN_HELP: SetState(STATE_HELP, ModeKept()); break;
+    case MAIN_CREDITS: SetState(STATE_CREDITS, ModeKept()); break;
+    case MAIN_QUIT: SetState(STATE_QUIT, ModeKept()); break;
+    default: break;
+    }
+}
+
+void CGameMenu::DrawPause()
+{
+    entries.assign(std::begin(kPauseEntries), std::end(kPauseEntries));
+}
+
+void CGameMenu::ActivatePause(int entry)
+{
+    switch (entry) {
+    case PAUSE_RESUME: SetState(STATE_IN_GAME, MODE_PLAYING); return;
+    case PAUSE_MAIN_MENU: SetState(STATE_MAIN_MENU, MODE_NONE); break;
+    case PAUSE_QUIT: SetState(STATE_QUIT, ModeKept()); break;
+    default: return;
+    }
+    // Leaving the level early: progress is saved, the level's score is not counted.
+    game->Save(false);
+    game->EndToMainMenu();
+}
+
+void CGameMenu::DrawHelp()
+{
+    PrintLines(kHelpLines);
+    entries.emplace_back("Zurueck");
+}
+
+void CGameMenu::ActivateHelp(int /*entry*/)
+{
+    if (screen->mode != MODE_NONE) {
+        SetState(STATE_IN_GAME, ModeKept());
+    } else {
+        SetState(STATE_MAIN_MENU, MODE_NONE);
+    }
+}
+
+void CGameMenu::DrawCredits()
+{
+    PrintLines(kCreditLines);
+    entries.emplace_back("Zurueck");
+}
+
+void CGameMenu::ActivateCredits(int /*entry*/)
+{
+    SetState(STATE_MAIN_MENU, ModeKept());
+}

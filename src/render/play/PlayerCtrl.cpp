@@ -1,0 +1,155 @@
+#include "render/play/PlayerCtrl.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include "core/Random.h"
+#include "render/Hud.h"
+#include "render/Particle.h"
+#include "render/play/Level.h"
+#include "render/play/Taxi.h"
+
+namespace {
+
+struct MessageLine {
+    const char* text;
+    int x;
+    int y;
+    float period;
+};
+
+// By ERuleMessage.
+constexpr MessageLine kMessages[] = {
+    {"- Gelandet! Zum Starten Leertaste druecken! -", 200, 70, 0.0f},
+    {"- Du bist tot! Du kannst aber noch weiter als Geist zuschauen! -", 200, 70, 0.0f},
+    {"- Geschafft! Du hast diese Runde gewonnen! -", 200, 70, 0.0f},
+};
+constexpr MessageLine kLowFuelLine = {"- Wenig Treibstoff! -", 300, 100, 0.7f};
+
+} // namespace
+
+CPlayerCtrl::CPlayerCtrl() : CPlayerCtrl(std::make_unique<CPlayerRules>(GameRandom)) { }
+
+CPlayerCtrl::CPlayerCtrl(std::unique_ptr<CPlayerRules> ownRules)
+    : rules(std::move(ownRules)), taxi(std::make_unique<CTaxi>(&rules->Local()))
+{
+    // A new game's reset reads the look once more, as every reset does.
+    NewLife();
+    rules->SetView(this);
+}
+
+CPlayerCtrl::~CPlayerCtrl() = default;
+
+void CPlayerCtrl::AttachLevel(CLevel* newLevel)
+{
+    level = newLevel;
+    rules->AttachLevel(newLevel);
+}
+
+void CPlayerCtrl::Reset()
+{
+    rules->Reset();
+}
+
+RuleEvents CPlayerCtrl::Update(float frameTime, float playTime)
+{
+    return rules->Step({frameTime, playTime, CTaxi::HeldKeys()});
+}
+
+PlayerState* CPlayerCtrl::GetPlayerState(int id)
+{
+    return rules->GetPlayerState(id);
+}
+
+CTaxi* CPlayerCtrl::GetTaxi(int id)
+{
+    PlayerState* record = GetPlayerState(id);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    taxi->state = record;
+    return taxi.get();
+}
+
+void CPlayerCtrl::ComputeScore()
+{
+    rules->ComputeScore(hud != nullptr ? hud->GetPlayTime() : 0.0f);
+}
+
+float CPlayerCtrl::CameraAngle() const
+{
+    return level != nullptr ? level->cameraAngle : 0.0f;
+}
+
+void CPlayerCtrl::NewLife()
+{
+    taxi->ReloadLook();
+}
+
+void CPlayerCtrl::ExplosionFrame(const PlayerState& wreck, float frameTime)
+{
+    CParticle::Get()->UpdateAndDraw(wreck.positionX, wreck.positionY, wreck.positionZ, frameTime, CameraAngle());
+}
+
+void CPlayerCtrl::Message(ERuleMessage message, float time)
+{
+    const MessageLine& line = kMessages[message];
+    if (hud != nullptr) {
+        hud->ShowMessage(line.text, line.x, line.y, line.period, time);
+    }
+}
+
+void CPlayerCtrl::Draw(bool showFootprint)
+{
+    DrawPlayer(rules->OwnId(), showFootprint, false);
+    if (rules->Local().fuel <= kLowFuel && hud != nullptr) {
+        hud->ShowMessage(kLowFuelLine.text, kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
+    }
+}
+
+void CPlayerCtrl::DrawPlayer(int id, bool showFootprint, bool showName)
+{
+    glPushMatrix();
+    PlayerState* r = GetPlayerState(id);
+    if (r == nullptr) {
+        glPopMatrix();
+        return;
+    }
+    const bool exploding = r->explodeTimer < CPlayerRules::kCrashSeconds;
+    if (r->ghost) {
+        glColor4f(0.0f, 1.0f, 0.3f, 0.25f);
+    } else if (exploding) {
+        showName = false;
+        // The wreck fades out over the explosion.
+        glColor4f(0.0f, 1.0f, 0.3f, r->explodeTimer / CPlayerRules::kCrashSeconds);
+    }
+    if (r->ghost || exploding) {
+        glEnable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+    }
+    taxi->state = r;
+    taxi->Draw(showFootprint, showName, CameraAngle());
+    if (r->ghost || exploding) {
+        glDisable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    }
+    if (showFootprint) {
+        // The debug axis cross through the taxi's position.
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        const float scales[3][3] = {{10.0f, 0.05f, 0.05f}, {0.05f, 10.0f, 0.05f}, {0.05f, 0.05f, 10.0f}};
+        for (const auto& scale : scales) {
+            glPushMatrix();
+            glScalef(scale[0], scale[1], scale[2]);
+            glutSolidCube(0.5);
+            glPopMatrix();
+        }
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+    }
+    glPopMatrix();
+}

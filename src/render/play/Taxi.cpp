@@ -1,0 +1,114 @@
+#include "render/play/Taxi.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include "core/Timer.h"
+#include "render/Model.h"
+#include "render/Particle.h"
+#include "render/Text3D.h"
+#include "render/Texture.h"
+#include "render/app/Framework.h"
+
+CTaxi::CTaxi(PlayerState* record) : CTaxiFlight(record)
+{
+    for (const auto& [slot, file] :
+         {std::pair{kHullTexture, "Data/taxi.png"}, std::pair{kGlowTexture, "Data/engine.png"}}) {
+        if (!CTexture::Get()->Load(slot, file)) {
+            std::fprintf(stderr, "Textur %d konnte nicht geladen werden!", slot);
+        }
+    }
+    fuelRate = 0.0f;
+    Reset();
+}
+
+bool CTaxi::Reset()
+{
+    ResetFlight();
+    ReloadLook();
+    return true;
+}
+
+void CTaxi::ReloadLook()
+{
+    CModel::Get()->Load(kHullModel, "Data/taxi.obj");
+    CModel::Get()->Load(kGlowModel, "Data/engine.obj");
+    CParticle::Get()->Reset(0.0f, 0.0f, 0.0f);
+}
+
+void CTaxi::Spin()
+{
+    CTaxiFlight::Spin(CTimer::Get()->frameTime);
+}
+
+TaxiKeys CTaxi::HeldKeys()
+{
+    const CFramework* framework = CFramework::Get();
+    TaxiKeys keys;
+    keys.right = framework->IsKeyDown(SDLK_RIGHT);
+    keys.left = framework->IsKeyDown(SDLK_LEFT);
+    keys.forward = framework->IsKeyDown(SDLK_UP);
+    keys.climb = framework->IsKeyDown(SDLK_SPACE);
+    keys.descend = framework->IsKeyDown(SDLK_LCTRL);
+    return keys;
+}
+
+void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
+{
+    const PlayerState& s = *state;
+    glTranslatef(s.positionX, s.positionY, s.positionZ);
+    glPushMatrix();
+
+    if (showFootprint) {
+        glDisable(GL_LIGHTING);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        for (const auto& corner : s.footprint) {
+            glPushMatrix();
+            glTranslatef(corner[0], 0.0f, corner[1]);
+            glutSolidSphere(0.05, 10, 10);
+            glPopMatrix();
+        }
+        glEnable(GL_LIGHTING);
+    }
+
+    glRotatef(s.roll, 1.0f, 0.0f, 0.0f);
+    glRotatef(s.heading, 0.0f, 1.0f, 0.0f);
+    glRotatef(s.pitch, 0.0f, 0.0f, 1.0f);
+
+    if (s.engineGlow) {
+        CTexture::Get()->Bind(kGlowTexture);
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glPushMatrix();
+        glEnable(GL_BLEND);
+        glTranslatef(0.47f, -0.08f, 0.0f);
+        glScalef(0.5f, 0.5f, 0.5f);
+        CModel::Get()->Draw(kGlowModel);
+        glDisable(GL_BLEND);
+        glPopAttrib();
+        glPopMatrix();
+    }
+
+    CTexture::Get()->Bind(kHullTexture);
+    glScalef(0.4f, 0.4f, 0.4f);
+    CModel::Get()->Draw(kHullModel);
+    glPopMatrix();
+
+    if (showName) {
+        glPushMatrix();
+        glTranslatef(0.0f, 0.25f, -0.5f);
+        glScalef(0.15f, 0.15f, 0.15f);
+        glRotatef(cameraAngle, 1.0f, 0.0f, 0.0f);
+        glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+        CText3D::Get()->SetStyle(true, 0, 1.0f, 1.0f, 1.0f);
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        CText3D::Get()->Print("%s", s.name != nullptr ? s.name : "");
+        glDisable(GL_BLEND);
+        glPopAttrib();
+        glPopMatrix();
+    }
+}

@@ -1,0 +1,34 @@
+// The taxi as the game draws it: the flight model of CTaxiFlight with its textures and
+// models, and its drawing (hull, engine glow, name label, footprint markers). One CTaxi
+// serves every taxi of a game: the owner binds it to each player's record (`state`)
+// before drawing that player. The menu's turning preview flies it by the frame clock.
+// Threading: main thread only.
+#pragma once
+
+#include "rules/TaxiFlight.h"
+
+class CTaxi : public CTaxiFlight {
+public:
+    static constexpr int kHullTexture = 4;
+    static constexpr int kGlowTexture = 6;
+    static constexpr unsigned kHullModel = 0;
+    static constexpr unsigned kGlowModel = 1;
+
+    // Loads the taxi textures, then resets the bound record (which may be null).
+    explicit CTaxi(PlayerState* record);
+
+    // A new life: flight values and record reset, then ReloadLook. Always true.
+    bool Reset();
+    // Every new life reads both models anew and restarts the explosion cloud.
+    void ReloadLook();
+    // One frame of the preview's turn on the spot, by the frame clock.
+    using CTaxiFlight::Spin;
+    void Spin();
+    // Draws the bound taxi. Leaves a translation to the taxi's position on the modelview
+    // matrix (the caller pushed it). The name label faces a camera looking down at
+    // cameraAngle degrees.
+    void Draw(bool showFootprint, bool showName, float cameraAngle = 0.0f);
+
+    // Read from the keyboard through the framework.
+    static TaxiKeys HeldKeys();
+};

@@ -1,0 +1,188 @@
+#include "rules/TaxiFlight.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+// A take-off call that still has not reached its height after this many steps ends
+// anyway and goes on in the next frame (only absurdly small altitudes or frame times).
+constexpr int kTakeOffStepLimit = 10000;
+
+} // namespace
+
+void CTaxiFlight::ResetFlight()
+{
+    maxFuel = 100.0f;
+    drag = 1.005f;
+    thrustDivisor = 333;
+    canClimb = true;
+    canDescend = true;
+    if (state == nullptr) {
+        return;
+    }
+    PlayerState& s = *state;
+    s.roll = s.heading = s.pitch = 0.0f;
+    s.positionX = s.positionY = s.positionZ = 0.0f;
+    s.velocityX = s.velocityZ = 0.0f;
+    s.damage = 0.0f;
+    s.fuel = maxFuel;
+    s.thrustForward = s.thrustUp = s.thrustDown = s.engineGlow = false;
+    s.SetTaxiSize();
+}
+
+void CTaxiFlight::SetPosition(float x, float y, float z)
+{
+    state->positionX = x;
+    state->positionY = y;
+    state->positionZ = z;
+}
+
+void CTaxiFlight::SetRotation(float roll, float heading, float pitch)
+{
+    state->roll = roll;
+    state->heading = heading;
+    state->pitch = pitch;
+}
+
+void CTaxiFlight::ReadKeys(const TaxiKeys& keys, float frameTime)
+{
+    PlayerState& s = *state;
+    const float c = 0.5f * frameTime;
+    // Banking squares the sum of the two velocity components, not the speed.
+    const float bank = (s.velocityZ + s.velocityX) * (s.velocityZ + s.velocityX) * 8000.0f * c;
+    if (keys.right) {
+        s.heading -= 300.0f * c;
+        if (s.heading < 0.0f) {
+            s.heading += 360.0f;
+        }
+        if (s.roll > -20.0f) {
+            s.roll -= bank;
+        }
+    }
+    if (keys.left) {
+        s.heading += 300.0f * c;
+        if (s.heading > 360.0f) {
+            s.heading -= 360.0f;
+        }
+        if (s.roll < 20.0f) {
+            s.roll += bank;
+        }
+    }
+    if (keys.forward && s.pitch < 12.0f) {
+        s.thrustForward = true;
+        s.pitch += 60.0f * c;
+    }
+    if (keys.climb) {
+        s.thrustUp = true;
+    }
+    if (keys.descend) {
+        s.thrustDown = true;
+    }
+}
+
+void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
+{
+    ReadKeys(keys, frameTime);
+    PlayerState& s = *state;
+    const float k = 30.0f * frameTime;
+    const float d = 0.6f * k;
+
+    // Level out; each test sees the value the step before left, so no snapping to zero.
+    if (s.roll < 0.0f) s.roll += d;
+    if (s.roll > 0.0f) s.roll -= d;
+    if (s.pitch > 0.0f) s.pitch -= d;
+    if (s.pitch < 0.0f) s.pitch += d;
+
+    if (s.thrustForward) {
+        const float a = s.heading * kDegToRad;
+        s.velocityX -= k * std::cos(a) / static_cast<float>(thrustDivisor);
+        s.velocityZ += k * std::sin(a) / static_cast<float>(thrustDivisor);
+        s.thrustForward = false;
+        s.engineGlow = true;
+        if (!s.ghost) {
+            s.fuel -= k * fuelRate;
+        }
+    }
+
+    const float h = 0.7f * k;
+    // A request that cannot be served stays pending.
+    if (canClimb && s.thrustUp && s.positionY < kClimbLimit) {
+        s.thrustUp = false;
+        s.positionY += k * s.positionY / 80.0f;
+        s.pitch -= h;
+        if (!s.ghost) {
+            s.fuel -= k * fuelRate * 0.333f;
+        }
+    }
+    if (canDescend && s.thrustDown && s.positionY > kDescendLimit) {
+        s.thrustDown = false;
+        s.positionY -= k * s.positionY / 80.0f;
+        s.pitch += h;
+    }
+
+    s.positionX += k * s.velocityX;
+    s.positionZ += k * s.velocityZ;
+    const float slow = 1.0f + 0.005f * k * drag;
+    s.velocityX /= slow;
+    s.velocityZ /= slow;
+
+    UpdateFootprint();
+}
+
+void CTaxiFlight::TakeOff(bool climbHeld, float frameTime)
+{
+    PlayerState& s = *state;
+    const float step = 0.375f * frameTime;
+    if (climbHeld) {
+        for (int i = 0; i < kTakeOffStepLimit; ++i) {
+            const float before = s.positionY;
+            s.positionY += step * s.positionY;
+            s.pitch -= 56.0f * step;
+            // Stop at the height, and after a step that could not raise the taxi.
+            if (!(s.positionY < 0.2f) || !(s.positionY > before)) {
+                break;
+            }
+        }
+    }
+    UpdateFootprint();
+}
+
+void CTaxiFlight::Tumble(float frameTime, const RandomSource& random)
+{
+    PlayerState& s = *state;
+    const float b = 10.0f * frameTime;
+    const int r1 = random();
+    const int r2 = random();
+    const int r3 = random();
+    s.roll += b * static_cast<float>((r1 % 1000) - 500) / 100.0f;
+    s.heading += b * static_cast<float>((r2 % 1000) - 500) / 100.0f;
+    s.pitch += b * static_cast<float>((r3 % 1000) - 500) / 100.0f;
+    s.positionY -= b * 0.1f;
+}
+
+void CTaxiFlight::Spin(float frameTime)
+{
+    state->heading += 10.0f * frameTime;
+    if (state->heading > 360.0f) {
+        state->heading -= 360.0f;
+    }
+}
+
+void CTaxiFlight::UpdateFootprint()
+{
+    PlayerState& s = *state;
+    const float halfLength = s.length / 2.0f;
+    const float halfWidth = s.width / 2.0f;
+    const float corners[4][2] = {
+        {halfLength, halfWidth}, {-halfLength, halfWidth}, {-halfLength, -halfWidth}, {halfLength, -halfWidth}};
+    const float a = s.heading * (-kDegToRad);
+    const float cosA = std::cos(a);
+    const float sinA = std::sin(a);
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0];
+        const float z = corners[i][1];
+        s.footprint[i][0] = x * cosA - z * sinA;
+        s.footprint[i][1] = x * sinA + z * cosA;
+    }
+}
