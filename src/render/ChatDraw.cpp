@@ -34,21 +34,27 @@ constexpr int kHudRowY = 125;
 constexpr int kHudInputX = 20;
 constexpr int kHudInputY = 4;
 
-// Rows from the bottom up: the newest lowest.
+// Rows from the bottom up: the newest lowest. A black shadow keeps white text readable
+// over a bright floor.
 void DrawRows(const std::vector<std::string>& rows, int x, int bottom)
 {
-    CText::Get()->SetStyle(kChatFont, 1.0f, 1.0f, 1.0f);
     int y = bottom + kRowSpacing * static_cast<int>(rows.size());
     for (const std::string& row : rows) {
         y -= kRowSpacing;
+        CText::Get()->SetStyle(kChatFont, 0.0f, 0.0f, 0.0f);
+        CText::Get()->Print(x + 1, y - 1, "%s", row.c_str());
+        CText::Get()->SetStyle(kChatFont, 1.0f, 1.0f, 1.0f);
         CText::Get()->Print(x, y, "%s", row.c_str());
     }
 }
 
 void DrawInput(const std::string& text, int x, int y, size_t columns)
 {
+    const std::string row = chat::InputRow(text, columns);
+    CText::Get()->SetStyle(kChatFont, 0.0f, 0.0f, 0.0f);
+    CText::Get()->Print(x + 1, y - 1, "%s", row.c_str());
     CText::Get()->SetStyle(kChatFont, 0.0f, 0.9f, 0.0f);
-    CText::Get()->Print(x, y, "%s", chat::InputRow(text, columns).c_str());
+    CText::Get()->Print(x, y, "%s", row.c_str());
 }
 
 } // namespace
