@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Timer.h"
+#include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
 
@@ -88,6 +89,7 @@ void CHud::Draw(const HudValues& values)
     if (!race && values.hasPlayer) {
         PrintLine(670, 20, hud::ScoreText(values.itemScore));
     }
+    DrawHudChat(values);
 
     text->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
     End2D();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // One racer's line of the ranking.
 struct RankingRow {
@@ -36,6 +37,10 @@ struct HudValues {
     // racer's id, whose line stands out.
     std::span<const RankingRow> ranking;
     int ownId = 0;
+    // Race: the chat lines to show ("NAME: text", oldest first) and the line being typed.
+    std::vector<std::string> chatLines;
+    bool chatOpen = false;
+    std::string chatText;
 };
 
 namespace hud {

@@ -129,6 +129,36 @@ public:
     std::string problem;
 };
 
+// Host: "Multiplayer" -> "LAN-Spiel erstellen" -> race1.txt, "Weiter" (after the four
+// race levels) -> "Weiter" on the options: the server starts, the lobby opens.
+bool HostsLanGame(Player& host)
+{
+    host.Type("Down Down Return");
+    host.Type("Down Return");
+    host.Type("Return");
+    host.Type("Down Down Down Down Return");
+    if (!host.Shows([](const Picture& picture) { return screen::MenuEntries(picture, 200, 350) == 5; })) {
+        return false; // no options screen
+    }
+    host.Screenshot("options");
+    host.Type("Down Down Down Return");
+    const bool inLobby = host.Shows(InLobby(1));
+    host.Screenshot("lobby");
+    return inLobby;
+}
+
+// Rows of the lobby's chat box (right of the participants, bottom row at 118, 15 apart)
+// that hold white text.
+int ChatRows(const Picture& picture)
+{
+    const auto white = [](const Rgb& c) { return c[0] >= 200 && c[1] >= 200 && c[2] >= 200; };
+    int rows = 0;
+    while (rows < 15 && picture.Count(278, 116 + 15 * rows, 410, 12, white) >= 20) {
+        ++rows;
+    }
+    return rows;
+}
+
 TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
 {
     const uint16_t port = FreePort();
@@ -137,18 +167,7 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     Player guest("guest", port);
     ASSERT_TRUE(guest.Ok()) << guest.Problem();
 
-    // Host: "Multiplayer" -> "LAN-Spiel erstellen" -> race1.txt, "Weiter" (after the
-    // four race levels) -> "Weiter" on the options: the server starts, the lobby opens.
-    host.Type("Down Down Return");
-    host.Type("Down Return");
-    host.Type("Return");
-    host.Type("Down Down Down Down Return");
-    ASSERT_TRUE(host.Shows([](const Picture& picture) { return screen::MenuEntries(picture, 200, 350) == 5; }))
-        << "no options screen";
-    host.Screenshot("options");
-    host.Type("Down Down Down Return");
-    ASSERT_TRUE(host.Shows(InLobby(1))) << "no lobby\n" << host.Output();
-    host.Screenshot("lobby");
+    ASSERT_TRUE(HostsLanGame(host)) << "no lobby\n" << host.Output();
 
     ASSERT_TRUE(guest.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << guest.Output();
     guest.Screenshot("join");
@@ -191,6 +210,30 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     for (const Player* player : {&host, &guest}) {
         EXPECT_EQ(player->game->Stderr().find("Could not load"), std::string::npos) << player->Output();
     }
+}
+
+// Two programs in the lobby of a LAN game: what the guest types, both read, once.
+TEST(RaceProgram, WhatOnePlayerTypesInTheLobbyTheOtherReads)
+{
+    const uint16_t port = FreePort();
+    Player host("chat-host", port);
+    ASSERT_TRUE(host.Ok()) << host.Problem();
+    Player guest("chat-guest", port);
+    ASSERT_TRUE(guest.Ok()) << guest.Problem();
+    ASSERT_TRUE(HostsLanGame(host)) << "no lobby\n" << host.Output();
+    ASSERT_TRUE(guest.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << guest.Output();
+    guest.Type("Down Return"); // the listed game
+    ASSERT_TRUE(host.Shows(InLobby(2)) && guest.Shows(InLobby(2))) << "not both in the lobby\n" << guest.Output();
+    ASSERT_TRUE(host.Shows([](const Picture& picture) { return ChatRows(picture) == 0; })) << "an empty box first";
+
+    guest.Type("t H a l l o space z u s a m m e n exclam Return");
+    const auto oneLine = [](const Picture& picture) { return screen::ShowsMenu(picture) && ChatRows(picture) == 1; };
+    EXPECT_TRUE(host.Shows(oneLine)) << "the host reads the line\n" << host.Output();
+    EXPECT_TRUE(guest.Shows(oneLine)) << "the guest's own line, once\n" << guest.Output();
+    host.Screenshot("chat-lobby");
+    guest.Screenshot("chat-lobby");
+    EXPECT_EQ(host.Close(), std::optional<int>(0)) << host.Output();
+    EXPECT_EQ(guest.Close(), std::optional<int>(0)) << guest.Output();
 }
 
 // The game joins a two-round game that another racer opened on the dedicated server and

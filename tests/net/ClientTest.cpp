@@ -196,7 +196,7 @@ TEST_F(ClientTest, AnswersWithoutEffectChangeNothing)
             EXPECT_TRUE(Handle(type, status));
         }
     }
-    EXPECT_TRUE(Handle(22, 0, Bytes(257, 0))) << "a chat line is skipped, not fatal";
+    EXPECT_TRUE(Handle(22, 0, Bytes(257, 0))) << "a chat line changes no membership";
     EXPECT_TRUE(Handle(200, 0)) << "an unknown type is skipped";
     EXPECT_FALSE(client.IsInGame());
     EXPECT_EQ(client.GetToken(), 0u);
@@ -643,6 +643,100 @@ TEST_F(ClientTest, LevelListIsKeptAsTheServerSendsIt)
     Bytes cut = {0x00, 0x01};
     cut.resize(2 + 31, 0);
     EXPECT_FALSE(Handle(10, 0, cut)) << "a record short";
+}
+
+// A ChatLine payload: sender id, then the text in its 255-byte field.
+Bytes ChatPayload(uint16_t sender, const Bytes& text)
+{
+    Bytes payload;
+    PutU16(payload, sender);
+    for (size_t i = 0; i < 255; ++i) {
+        payload.push_back(i < text.size() ? text[i] : 0);
+    }
+    return payload;
+}
+
+Bytes BytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Each line is kept with its sender, its arrival and its text as it may be shown.
+TEST_F(ClientTest, ChatLinesAreKeptWithTheirSenderAndShownText)
+{
+    struct Case {
+        const char* what;
+        uint16_t sender;
+        Bytes text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", 3, BytesOf("Hallo %s %n!"), "Hallo %s %n!"},
+        {"bytes outside printable ASCII", 0x0102, {'a', 0x1B, '[', '2', 'J', 0xFF, 0x80}, "a?[2J??"},
+        {"cut at the first zero", 9, {'j', 'a', 0, 'n', 'e', 'i', 'n'}, "ja"},
+        {"the whole field", 4, Bytes(255, 'x'), std::string(255, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ticks += 10;
+        ASSERT_TRUE(Handle(22, 0, ChatPayload(c.sender, c.text)));
+        const std::vector<ChatLine> lines = client.GetChatLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().senderId, c.sender);
+        EXPECT_EQ(lines.back().text, c.shown);
+        EXPECT_EQ(lines.back().receivedAt, ticks);
+    }
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(Handle(22, 0, ChatPayload(1, BytesOf("zeile " + std::to_string(i)))));
+    }
+    const std::vector<ChatLine> lines = client.GetChatLines();
+    ASSERT_EQ(lines.size(), 8u) << "the last eight";
+    EXPECT_EQ(lines.front().text, "zeile 2");
+    EXPECT_EQ(lines.back().text, "zeile 9");
+}
+
+// A line shorter than its field fails the batch like any short answer; a longer one is
+// refused alone, the batch goes on.
+TEST_F(ClientTest, AChatLineOfAnotherLengthIsRefused)
+{
+    Bytes shortLine = ChatPayload(3, BytesOf("kurz"));
+    shortLine.pop_back();
+    Bytes longLine = ChatPayload(3, BytesOf("lang"));
+    longLine.push_back('!');
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Handle(22, 0, shortLine));
+    EXPECT_TRUE(Handle(22, 0, longLine));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("->Error: Chat line of wrong length"), std::string::npos) << log;
+    EXPECT_TRUE(client.GetChatLines().empty());
+}
+
+// Chat (type 3): the text zero-padded to 255 bytes; one line a second at most, an empty
+// line never.
+TEST_F(ClientTest, SendChatQueuesTheTextZeroPaddedAtMostOnceASecond)
+{
+    const auto sent = [this] { return client.QueuedBytes(); };
+    EXPECT_FALSE(client.SendChat(""));
+    EXPECT_TRUE(sent().empty());
+
+    ASSERT_TRUE(client.SendChat("Hallo Welt"));
+    ASSERT_EQ(sent().size(), 1u);
+    Bytes expected = {0x01, 0x02, 0x03};
+    PutText(expected, "Hallo Welt", 255);
+    EXPECT_EQ(sent()[0], expected);
+    EXPECT_TRUE(client.GetChatLines().empty()) << "the own line comes back from the server";
+
+    ticks += 999;
+    EXPECT_FALSE(client.SendChat("zu schnell"));
+    EXPECT_EQ(sent().size(), 1u);
+    ticks += 1;
+    ASSERT_TRUE(client.SendChat(std::string(300, 'y')));
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[1].size(), 258u);
+    EXPECT_EQ(sent()[1][257], 'y') << "cut to the field";
+
+    HeldClient unconnected(&store);
+    EXPECT_FALSE(unconnected.SendChat("niemand"));
 }
 
 } // namespace

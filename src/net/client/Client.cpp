@@ -121,6 +121,16 @@ std::vector<uint8_t> CClient::QueuedTypes()
     return types;
 }
 
+std::vector<std::vector<uint8_t>> CClient::QueuedBytes()
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    std::vector<std::vector<uint8_t>> queued;
+    for (const auto& message : outQueue) {
+        queued.emplace_back(message->GetData(), message->GetData() + message->size);
+    }
+    return queued;
+}
+
 void CClient::RequestLevelList()
 {
     QueueMessage(EncodeRequest(MessageType::LevelList));
@@ -194,6 +204,19 @@ void CClient::ReportDied()
 void CClient::ReportRoundWon()
 {
     QueueMessage(EncodeRequest(MessageType::RoundWon));
+}
+
+bool CClient::SendChat(const std::string& text)
+{
+    const uint64_t now = picture.NowMilliseconds();
+    if (text.empty() || (lastChatSent && now - *lastChatSent < kChatIntervalMs)) {
+        return false;
+    }
+    if (!QueueMessage(EncodeRequest(ChatRequest{ChatText::FromString(text)}))) {
+        return false;
+    }
+    lastChatSent = now;
+    return true;
 }
 
 void CClient::SetOwnTaxi(const PlayerState* record)

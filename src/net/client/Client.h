@@ -50,6 +50,8 @@ public:
     static constexpr uint32_t kJoinTimeoutMs = 5000;
     // A server that answers no batch for this long is taken as gone.
     static constexpr uint32_t kAnswerTimeoutMs = 10000;
+    // A player sends at most one chat line in this time.
+    static constexpr uint64_t kChatIntervalMs = 1000;
 
     // store: where the player name comes from (may be null: the name is then empty).
     explicit CClient(const ScoreStore* store, uint32_t refreshInterval = 100, uint32_t pollInterval = 100);
@@ -81,6 +83,15 @@ public:
     void LeaveGame();
     void ReportDied();
     void ReportRoundWon();
+    // Queues a Chat line for the own game, or the lobby when in none (cut to the field,
+    // zero-padded). False, nothing queued, for an empty text, within kChatIntervalMs of
+    // the last line sent, or without a connection. The line comes back from the server
+    // like everyone else's: it is not kept here.
+    bool SendChat(const std::string& text);
+    // The last chat lines received (CClientPicture::kChatLinesKept), oldest first.
+    std::vector<ChatLine> GetChatLines() const { return picture.CopyChatLines(); }
+    // The clock the chat lines are stamped with, milliseconds.
+    uint64_t NowMilliseconds() const { return picture.NowMilliseconds(); }
 
     // The local taxi: SetOwnTaxi binds it (null unbinds); SyncOwnTaxi copies its block
     // for the network thread, once per frame from the thread that moves it.
@@ -128,8 +139,9 @@ public:
 
     // Seams for tests: the C runtime's clock in seconds and a millisecond tick count.
     void SetClocks(std::function<int64_t()> seconds, std::function<uint64_t()> milliseconds);
-    // Types of the queued requests, oldest first.
+    // Types of the queued requests, oldest first; and their bytes.
     std::vector<uint8_t> QueuedTypes();
+    std::vector<std::vector<uint8_t>> QueuedBytes();
     // Steady-clock nanoseconds when the last StateUpdate was queued (for measurements).
     int64_t GetLastStateQueuedAt() const { return lastStateQueuedAt.load(); }
     // Folder for received level files (default: the system's temporary folder).
@@ -170,6 +182,7 @@ private:
     uint64_t lastStateSent = 0;                     // network thread only
     bool stateEverSent = false;                     // network thread only
     std::atomic<int64_t> lastStateQueuedAt{0};
+    std::optional<uint64_t> lastChatSent; // main thread only
 
     CClientPicture picture;
 };

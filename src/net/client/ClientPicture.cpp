@@ -92,6 +92,7 @@ const std::array<CClientPicture::Handler, kMessageTypeCount> CClientPicture::kHa
         {MessageType::Scores, &CClientPicture::OnScores},
         {MessageType::Positions, &CClientPicture::OnPositions},
         {MessageType::RoundStart, &CClientPicture::OnRoundStart},
+        {MessageType::ChatLine, &CClientPicture::OnChatLine},
     });
 
 CClientPicture::CClientPicture(RequestSink sink, uint32_t refreshInterval)
@@ -202,6 +203,12 @@ RemoteTaxiCopy CClientPicture::CopyRemoteTaxisCounted() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return RemoteTaxiCopy{remoteTaxis, positionsTaken, roundStartsTaken};
+}
+
+std::vector<ChatLine> CClientPicture::CopyChatLines() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return chatLines;
 }
 
 void CClientPicture::PutRemoteTaxi(int32_t id, const RemoteTaxi& taxi)
@@ -577,5 +584,29 @@ bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
     }
     // Wins and statuses change with every round: ask at once, not when the list is next read.
     RequestPlayerList();
+    return true;
+}
+
+// A chat line has one length; a longer one is not what it claims to be, but the batch
+// around it is still whole, so only the line is refused.
+bool CClientPicture::OnChatLine(const CMessage& message, ReplyStatus)
+{
+    if (message.size != AnswerLengthOf(MessageType::ChatLine)) {
+        LogError("->Error: Chat line of wrong length");
+        return true;
+    }
+    ChatLineAnswer answer;
+    if (!DecodeAnswer(message, answer)) {
+        return false;
+    }
+    ChatLine line;
+    line.senderId = answer.senderId;
+    line.text = chat::Printable(answer.text.bytes.data(), answer.text.bytes.size());
+    line.receivedAt = clocks.milliseconds();
+    std::lock_guard<std::mutex> lock(mutex);
+    chatLines.push_back(std::move(line));
+    if (chatLines.size() > kChatLinesKept) {
+        chatLines.erase(chatLines.begin());
+    }
     return true;
 }

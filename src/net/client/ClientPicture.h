@@ -1,8 +1,8 @@
 // The client's picture of the network game, made from the server's answers alone: the
 // game list, the player list with its scores, the server's race levels, the other racers'
-// taxis, the membership and record of the current game, the server clock and the level
-// files received. It owns no thread and no connection: CClient's network thread hands it
-// every answer, tests and the fuzzer hand it theirs directly.
+// taxis, the membership and record of the current game, the server clock, the level
+// files and the last chat lines received. It owns no thread and no connection: CClient's
+// network thread hands it every answer, tests and the fuzzer hand it theirs directly.
 //
 //     CClientPicture picture([&](RequestList requests) { return Queue(std::move(requests)); });
 //     picture.BeginBatch();                       // once per answer batch
@@ -17,9 +17,9 @@
 // the path a caller holds stays readable until its next TakeMapPath().
 //
 // Threading: any thread may call any member. mutex guards the lists, the taxis, the game
-// record, the clock pair, the level files and the join bookkeeping; it is a leaf lock:
-// nothing else is locked while it is held, and the sink is only called after it has been
-// released. The single values (membership, token, ids, round start, refresh time, the
+// record, the clock pair, the level files, the chat lines and the join bookkeeping; it is
+// a leaf lock: nothing else is locked while it is held, and the sink is only called after
+// it has been released. The single values (membership, token, ids, round start, refresh time, the
 // answer counts) are atomics.
 #pragma once
 
@@ -37,6 +37,7 @@
 #include "net/MessageTable.h"
 #include "net/WireRecords.h"
 #include "rules/RemoteTaxi.h"
+#include "view/ChatView.h"
 
 // One player of the lobby or of the current game: ident and scores, id in host order.
 struct PlayerListEntry {
@@ -69,6 +70,9 @@ public:
         std::function<uint64_t()> milliseconds;
     };
 
+    // Chat lines kept, the newest; older ones are dropped.
+    static constexpr size_t kChatLinesKept = 8;
+
     explicit CClientPicture(RequestSink sink, uint32_t refreshInterval = 100);
     ~CClientPicture();
     CClientPicture(const CClientPicture&) = delete;
@@ -87,6 +91,8 @@ public:
     std::optional<std::vector<LevelEntry>> CopyLevelList() const;
     RemoteTaxiMap CopyRemoteTaxis() const;
     RemoteTaxiCopy CopyRemoteTaxisCounted() const;
+    // The last chat lines received, oldest first, their text fit to be shown.
+    std::vector<ChatLine> CopyChatLines() const;
     // A copy of the game record from the last RoundStart while in a game.
     std::optional<GameInfo> GetGameInfo() const;
     bool HasRoundStarted() const;
@@ -150,6 +156,7 @@ private:
     bool OnReady(const CMessage& message, ReplyStatus status);
     bool OnJoinGame(const CMessage& message, ReplyStatus status);
     bool OnRoundStart(const CMessage& message, ReplyStatus status);
+    bool OnChatLine(const CMessage& message, ReplyStatus status);
 
     const RequestSink sink;
     const uint32_t refreshInterval;
@@ -169,6 +176,7 @@ private:
     std::string mapPath;               // newest file, "" after a failed write
     std::string takenMapPath;          // the one TakeMapPath() handed out last
     std::vector<std::string> mapFiles; // every file written and not yet removed, oldest first
+    std::vector<ChatLine> chatLines;   // at most kChatLinesKept, oldest first
     std::string mapFolder;
 
     std::atomic<bool> inGame{false};

@@ -187,9 +187,19 @@ void CFramework::SetEvent(const SDL_Event* replacement)
     }
 }
 
+void CFramework::SetTextEntry(bool on)
+{
+    if (on == textEntry) {
+        return;
+    }
+    textEntry = on;
+    // Characters only while typing; every other key of the game is read by its symbol.
+    SDL_EnableUNICODE(on ? 1 : 0);
+}
+
 bool CFramework::IsKeyDown(int key) const
 {
-    if (keys == nullptr || key < 0 || key >= SDLK_LAST) {
+    if (textEntry || keys == nullptr || key < 0 || key >= SDLK_LAST) {
         return false;
     }
     return keys[key] != 0;
@@ -229,5 +239,6 @@ void CFramework::Shutdown()
     keys = nullptr;
     screen = nullptr;
     hasEvent = false;
+    textEntry = false;
     shutDown = true;
 }

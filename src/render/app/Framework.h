@@ -20,7 +20,12 @@ public:
     const SDL_Event* GetEvent() const;
     // True when an event waits for a later pass (each pass takes one).
     bool HasPendingEvent() const;
+    // Held keys; all read as up while a text line takes the keyboard.
     bool IsKeyDown(int key) const;
+    // A text line takes the keyboard (on) or gives it back: while it has it, key events
+    // carry the characters the keyboard makes of them (unicode) and nothing steers.
+    void SetTextEntry(bool on);
+    bool IsTextEntry() const { return textEntry; }
     void SwapBuffers();
     void ToggleFullscreen();
     // The owner's services released (SetServiceRelease), then SDL quits.
@@ -48,6 +53,7 @@ private:
     const SDL_VideoInfo* videoInfo = nullptr;
     SDL_Surface* screen = nullptr;
     bool shutDown = false;
+    bool textEntry = false;
     int swapCount = 0;
     void (*releaseServices)() = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "core/Timer.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Hud.h"
 #include "render/Text.h"
@@ -27,6 +28,7 @@
 #include "render/play/Level.h"
 #include "render/play/PlayerCtrl.h"
 #include "render/play/PlayerCtrlMP.h"
+#include "view/ChatView.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -135,8 +137,11 @@ bool CGame::Pass()
 
 void CGame::HandleGameKeys()
 {
-    const SDL_Event* event = CFramework::Get()->GetEvent();
-    if (event == nullptr || event->type != SDL_KEYDOWN) {
+    CFramework* framework = CFramework::Get();
+    const SDL_Event* event = framework->GetEvent();
+    const bool typed = multiplayer && worldCreated && HandleChatKey(chat, event, client.get());
+    framework->SetTextEntry(chat.IsOpen());
+    if (typed || event == nullptr || event->type != SDL_KEYDOWN) {
         return;
     }
     if (event->key.keysym.sym == SDLK_ESCAPE) {
@@ -219,7 +224,18 @@ HudValues CGame::CollectHudValues() const
     }
     values.ranking = ranking.Rows();
     values.ownId = raceOwnId;
+    CollectChatValues(values);
     return values;
+}
+
+void CGame::CollectChatValues(HudValues& values) const
+{
+    if (multiplayer && client != nullptr) {
+        values.chatLines = chat::Labelled(client->GetChatLines(), ranking.Rows(), chat::kHudLines,
+                                          client->NowMilliseconds(), chat::kHudShowMs);
+    }
+    values.chatOpen = chat.IsOpen();
+    values.chatText = chat.Text();
 }
 
 void CGame::RefreshRanking()
@@ -240,6 +256,10 @@ void CGame::DrawCountdown(const char* format, int seconds)
     Begin2D();
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
     CText::Get()->Print(300, 300, format, seconds);
+    // Between rounds the players talk on.
+    HudValues chatOnly;
+    CollectChatValues(chatOnly);
+    DrawHudChat(chatOnly);
     End2D();
 }
 
@@ -348,6 +368,7 @@ void CGame::EndGame()
         hud.reset();
         ranking = CRaceRanking();
         raceOwnId = 0;
+        chat.Close();
         if (multiplayer) {
             DeleteClient();
             DeleteServer();

@@ -18,6 +18,7 @@
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
+#include "view/ChatInput.h"
 #include "view/GameControl.h"
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
@@ -52,6 +53,8 @@ public:
     void StartGame(bool multiplayer);
     // Destroys the world; no object keeps pointing into it.
     void EndGame();
+    // The frame's key: in a race first the chat line's (T opens it; while it is open it
+    // takes every key and the taxi none), then Escape (pause) and F1 (help).
     void HandleGameKeys();
     // One game frame: the race's gate, then Step with the frame's picture.
     void Frame();
@@ -59,6 +62,8 @@ public:
     void DrawHud();
     // The values the head-up display shows now.
     HudValues CollectHudValues() const;
+    // Race: the chat lines of the last seconds and the line being typed.
+    void CollectChatValues(HudValues& values) const;
     // Race only: a fresh copy of the client's player list into the ranking when one is
     // due (CRaceRanking).
     void RefreshRanking();
@@ -118,6 +123,7 @@ public:
     // Hundredths of a second left of the end countdown.
     int GetRaceEndCountdown() const { return raceEndCountdown; }
     CRaceRanking& Ranking() { return ranking; }
+    const CChatInput& Chat() const { return chat; }
 
     // Seams for tests: the play clock, the end countdown, the port, a client of the
     // test's making (adopted as if GetClient had created it).
@@ -170,6 +176,8 @@ private:
     // The race world's ranking and the local racer's id as the world began.
     CRaceRanking ranking;
     int raceOwnId = 0;
+    // The race's chat line being typed.
+    CChatInput chat;
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins

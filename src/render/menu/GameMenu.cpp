@@ -64,12 +64,16 @@ void CGameMenu::Update()
     const SDL_Event* event = CFramework::Get()->GetEvent();
     if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
-        if (activeField == -1) {
-            HandleKeys(key);
-        } else {
+        if (activeField != -1) {
             HandleTextField(key);
+        } else if (!HandleLobbyChatKey(event)) {
+            HandleKeys(key);
         }
     }
+    if (screen == nullptr || screen->state != STATE_LOBBY) {
+        chat.Close();
+    }
+    CFramework::Get()->SetTextEntry(chat.IsOpen());
     entries.clear();
 }
 

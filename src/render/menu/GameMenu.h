@@ -21,10 +21,12 @@
 #include "core/Singleton.h"
 #include "net/client/RaceSetup.h"
 #include "rules/PlayerState.h"
+#include "view/ChatInput.h"
 #include "view/ScreenState.h"
 
 class CClient;
 class CTaxi;
+union SDL_Event;
 class IGameControl;
 
 class CGameMenu : public TSingleton<CGameMenu> {
@@ -64,6 +66,8 @@ public:
     float pulse = 0.75f;
     // The race screens' state: levels, address, the games listed, errors.
     CRaceSetup race;
+    // The lobby's chat line being typed.
+    CChatInput chat;
 
 private:
     struct Screen;
@@ -133,6 +137,8 @@ private:
     // Lobby and statistics (MenuLobby.cpp).
     void DrawLobby();
     void ActivateLobby(int entry);
+    // The lobby's chat line takes the key first (MenuLobby.cpp); true when it did.
+    bool HandleLobbyChatKey(const SDL_Event* event);
     void DrawStatistics();
     void ActivateStatistics(int entry);
     // Out of a race (game, world, client, local server) to the multiplayer menu.

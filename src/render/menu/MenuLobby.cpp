@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/client/Client.h"
+#include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
@@ -24,6 +25,15 @@ constexpr PlayerStatus kReady = PlayerStatus::Ready;
 std::vector<PlayerListEntry> CopyPlayerList(CClient& client)
 {
     return client.GetPlayerList();
+}
+
+std::vector<RankingRow> NamesOf(const std::vector<PlayerListEntry>& players)
+{
+    std::vector<RankingRow> names;
+    for (const PlayerListEntry& player : players) {
+        names.push_back({player.ident.id, player.ident.name.ToString(), 0});
+    }
+    return names;
 }
 
 } // namespace
@@ -71,6 +81,7 @@ void CGameMenu::DrawLobby()
             ownReady = ready;
         }
     }
+    DrawLobbyChat(client != nullptr ? client->GetChatLines() : std::vector<ChatLine>{}, NamesOf(players), chat);
     // A server that went away sends no start: say so, and "Zurueck" still leads out.
     if (client == nullptr || !client->IsConnected()) {
         SetTextStyle(ETextStyle::FIELD_RED);
@@ -78,6 +89,11 @@ void CGameMenu::DrawLobby()
     }
     entries.emplace_back("Zurueck");
     entries.emplace_back(ownReady ? "Warte..." : "Bereit!");
+}
+
+bool CGameMenu::HandleLobbyChatKey(const SDL_Event* event)
+{
+    return screen->state == STATE_LOBBY && HandleChatKey(chat, event, ExistingClient());
 }
 
 void CGameMenu::ActivateLobby(int entry)
