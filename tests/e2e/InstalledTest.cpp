@@ -5,9 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/DedicatedServer.h"
@@ -105,6 +107,9 @@ TEST_F(Installed, GameKeepsProgressInTheHomeFolder)
         {"new player, XDG_DATA_HOME set", true, "xdg/qublo", false},
         {"player with saves, default folder", false, ".local/share/qublo", true},
     };
+    // Writable, as everything is for root: the layout decides, not the permission.
+    const fs::path sharedSaves = Prefix() / "share/games/qublo/Data/Save";
+    fs::create_directories(sharedSaves);
     VirtualDisplay display;
     ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
     for (const Case& c : cases) {
@@ -133,7 +138,9 @@ TEST_F(Installed, GameKeepsProgressInTheHomeFolder)
         EXPECT_EQ(ReadFile(folder / "highscore.dat"), c.brought ? broughtScores : "");
         EXPECT_EQ(game->Stderr().find("konnte nicht"), std::string::npos) << game->Stderr();
     }
-    EXPECT_FALSE(fs::exists(Prefix() / "share/games/qublo/Data/Save"));
+    EXPECT_TRUE(fs::is_empty(sharedSaves));
+    std::error_code ignored;
+    fs::remove_all(sharedSaves, ignored);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
 }
 
