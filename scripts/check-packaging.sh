@@ -21,6 +21,7 @@ check_files() {
   DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
   local root="$work/root"
   desktop-file-validate "$root"/usr/share/applications/qublo.desktop
+  grep -qx 'Exec=/usr/games/qublo' "$root"/usr/share/applications/qublo.desktop
   appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
   local page pages=()
   for page in man6/qublo.6 man6/qublo-server.6 man1/qublo-levelcheck.1; do
