@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick libx11-dev
   python3 python3-pil python3-numpy fonts-dejavu-core
+  desktop-file-utils appstream mandoc lintian dpkg-dev file
 )
 
 missing=()

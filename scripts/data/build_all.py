@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Regenerates everything under Data/ that the game reads, then checks it.
+"""Regenerates everything under Data/ that the game reads and the desktop icons in
+packaging/icons/, then checks Data/.
 
     python3 scripts/data/build_all.py           rebuild and check
     python3 scripts/data/build_all.py --check   only check the committed files
@@ -24,6 +25,7 @@ except ImportError:
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import font  # noqa: E402
+import icons  # noqa: E402
 import levelcheck  # noqa: E402
 import levels  # noqa: E402
 import models  # noqa: E402
@@ -78,6 +80,8 @@ def main(argv):
         for gen in (walls, sky, models, font, levels):
             for f in gen.build():
                 print("wrote Data/" + f)
+        for f in icons.build():
+            print("wrote " + f)
     problems = check()
     for p in problems:
         print("problem: " + p)

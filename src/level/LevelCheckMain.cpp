@@ -5,10 +5,40 @@
 #include <string>
 #include <vector>
 
+#include "core/BuildInfo.h"
 #include "level/LevelCheck.h"
+
+namespace {
+
+// --help and --version answer and end the program, whatever else is on the line.
+bool AnswerInfoOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: qublo-levelcheck [--json] FILE...\n"
+                        "Checks QUBLO level files the way the game reads them: format, start, goal,\n"
+                        "items and whether the goal can be reached from every start.\n"
+                        "  --json      one JSON object per file and line\n"
+                        "  --help      this help\n"
+                        "  --version   the version\n"
+                        "Exit status: 0 every file ok, 1 a file without start or goal, 2 a wrong command line.\n");
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("qublo-levelcheck %s\n", buildinfo::kVersion);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (AnswerInfoOption(argc, argv)) {
+        return 0;
+    }
     bool json = false;
     std::vector<std::string> files;
     bool optionsEnded = false;

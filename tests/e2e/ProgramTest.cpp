@@ -112,9 +112,12 @@ TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)
     VirtualDisplay display;
     ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
     TempDir elsewhere;
+    TempDir home;
     ScopedChdir away(elsewhere.Path());
     Process::Options options = Options();
-    options.setEnv = {{"DISPLAY", display.Name()}};
+    // A copy beside its data saves there, never in the home folder.
+    options.setEnv = {
+        {"DISPLAY", display.Name()}, {"HOME", home.Path().string()}, {"XDG_DATA_HOME", (home.Path() / "xdg").string()}};
     Process game(options);
     const std::string window = display.WaitForWindow(game.Pid(), "QUBLO 2.0");
     const std::string problem = screen::WaitUntilTakesKeys(display, window, kScreenLimit);
@@ -132,6 +135,7 @@ TEST_F(Program, StartsFromAnyFolderAndQuitsWithEscapeLeavingSaves)
     std::fclose(save);
     EXPECT_EQ(std::string(bytes, count), std::string("\x00\x00\x00\x00player", 10));
     EXPECT_TRUE(fs::exists(dir.Path() / "Data/Save/highscore.dat"));
+    EXPECT_FALSE(fs::exists(home.Path() / "xdg"));
 }
 
 TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)

@@ -1,6 +1,6 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--help]
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--help] [--version]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
 // cleanly within a second on SIGINT or SIGTERM, with clients connected or not.
@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 
+#include "core/BuildInfo.h"
 #include "core/DataPaths.h"
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
@@ -30,16 +29,18 @@ struct Options {
     std::string levelDir;
     bool multiGame = false;
     bool help = false;
+    bool version = false;
 };
 
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
-                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help]\n"
+                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help] [--version]\n"
                  "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
                  "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
                  "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-                 "  --help            diese Hilfe\n",
+                 "  --help            diese Hilfe\n"
+                 "  --version         die Version\n",
                  static_cast<unsigned>(kDefaultRacePort));
 }
 
@@ -64,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--multi-game") {
             options.multiGame = true;
         } else if (arg == "--port" && i + 1 < argc) {
@@ -81,15 +84,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// The race levels that ship next to the executable.
+// The race levels that ship with the program: next to it, or in its installed share folder.
 std::string DefaultLevelDir()
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
+    const datapaths::DataHome home = datapaths::FindOwnDataHome(datapaths::kServerDataName);
+    if (home.root.empty()) {
         return datapaths::kRaceLevelFolder;
     }
-    return (exe.parent_path() / datapaths::kRaceLevelFolder).string();
+    return (home.root / datapaths::kRaceLevelFolder).string();
 }
 
 std::mutex logMutex;
@@ -117,6 +119,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qublo-server %s\n", buildinfo::kVersion);
         return 0;
     }
     if (options.levelDir.empty()) {

@@ -9,23 +9,46 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "core/BuildInfo.h"
+#include "core/DataPaths.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
 
 namespace {
 
-// Data/ lies next to the program, so run from the program's folder whatever the caller's.
-void EnterProgramFolder()
+// Data/ lies next to the program or in its installed share folder: run from there whatever
+// the caller's folder, and keep the player's files where that layout wants them.
+void EnterDataFolder()
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || chdir(exe.parent_path().c_str()) != 0) {
+    const datapaths::DataHome home = datapaths::FindOwnDataHome(datapaths::kGameDataName);
+    if (home.root.empty() || chdir(home.root.c_str()) != 0) {
         std::fprintf(stderr, "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
     }
+    datapaths::UsePlayerFolderOf(home.layout);
+}
+
+// --help and --version answer and end the program; any other argument is left to GLUT.
+bool AnswerInfoOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Aufruf: qublo [--help] [--version]\n"
+                        "QUBLO %s: ein Schwebetaxi durch Level aus Bloecken fliegen, allein oder im Rennen.\n"
+                        "  --help      diese Hilfe\n"
+                        "  --version   die Version\n"
+                        "Spielstaende: Data/Save/ neben dem Programm, installiert $XDG_DATA_HOME/qublo/\n"
+                        "(sonst ~/.local/share/qublo/). QUBLO_PORT waehlt den TCP-Port der Rennen.\n",
+                        buildinfo::kVersion);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("qublo %s\n", buildinfo::kVersion);
+            return true;
+        }
+    }
+    return false;
 }
 
 // GLUT draws on an X display whatever SDL's driver, and ends the process with status 1
@@ -55,11 +78,14 @@ bool GlutDisplayOpens(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (AnswerInfoOption(argc, argv)) {
+        return 0;
+    }
     // A write to a closed socket must fail that call, not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     // Progress lines reach a redirected log as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    EnterProgramFolder();
+    EnterDataFolder();
 
     // A failed start shuts the framework down too: the services go in the same order.
     CFramework::Get()->SetServiceRelease(&ReleaseServices);

@@ -69,7 +69,9 @@ CGame::CGame()
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
     AttachMenu();
-    if (!scores.Load(datapaths::kSaveFile, datapaths::kHighscoreFile)) {
+    const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
+    const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
+    if (!scores.Load(savePath.c_str(), highscorePath.c_str())) {
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
     }
     ResetRound();
@@ -529,7 +531,9 @@ bool CGame::Save(bool addScore)
         // A negative score (a level time of 0) is refused by the store.
         scores.OfferScore(levelPath, *completed);
     }
-    return scores.Save(datapaths::kSaveFile, datapaths::kHighscoreFile);
+    const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
+    const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
+    return scores.Save(savePath.c_str(), highscorePath.c_str());
 }
 
 int32_t CGame::HoldCompletedLevelScore()

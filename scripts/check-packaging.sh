@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Checks what the install and the Debian packages ship, from a built build folder.
+#   scripts/check-packaging.sh files BUILD_DIR   install into a temporary DESTDIR and validate
+#                                                the desktop entry, the metainfo, the man pages
+#                                                and the service (where systemd-analyze exists)
+#   scripts/check-packaging.sh debs BUILD_DIR    build both packages with CPack and run lintian;
+#                                                the server's must need no GL or X library
+# Tools: desktop-file-utils, appstream, mandoc, lintian, dpkg-dev (scripts/install-deps.sh).
+set -euo pipefail
+
+mode="${1:-}"
+build="${2:-}"
+if [ -z "$build" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "usage: $0 files|debs BUILD_DIR" >&2
+  exit 2
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+check_files() {
+  DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+  local root="$work/root"
+  desktop-file-validate "$root"/usr/share/applications/qublo.desktop
+  grep -qx 'Exec=/usr/games/qublo' "$root"/usr/share/applications/qublo.desktop
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+  local page pages=()
+  for page in man6/qublo.6 man6/qublo-server.6 man1/qublo-levelcheck.1; do
+    mkdir -p "$work/man/$(dirname "$page")"
+    gzip -dc "$root/usr/share/man/$page.gz" >"$work/man/$page"
+    pages+=("$work/man/$page")
+  done
+  # Style notes left out: they include cross references to pages not in this system's manual.
+  mandoc -T lint -W warning "${pages[@]}"
+  local unit="$root/lib/systemd/system/qublo-server.service"
+  grep -qx 'ExecStart=/usr/games/qublo-server --multi-game' "$unit"
+  if command -v systemd-analyze >/dev/null; then
+    # Verified against this system's units, with the program where the install put it.
+    mkdir -p "$work/unit"
+    sed "s|^ExecStart=/usr/|ExecStart=$root/usr/|" "$unit" >"$work/unit/qublo-server.service"
+    # A setting it cannot parse is only a note on stderr: any note fails the check.
+    local notes
+    notes="$(systemd-analyze verify --man=no "$work/unit/qublo-server.service" 2>&1)"
+    if [ -n "$notes" ]; then
+      echo "$notes" >&2
+      exit 1
+    fi
+  else
+    echo "check-packaging: no systemd-analyze here, service file not verified"
+  fi
+  echo "check-packaging: desktop entry, metainfo, man pages and service are valid"
+}
+
+check_debs() {
+  (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+  local game server
+  game="$(ls "$work"/qublo_*.deb)"
+  server="$(ls "$work"/qublo-server_*.deb)"
+  local depends
+  depends="$(dpkg-deb -f "$server" Depends)"
+  echo "qublo-server depends on: $depends"
+  if grep -Eiq 'libgl|libglu|glut|libx|mesa|libsdl-image' <<<"$depends"; then
+    echo "check-packaging: the server package needs a graphics library" >&2
+    exit 1
+  fi
+  dpkg-deb -c "$server" >"$work/server.list"
+  dpkg-deb -c "$game" >"$work/game.list"
+  grep -q '/usr/share/games/qublo-server/Data/Levels/race/race1.txt$' "$work/server.list"
+  grep -q '/lib/systemd/system/qublo-server.service$' "$work/server.list"
+  grep -q '/usr/games/qublo$' "$work/game.list"
+  echo "qublo depends on: $(dpkg-deb -f "$game" Depends)"
+  lintian --fail-on error,warning "$game" "$server"
+  echo "check-packaging: both packages built, lintian passed"
+}
+
+case "$mode" in
+  files) check_files ;;
+  debs) check_debs ;;
+  *) echo "usage: $0 files|debs BUILD_DIR" >&2; exit 2 ;;
+esac
