@@ -7,7 +7,8 @@
 Needs Debian's python3-pil, python3-numpy and fonts-dejavu-core. Every generator
 uses fixed seeds, so a rebuild writes the same bytes. The checks: every level
 passes levelcheck.py, every texture is RGBA with power-of-two sides, every OBJ
-names an MTL file that exists, and Data/README.md mentions every file.
+names an MTL file that exists, every sound is the bytes sounds.py makes, and
+Data/README.md mentions every file.
 """
 import os
 import sys
@@ -28,6 +29,7 @@ import levelcheck  # noqa: E402
 import levels  # noqa: E402
 import models  # noqa: E402
 import sky  # noqa: E402
+import sounds  # noqa: E402
 import walls  # noqa: E402
 from common import DATA  # noqa: E402
 
@@ -70,12 +72,13 @@ def check():
     level_files = [os.path.join(DATA, f) for f in files if f.startswith("Levels") and f.endswith(".txt")]
     if levelcheck.main(level_files, strict=True) != 0:
         problems.append("a level has errors or warnings")
+    problems += sounds.check()
     return problems
 
 
 def main(argv):
     if "--check" not in argv:
-        for gen in (walls, sky, models, font, levels):
+        for gen in (walls, sky, models, font, levels, sounds):
             for f in gen.build():
                 print("wrote Data/" + f)
     problems = check()
