@@ -1,5 +1,5 @@
 // Where the game's files lie, relative to the program's folder (the program changes to it
-// at start): the player's progress, the single-player levels and the race levels. The
+// at start): the player's progress and sound setting, the single-player levels and the race levels. The
 // game, the menus and the server all take their paths from here.
 #pragma once
 
@@ -7,6 +7,8 @@ namespace datapaths {
 
 inline constexpr const char* kSaveFile = "Data/Save/save.dat";
 inline constexpr const char* kHighscoreFile = "Data/Save/highscore.dat";
+// Sound on or off (F3), beside the saves and apart from them.
+inline constexpr const char* kSoundSettingFile = "Data/Save/sound.cfg";
 
 // Single-player level n is the file "taxi<n>.txt" in this folder.
 inline constexpr const char* kLevelFolder = "Data/Levels/taxi/";
