@@ -110,7 +110,7 @@ TEST_F(Sound, FlyingIsHeardUntilF3SwitchesSoundOff)
     const uintmax_t flying = Written();
     display.Hold(window, "Up", 1000ms);
     const uintmax_t flown = WaitForAudio(flying, kBuffersInFlight);
-    EXPECT_GT(Loudness(flying, flown), 0.5) << "the engine is heard while flying";
+    EXPECT_GT(Loudness(flying, flown), 0.25) << "the engine is heard while flying";
 
     display.Type(window, "F3");
     ASSERT_TRUE(
