@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-net1.2-dev
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-net1.2-dev libsdl-mixer1.2-dev
   libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
   libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev

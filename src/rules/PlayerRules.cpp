@@ -82,6 +82,9 @@ void CPlayerRules::Bind(PlayerState* record)
 
 void CPlayerRules::NewLife(PlayerState& record)
 {
+    if (&record == &state) {
+        footing = EFooting::UNKNOWN;
+    }
     flight.state = &record;
     flight.ResetFlight();
     if (view != nullptr) {
@@ -93,6 +96,36 @@ void CPlayerRules::Show(ERuleMessage message)
 {
     if (view != nullptr) {
         view->Message(message, clock);
+    }
+}
+
+void CPlayerRules::Cue(ERuleCue cue, const PlayerState& who)
+{
+    if (view != nullptr) {
+        view->Cue(cue, who);
+    }
+}
+
+void CPlayerRules::Stand(bool atGoal)
+{
+    if (footing == EFooting::FLYING) {
+        Cue(atGoal ? RULE_CUE_GOAL : RULE_CUE_TOUCH_DOWN, state);
+    }
+    footing = EFooting::STANDING;
+}
+
+void CPlayerRules::Fly()
+{
+    if (footing == EFooting::STANDING) {
+        Cue(RULE_CUE_TAKE_OFF, state);
+    }
+    footing = EFooting::FLYING;
+}
+
+void CPlayerRules::CueCrash(const PlayerState& record)
+{
+    if (record.explodeTimer >= kCrashSeconds) {
+        Cue(RULE_CUE_WALL, record);
     }
 }
 
@@ -141,6 +174,7 @@ bool CPlayerRules::UpdateStep(CFlightSteps& steps)
         return false;
     }
     if (level->IsOnLandingPlatform()) {
+        Stand(level->IsAtGoal());
         if (level->IsAtGoal()) {
             Report(RULE_LEVEL_COMPLETE);
             ComputeScore(playTime);
@@ -150,18 +184,22 @@ bool CPlayerRules::UpdateStep(CFlightSteps& steps)
         flight.TakeOff(keys.climb, clock);
         return false;
     }
+    Fly();
     ECollision kind = COLLISION_NONE;
     ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (level->CheckCollision(kind, kind2, otherId)) {
+        CueCrash(s);
         Explode(-1);
         return false;
     }
     // At most one item per step, fuel first.
     if (level->TakeItem(CELL_FUEL)) {
         s.fuel = 100.0f;
+        Cue(RULE_CUE_FUEL, s);
     } else if (level->TakeItem(CELL_STAR)) {
         s.itemScore += 100;
+        Cue(RULE_CUE_STAR, s);
     }
     const bool flightLeft = steps.Fly();
     flight.Update(keys, clock);
@@ -211,6 +249,9 @@ void CPlayerRules::Explode(int id)
     flight.state = r;
     // Zero speed keeps a taxi that hit something in contact until the explosion is over.
     StopThrust(*r);
+    if (r->explodeTimer >= kCrashSeconds) {
+        Cue(RULE_CUE_EXPLOSION, *r);
+    }
     if (view != nullptr) {
         view->ExplosionFrame(*r, clock);
     }
@@ -238,6 +279,7 @@ void CPlayerRules::FuelOut(int id)
     ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (level->CheckCollision(kind, kind2, otherId)) {
+        CueCrash(*r);
         Explode(id);
     } else {
         flight.state = r;

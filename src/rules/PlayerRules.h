@@ -2,7 +2,7 @@
 // Each frame they decide from the level's queries whether the taxi flies, stands on a
 // platform, takes an item, explodes or falls without fuel; they count lives, compute the
 // landing score, and report a completed level or a lost game (RuleEvents). What is to be
-// seen goes to the CRuleView at the moment it happens.
+// seen or heard goes to the CRuleView at the moment it happens.
 //
 //     CPlayerRules rules(GameRandom);     // the local record, reset
 //     rules.SetView(&view);               // optional
@@ -69,6 +69,8 @@ public:
     PlayerState* GetPlayerState(int id);
     PlayerState& Local() { return state; }
     int32_t OwnId() const { return ownId; }
+    // True while the local taxi stands on a platform (known from its first update of a life).
+    bool IsStanding() const { return footing == EFooting::STANDING; }
     // The local landing score from the play time.
     void ComputeScore(float playTime);
     // 100 / levelTime + lives * 500 + fuel * 10, truncated; kNoScore for a time of 0 or
@@ -76,6 +78,9 @@ public:
     static int32_t LandingScore(float levelTime, int32_t lives, float fuel);
 
 protected:
+    // Whether the local taxi stood or flew at its last update; unknown when a life begins.
+    enum class EFooting : uint8_t { UNKNOWN, STANDING, FLYING };
+
     // One update of the frame; a new life runs another at once.
     virtual void Update();
     // Another racer's record; none in single play.
@@ -86,6 +91,12 @@ protected:
     void NewLife(PlayerState& record);
     void MoveCameraIn(float timer);
     void Show(ERuleMessage message);
+    void Cue(ERuleCue cue, const PlayerState& who);
+    // The local taxi stands on a platform (the goal or not) or flies: a change is cued.
+    void Stand(bool atGoal);
+    void Fly();
+    // A crash begins: the first contact of a taxi not yet exploding is cued.
+    void CueCrash(const PlayerState& record);
     void Report(ERuleEvent event) { events.push_back(event); }
 
     PlayerState state;
@@ -100,6 +111,7 @@ protected:
     float playTime = 0.0f;
     TaxiKeys keys;
     RuleEvents events;
+    EFooting footing = EFooting::UNKNOWN;
 
 private:
     // Tests, then one flight step (true while flight time is left) or the rest of the

@@ -219,6 +219,7 @@ bool CRaceRules::UpdateLocalStep(CFlightSteps& steps)
         Explode(-1);
         return false;
     } else if (level->IsOnLandingPlatform()) {
+        Stand(level->IsAtGoal());
         if (level->IsAtGoal()) {
             Show(RULE_MESSAGE_WON);
             s.thrustForward = false;
@@ -235,10 +236,14 @@ bool CRaceRules::UpdateLocalStep(CFlightSteps& steps)
         Show(RULE_MESSAGE_LANDED);
         flight.TakeOff(keys.climb, clock);
         return false;
-    } else if (level->TakeItem(CELL_FUEL)) {
+    }
+    Fly();
+    if (level->TakeItem(CELL_FUEL)) {
         s.fuel = 100.0f;
+        Cue(RULE_CUE_FUEL, s);
     } else if (level->TakeItem(CELL_STAR)) {
         s.damage = 0.0f; // in a race the star cells repair
+        Cue(RULE_CUE_STAR, s);
     } else if (HandleContact()) {
         useKeys = false; // no steering in a step with contact
     }
@@ -260,6 +265,7 @@ bool CRaceRules::HandleContact()
     if (otherId > 0 && kind != COLLISION_CEILING && kind != COLLISION_FLOOR && otherId != ownId) {
         other = FindRacer(otherId);
     }
+    const float damageBefore = s.damage;
     // The weight 100 on z alone is how the race has always counted.
     if (other == nullptr) {
         s.damage += std::fabs(s.velocityX) + 100.0f * std::fabs(s.velocityZ);
@@ -268,6 +274,10 @@ bool CRaceRules::HandleContact()
         if (StandsStill(s) && StandsStill(*other)) {
             Nudge(s);
         }
+    }
+    Cue(other == nullptr ? RULE_CUE_WALL : RULE_CUE_BUMP, s);
+    if (s.damage - damageBefore >= kDamageCue) {
+        Cue(RULE_CUE_DAMAGE, s);
     }
     Bounce(kind, kind2);
     return true;

@@ -39,6 +39,8 @@ public:
     // Below this sum of |velocityX| and |velocityZ| a taxi counts as standing still.
     static constexpr float kStill = 0.001f;
     static constexpr float kBounce = 0.8f;
+    // A contact adding at least this much damage is cued as damage, not only as contact.
+    static constexpr float kDamageCue = 1.0f;
 
     CRaceRules(int32_t ownId, RandomSource random);
     ~CRaceRules() override;

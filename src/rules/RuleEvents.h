@@ -2,7 +2,9 @@
 // game, a won round, a death in a race) come back from each frame's step as a list in the
 // order they happened, for the game to act on. What is to be seen (a new life's look, a
 // wreck's explosion cloud, a message line) goes to a CRuleView at the moment it happens,
-// so the picture and the game's random numbers keep the order of the frame.
+// so the picture and the game's random numbers keep the order of the frame. What is to be
+// heard (a take-off, an item taken, a crash) goes to the view as a cue, with the taxi it
+// concerns, the same way.
 // Threading: main thread only.
 #pragma once
 
@@ -26,6 +28,19 @@ enum ERuleMessage : uint8_t {
     RULE_MESSAGE_WON,    // race: parked on the goal
 };
 
+// Moments a listener may want to hear; the rules decide nothing by them.
+enum ERuleCue : uint8_t {
+    RULE_CUE_TAKE_OFF,   // the local taxi leaves a platform
+    RULE_CUE_TOUCH_DOWN, // the local taxi sets down on a platform that is not the goal
+    RULE_CUE_GOAL,       // the local taxi sets down on the goal
+    RULE_CUE_FUEL,       // the local taxi takes a fuel item
+    RULE_CUE_STAR,       // the local taxi takes a star
+    RULE_CUE_WALL,       // the local taxi touches a wall, floor or ceiling
+    RULE_CUE_BUMP,       // race: the local taxi touches another racer
+    RULE_CUE_DAMAGE,     // race: a contact costs the local taxi damage
+    RULE_CUE_EXPLOSION,  // a taxi's explosion begins (any racer's)
+};
+
 class CRuleView {
 public:
     virtual ~CRuleView() = default;
@@ -37,4 +52,6 @@ public:
     // A message line; the message clock runs on by `time`, the part of the frame the rules
     // spend at that moment.
     virtual void Message(ERuleMessage message, float time) = 0;
+    // Something to be heard happens to `who` (the local record or another racer's).
+    virtual void Cue(ERuleCue /*cue*/, const PlayerState& /*who*/) { }
 };

@@ -1,5 +1,5 @@
 // What the menus may ask of the game: start and end play, enter and leave a race, the
-// race's network client and local server, and the player's scores. The game (CGame)
+// race's network client and local server, the player's scores and the menus' sounds. The game (CGame)
 // implements it; a test can implement it to drive the race set-up without a window.
 // The screen itself is not part of it: whoever may change the screen gets the game's
 // ScreenState by reference.
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/Sounds.h"
 #include "view/HudValues.h"
 
 class CClient;
@@ -75,4 +76,7 @@ public:
     virtual uint16_t GetRacePort() const = 0;
 
     virtual ScoreStore& Scores() = 0;
+
+    // A menu's sound (moving, choosing, going back, typing); a game without sound hears nothing.
+    virtual void PlaySound(ESound /*sound*/) { }
 };

@@ -1,6 +1,7 @@
 // The game's rules in the test level without a window: a fixed frame time, no key held,
 // a random source that hands out the numbers the test chooses (its script first, then
-// nextRandom), and a view that records what the rules ask the picture to show. Frame()
+// nextRandom), and a view that records what the rules ask the picture to show and the
+// cues they give (passed on to `listener` when a test sets one). Frame()
 // is the rules' share of a game frame: the level's update, what the fixture takes in
 // before the step (BeforeStep), the rules' step, then the play clock.
 #pragma once
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/SoundCues.h"
 #include "level/LevelWorld.h"
 #include "rules/PlayerRules.h"
 #include "rules/RuleEvents.h"
@@ -27,6 +29,10 @@ public:
         ERuleMessage message;
         float time;
     };
+    struct Heard {
+        ERuleCue cue;
+        int32_t id;
+    };
 
     void NewLife() override { ++newLives; }
     void ExplosionFrame(const PlayerState& wreck, float frameTime) override
@@ -34,6 +40,21 @@ public:
         explosions.push_back({wreck.id, frameTime});
     }
     void Message(ERuleMessage message, float time) override { lines.push_back({message, time}); }
+    void Cue(ERuleCue cue, const PlayerState& who) override
+    {
+        cues.push_back({cue, who.id});
+        if (listener != nullptr) {
+            listener->Cue(cue, who);
+        }
+    }
+    int Count(ERuleCue cue) const
+    {
+        int count = 0;
+        for (const Heard& heard : cues) {
+            count += heard.cue == cue ? 1 : 0;
+        }
+        return count;
+    }
 
     int Count(ERuleMessage message) const
     {
@@ -48,11 +69,14 @@ public:
         newLives = 0;
         explosions.clear();
         lines.clear();
+        cues.clear();
     }
 
     int newLives = 0;
     std::vector<Explosion> explosions;
     std::vector<Line> lines;
+    std::vector<Heard> cues;
+    CSoundCues* listener = nullptr; // not owned
 };
 
 class RulesWorld : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "rules/RaceRules.h"
 #include "support/RulesWorld.h"
@@ -165,6 +166,54 @@ TEST_F(Race, TaxisInContactShareDamageByRelativeSpeedAndStillOnesAreNudgedApart)
     Run(1, 0.0f);
     EXPECT_EQ(Local().damage, 0.0f);
     EXPECT_EQ(Local().velocityX, 0.05f);
+}
+
+// A contact is heard as a wall or a bump, and as damage too when it costs 1 or more; a
+// wreck's explosion is cued with the racer it belongs to.
+TEST_F(Race, ContactsAndWrecksAreCued)
+{
+    struct Case {
+        const char* name;
+        bool racer; // the contact is with another racer, not a wall
+        float velocityX, velocityZ;
+        std::vector<ERuleCue> cues;
+    };
+    const Case cases[] = {
+        {"wall, a graze", false, 0.05f, 0.0f, {RULE_CUE_WALL}},
+        {"wall, head on", false, 0.0f, 0.05f, {RULE_CUE_WALL, RULE_CUE_DAMAGE}},
+        {"racer, a graze", true, 0.05f, 0.0f, {RULE_CUE_BUMP}},
+        {"racer, head on", true, 0.0f, 0.05f, {RULE_CUE_BUMP, RULE_CUE_DAMAGE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        composed.clear();
+        if (c.racer) {
+            Send(7, {3.1f, 2.0f, 2.0f});
+            Place(3.0f, 2.0f, 2.0f);
+        } else {
+            Place(1.35f, 2.0f, 2.0f);
+        }
+        Local().velocityX = c.velocityX;
+        Local().velocityZ = c.velocityZ;
+        Local().damage = 0.0f;
+        view.Clear();
+        Run(1, 0.0f);
+        std::vector<ERuleCue> heard;
+        for (const CRecordingView::Heard& h : view.cues) {
+            EXPECT_EQ(h.id, kOwnId);
+            heard.push_back(h.cue);
+        }
+        EXPECT_EQ(heard, c.cues);
+    }
+    composed.clear();
+    Place(3.0f, 2.0f, 5.0f);
+    Local().velocityX = Local().velocityZ = 0.0f;
+    Send(7, {1.0f, 2.0f, 2.0f}).damage = 100.0f;
+    view.Clear();
+    Run(7, 0.5f);
+    ASSERT_EQ(view.cues.size(), 1u) << "one explosion, however many frames it lasts";
+    EXPECT_EQ(view.cues[0].cue, RULE_CUE_EXPLOSION);
+    EXPECT_EQ(view.cues[0].id, 7);
 }
 
 TEST_F(Race, StarCellsRepairAndFuelCellsFillUpOnce)

@@ -1,7 +1,7 @@
-// Process entry: opens the window, runs the game until the player quits, then tears
-// the services down in a fixed order: the game closes (network, save, world), the
-// framework releases the services (ReleaseServices) and quits SDL, the framework goes,
-// and the game object last.
+// Process entry: opens the window and the sound, runs the game until the player quits,
+// then tears the services down in a fixed order: the game closes (network, save, world)
+// and lets go of the sound, the framework releases the services (ReleaseServices) and
+// quits SDL, the framework goes, and the game object last.
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
+#include "render/sound/SoundService.h"
 
 namespace {
 
@@ -102,8 +103,12 @@ int main(int argc, char** argv)
     }
     glutInit(&argc, argv);
     CGame game;
+    // Opens the mixer once; without audio the game runs silently.
+    game.AttachSound(CSoundService::Get());
     game.Run();
     game.Close();
+    // The service goes with the others at shutdown: nothing may point at it by then.
+    game.AttachSound(nullptr);
     CFramework::Get()->Shutdown();
     CFramework::Release();
     return 0;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/SoundSetting.h"
 #include "core/DataPaths.h"
 #include "core/FramePacer.h"
 #include "core/Timer.h"
@@ -51,6 +52,17 @@ uint16_t RacePortFromEnvironment()
     }
     return static_cast<uint16_t>(port);
 }
+
+// The screens that are heard as they open.
+struct ScreenSound {
+    EScreen state;
+    ESound sound;
+};
+constexpr ScreenSound kScreenSounds[] = {
+    {STATE_LEVEL_COMPLETE, SOUND_LEVEL_COMPLETE},
+    {STATE_GAME_OVER, SOUND_GAME_OVER},
+    {STATE_ALL_LEVELS_DONE, SOUND_ALL_DONE},
+};
 
 std::vector<RankingRow> RowsOf(const std::vector<PlayerListEntry>& players)
 {
@@ -117,6 +129,7 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return false;
     }
+    PassSound();
     if (screen.state == STATE_IN_GAME) {
         TSingleton<CGameMenu>::Release();
         HandleGameKeys();
@@ -135,6 +148,43 @@ bool CGame::Pass()
     }
     framework->SwapBuffers();
     return true;
+}
+
+void CGame::AttachSound(ISoundSink* sink)
+{
+    cues.Quiet();
+    cues.SetSink(sink != nullptr ? sink : &silence);
+    cues.Sink()->SetEnabled(soundsetting::Load(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str()));
+}
+
+void CGame::ToggleSound()
+{
+    ISoundSink* sink = cues.Sink();
+    const bool on = !sink->IsEnabled();
+    sink->SetEnabled(on);
+    soundsetting::Save(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str(), on);
+    if (on) {
+        cues.Play(SOUND_MENU_CONFIRM);
+    }
+}
+
+void CGame::PassSound()
+{
+    const SDL_Event* event = CFramework::Get()->GetEvent();
+    if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F3) {
+        ToggleSound();
+    }
+    if (screen.state != screenHeard) {
+        screenHeard = screen.state;
+        for (const ScreenSound& entry : kScreenSounds) {
+            if (entry.state == screen.state) {
+                cues.Play(entry.sound);
+            }
+        }
+    }
+    if (screen.state != STATE_IN_GAME) {
+        cues.Quiet();
+    }
 }
 
 void CGame::HandleGameKeys()
@@ -161,6 +211,7 @@ void CGame::Frame()
         return;
     }
     if (multiplayer && !RaceGate()) {
+        cues.Quiet();
         return;
     }
     Step(CTimer::Get()->frameTime, true);
@@ -274,6 +325,7 @@ bool CGame::RaceGate()
     }
     if (!game || game->state == GameState::Finished) {
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
+            cues.RaceEnded();
             RefreshRanking();
             DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
             LowerRaceEndCountdown();
@@ -295,9 +347,11 @@ bool CGame::RaceGate()
     if (!client->HasRoundStarted()) {
         // The others see the taxi on its start while it waits.
         client->SyncOwnTaxi();
+        cues.Countdown(client->SecondsToRoundStart());
         DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
         return false;
     }
+    cues.Countdown(0);
     return true;
 }
 
@@ -345,6 +399,8 @@ void CGame::StartGame(bool raceWorld)
     ranking = CRaceRanking();
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
+    player->sound = &cues;
+    cues.Reset();
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
@@ -365,6 +421,7 @@ void CGame::EndGame()
         level->taxi = nullptr;
         player->AttachLevel(nullptr);
         player->hud = nullptr;
+        player->sound = nullptr;
         player.reset();
         level.reset();
         hud.reset();

@@ -7,6 +7,11 @@
 // Round flow, as the menus drive it: StartGame -> ResetRound -> NextLevel or LoadLevel
 // -> STATE_IN_GAME -> game frames -> (goal) Save(true), ResetRound, NextLevel ...
 // -> EndGame on every way back to the main menu. Close at program end.
+//
+// Sound: the game's cues (CSoundCues) hear the rules through the player controller, the
+// race's countdown and end here, the screens that end a level or a game, and the menus;
+// they go to the sink AttachSound hands it (none: silence). F3 turns sound on and off in
+// play and in the menus; the choice is kept in its own file beside the saves.
 // Threading: main thread only.
 #pragma once
 
@@ -15,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+#include "audio/SoundCues.h"
+#include "audio/SoundSink.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
@@ -108,6 +115,14 @@ public:
     // 12345 unless QUBLO_PORT names another (both ends must agree).
     uint16_t GetRacePort() const override { return racePort; }
     ScoreStore& Scores() override { return scores; }
+    void PlaySound(ESound sound) override { cues.Play(sound); }
+
+    // Sound goes to `sink` from now (null: nowhere), switched on or off as the player's
+    // setting file says. The sink must outlive the game or be detached first.
+    void AttachSound(ISoundSink* sink);
+    // F3: sound off when on and on when off; the choice is written to its file.
+    void ToggleSound();
+    CSoundCues& Cues() { return cues; }
 
     ScreenState& Screen() { return screen; }
     bool IsWorldCreated() const { return worldCreated; }
@@ -150,6 +165,8 @@ private:
     void ClearLevel();
     // Level complete and game over become the screen change of this frame.
     void TakeRuleEvents(const RuleEvents& events);
+    // F3 in this pass's event; the sound of a screen just entered; no engine out of play.
+    void PassSound();
     // The completed level's score as the level-complete screen shows it: taken from the
     // player's record at the first call and held unchanged until the next save, so the
     // score stored is the one shown.
@@ -183,4 +200,7 @@ private:
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
     // Shown on the level-complete screen and not yet saved.
     std::optional<int32_t> completedLevelScore;
+    CSilentSink silence;
+    CSoundCues cues{&silence};
+    EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
 };

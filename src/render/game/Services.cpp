@@ -5,10 +5,12 @@
 #include "render/Text.h"
 #include "render/Texture.h"
 #include "render/menu/GameMenu.h"
+#include "render/sound/SoundService.h"
 
 void ReleaseServices()
 {
     TSingleton<CGameMenu>::Release();
+    TSingleton<CSoundService>::Release();
     TSingleton<CModel>::Release();
     TSingleton<CText>::Release();
     TSingleton<CTexture>::Release();

@@ -81,20 +81,26 @@ void CGameMenu::HandleKeys(int key)
 {
     const int count = static_cast<int>(entries.size());
     switch (key) {
-    case SDLK_RETURN: Activate(); break;
+    case SDLK_RETURN:
+        Sound(SOUND_MENU_CONFIRM);
+        Activate();
+        break;
     case SDLK_UP:
         // From outside the list (it shrank, or Escape kept the highlight) Up lands on the last entry.
         if (count > 0) {
             selected = (selected <= 0 || selected > count) ? count - 1 : selected - 1;
+            Sound(SOUND_MENU_MOVE);
         }
         break;
     case SDLK_DOWN:
         if (count > 0) {
             selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
+            Sound(SOUND_MENU_MOVE);
         }
         break;
     case SDLK_ESCAPE:
         if (const EscapeRule* rule = FindEscapeRule(screen->state, screen->mode)) {
+            Sound(SOUND_MENU_BACK);
             if (rule->resetDim) {
                 dimFrames = 0;
             }
@@ -116,6 +122,7 @@ void CGameMenu::HandleTextField(int key)
     switch (key) {
     case SDLK_RETURN:
     case SDLK_ESCAPE:
+        Sound(SOUND_MENU_CONFIRM);
         // Both end editing and keep what was typed; the callback still sees which field it was.
         if (fieldCallback != nullptr) {
             (this->*fieldCallback)();
@@ -125,6 +132,7 @@ void CGameMenu::HandleTextField(int key)
     case SDLK_BACKSPACE:
         if (!value.empty()) {
             value.pop_back();
+            Sound(SOUND_MENU_TYPE);
         }
         break;
     default:
@@ -134,6 +142,7 @@ void CGameMenu::HandleTextField(int key)
             const char* name = SDL_GetKeyName(static_cast<SDLKey>(key));
             if (name != nullptr && name[0] != '\0' && name[1] == '\0') {
                 value += name[0];
+                Sound(SOUND_MENU_TYPE);
             }
         }
         break;
@@ -157,6 +166,13 @@ void CGameMenu::EndGameToMainMenu()
 {
     game->EndToMainMenu();
     SetState(STATE_MAIN_MENU, MODE_NONE);
+}
+
+void CGameMenu::Sound(ESound sound)
+{
+    if (game != nullptr) {
+        game->PlaySound(sound);
+    }
 }
 
 void CGameMenu::EnterLevel(bool loaded)

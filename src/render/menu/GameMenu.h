@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Sounds.h"
 #include "core/Singleton.h"
 #include "net/client/RaceSetup.h"
 #include "rules/PlayerState.h"
@@ -85,6 +86,7 @@ private:
     void HandleTextField(int key);
     void Activate();
     void EndGameToMainMenu();
+    void Sound(ESound sound);
     void SetupMenuCamera();
     void DrawBackgroundTaxi();
     void DrawFrame(const Screen& screen, bool overGame);

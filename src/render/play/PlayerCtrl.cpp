@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "audio/SoundCues.h"
 #include "core/Random.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
@@ -53,7 +54,12 @@ void CPlayerCtrl::Reset()
 
 RuleEvents CPlayerCtrl::Update(float frameTime, float playTime)
 {
-    return rules->Step({frameTime, playTime, CTaxi::HeldKeys()});
+    const TaxiKeys keys = CTaxi::HeldKeys();
+    RuleEvents events = rules->Step({frameTime, playTime, keys});
+    if (sound != nullptr) {
+        sound->Frame({&rules->Local(), keys, rules->IsStanding()}, OthersHeard(), frameTime);
+    }
+    return events;
 }
 
 PlayerState* CPlayerCtrl::GetPlayerState(int id)
@@ -96,6 +102,13 @@ void CPlayerCtrl::Message(ERuleMessage message, float time)
     const MessageLine& line = kMessages[message];
     if (hud != nullptr) {
         hud->ShowMessage(line.text, line.x, line.y, line.period, time);
+    }
+}
+
+void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)
+{
+    if (sound != nullptr) {
+        sound->Cue(cue, who);
     }
 }
 

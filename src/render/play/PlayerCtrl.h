@@ -1,7 +1,8 @@
 // The local player of a single-player level as the game runs it: the rules
 // (CPlayerRules) fed with the keys held, and the drawing of the player's taxi, its
 // explosion cloud and its message lines. The rules own the player's record; this class
-// owns them and the one taxi that draws, and is the rules' view (CRuleView).
+// owns them and the one taxi that draws, and is the rules' view (CRuleView): what the
+// rules cue and each frame's engine and low-fuel state go to the game's sound cues.
 //
 // Per frame the game calls BeginFrame, Draw (inside the 3D scene, camera set: the taxi
 // where the last frame left it), then Update, which runs the rules and hands back what
@@ -11,12 +12,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "rules/PlayerRules.h"
 #include "rules/RuleEvents.h"
 
 class CHud;
 class CLevel;
+class CSoundCues;
 class CTaxi;
 
 class CPlayerCtrl : protected CRuleView {
@@ -47,7 +50,8 @@ public:
     void ComputeScore();
     void DrawPlayer(int id, bool showFootprint, bool showName);
 
-    CHud* hud = nullptr; // not owned; set by the game right after construction
+    CHud* hud = nullptr;         // not owned; set by the game right after construction
+    CSoundCues* sound = nullptr; // not owned; null hears nothing
 
 protected:
     explicit CPlayerCtrl(std::unique_ptr<CPlayerRules> ownRules);
@@ -55,6 +59,9 @@ protected:
     void NewLife() override;
     void ExplosionFrame(const PlayerState& wreck, float frameTime) override;
     void Message(ERuleMessage message, float time) override;
+    void Cue(ERuleCue cue, const PlayerState& who) override;
+    // The other taxis whose engines may be heard; none in single play.
+    virtual std::vector<const PlayerState*> OthersHeard() const { return {}; }
     float CameraAngle() const;
 
     std::unique_ptr<CPlayerRules> rules;

@@ -1,6 +1,7 @@
 #include "render/play/PlayerCtrlMP.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/Random.h"
 #include "net/client/Client.h"
@@ -93,6 +94,17 @@ void CPlayerCtrlMP::Report(const RuleEvents& events)
             client->ReportDied();
         }
     }
+}
+
+std::vector<const PlayerState*> CPlayerCtrlMP::OthersHeard() const
+{
+    std::vector<const PlayerState*> heard;
+    for (const auto& [id, remote] : Race().Racers()) {
+        if (id != rules->OwnId() && Race().InPlay(id, remote)) {
+            heard.push_back(&remote.state);
+        }
+    }
+    return heard;
 }
 
 void CPlayerCtrlMP::Draw(bool showFootprint)

@@ -43,6 +43,10 @@ public:
     bool HasWonRound() const { return Race().HasWonRound(); }
     const CRaceRules& Race() const { return static_cast<const CRaceRules&>(*rules); }
 
+protected:
+    // The other racers in play.
+    std::vector<const PlayerState*> OthersHeard() const override;
+
 private:
     CRaceRules& RaceRules() { return static_cast<CRaceRules&>(*rules); }
     // Ids whose status in the client's player list is out.

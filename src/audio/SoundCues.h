@@ -1,0 +1,88 @@
+// What the game hears: turns the rules' cues, each play frame's taxis, the race's
+// countdown and the menus' actions into requests to an ISoundSink. It decides which
+// sound, how loud (another racer's sounds fade with distance from the local taxi), the
+// engine loops' pitch and loudness, the repeating low-fuel beep, and keeps a contact
+// that lasts several steps from sounding as a buzz.
+//
+//     CSoundCues cues(&sink);
+//     rules' view:   cues.Cue(cue, who);
+//     per play frame, after the rules: cues.Frame({&local, keys, standing}, others, frameTime);
+//     race countdown: cues.Countdown(secondsLeft) each waiting frame, cues.Countdown(0) at the start
+//     menus, screens: cues.Play(SOUND_MENU_MOVE);
+//     out of play:    cues.Quiet();
+//
+// Threading: main thread only.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "audio/SoundSink.h"
+#include "rules/PlayerState.h"
+#include "rules/RuleEvents.h"
+#include "rules/TaxiFlight.h"
+
+// The local taxi as a frame leaves it: its record, the keys held, whether it stands.
+struct EngineState {
+    const PlayerState* record = nullptr;
+    TaxiKeys keys;
+    bool standing = false;
+};
+
+class CSoundCues {
+public:
+    // The low-fuel beep repeats with the warning line's period (seconds).
+    static constexpr float kLowFuelPeriod = 0.7f;
+    // A contact sound comes at most this often (seconds of play).
+    static constexpr float kContactGap = 0.25f;
+    // At this distance (world units) another racer sounds half as loud; from kSilentBeyond on, not at all.
+    static constexpr float kHalfDistance = 4.0f;
+    static constexpr float kSilentBeyond = 40.0f;
+
+    explicit CSoundCues(ISoundSink* sink) : sink(sink) { }
+
+    void SetSink(ISoundSink* newSink) { sink = newSink; }
+    ISoundSink* Sink() const { return sink; }
+
+    // A rule's cue about `who`: the local taxi's at full loudness, another racer's heard
+    // from where the local taxi was last frame.
+    void Cue(ERuleCue cue, const PlayerState& who);
+    // One play frame after the rules: the listener's place, both engines, the low-fuel beep.
+    // `others` are the other racers in play.
+    void Frame(const EngineState& local, std::span<const PlayerState* const> others, float frameTime);
+    // The race waits for its start: a beep on each new whole second, the higher one when
+    // the count reaches 0 (only after a count was heard).
+    void Countdown(int secondsLeft);
+    // Once a race: its end.
+    void RaceEnded();
+    // A new race or game: the countdown and the race's end may sound again.
+    void Reset();
+    void Play(ESound sound, float volume = 1.0f);
+    // Nothing is flying: both engines silent, the low-fuel beep starts afresh next time.
+    void Quiet();
+
+    // The local engine: silent when destroyed, a ghost, without fuel or landed with the
+    // engine off; otherwise an idle hover that rises in pitch and loudness with forward
+    // thrust, speed and climbing, and sinks a little when descending.
+    static EngineTone LocalEngine(const EngineState& local);
+    // Another racer's engine, heard from `distance`: pitch by its speed.
+    static EngineTone OtherEngine(const PlayerState& other, float distance);
+    static float DistanceVolume(float distance);
+
+private:
+    float DistanceTo(const PlayerState& who) const;
+    void PlayContact(ESound sound);
+    void LowFuelBeep(const PlayerState& local, float frameTime);
+    void SetEngine(EEngineVoice voice, EngineTone tone);
+
+    ISoundSink* sink;                         // not owned
+    const PlayerState* localRecord = nullptr; // the last frame's local record, not owned
+    float listener[3] = {};
+    float clock = 0.0f; // seconds of play frames, for the contact gap
+    std::array<float, kSoundCount> lastPlayed{};
+    float lowFuelWait = 0.0f;
+    bool lowFuel = false;
+    int countdown = -1; // the last whole second heard, -1 before the first
+    bool raceEnded = false;
+    std::array<EngineTone, kEngineVoiceCount> engines{};
+};

@@ -1,0 +1,21 @@
+// The player's choice of sound on or off, kept in a file of its own beside the saves
+// (datapaths::kSoundSettingName in the player's folder), so the save files never change for it.
+//
+//   file: one line, "sound on" or "sound off"; a missing file means on.
+//
+// Anything else is refused with a log line and sound stays on; a file that cannot be
+// written is logged and the choice holds until the program ends.
+//
+//     const bool on = soundsetting::Load(path);
+//     soundsetting::Save(path, false);
+//
+// Threading: main thread only.
+#pragma once
+
+namespace soundsetting {
+
+bool Load(const char* path);
+// False (with a log line) when the file cannot be written.
+bool Save(const char* path, bool on);
+
+} // namespace soundsetting

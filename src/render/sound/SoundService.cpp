@@ -1,0 +1,166 @@
+#include "render/sound/SoundService.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kBufferFrames = 1024;
+constexpr int kMixChannels = 16;
+// The engine's loudness glides to its target over about 40 ms, so no change clicks.
+constexpr float kVolumeGlide = 1.0f / 900.0f;
+
+void LogNoSound(const char* what)
+{
+    std::fprintf(stderr, "Ton aus: %s (%s)\n", what, SDL_GetError());
+}
+
+} // namespace
+
+CSoundService::CSoundService()
+{
+    for (int i = 0; i < kEngineVoiceCount; ++i) {
+        pitch[i].store(1.0f);
+        volume[i].store(0.0f);
+    }
+    open = Open();
+}
+
+CSoundService::~CSoundService()
+{
+    if (!open) {
+        return;
+    }
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk*& chunk : chunks) {
+        if (chunk != nullptr) {
+            Mix_FreeChunk(chunk);
+            chunk = nullptr;
+        }
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool CSoundService::Open()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogNoSound("kein Audiogeraet");
+        return false;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kBufferFrames) != 0) {
+        LogNoSound("Mixer konnte nicht geoeffnet werden");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    LoadSounds();
+    if (LoadEngine()) {
+        Mix_HookMusic(&CSoundService::EngineHook, this);
+    }
+    return true;
+}
+
+void CSoundService::LoadSounds()
+{
+    for (size_t i = 0; i < kSoundCount; ++i) {
+        chunks[i] = Mix_LoadWAV(soundfiles::kFiles[i]);
+        if (chunks[i] == nullptr) {
+            std::fprintf(stderr, "Ton %s nicht geladen: %s\n", soundfiles::kFiles[i], SDL_GetError());
+        }
+    }
+}
+
+bool CSoundService::LoadEngine()
+{
+    int rate = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
+        std::fprintf(stderr, "Ton: Motor stumm, Ausgabeformat %u wird nicht gemischt\n", unsigned{format});
+        return false;
+    }
+    // Loaded through the mixer, the loop comes in the device's rate and channels.
+    Mix_Chunk* loop = Mix_LoadWAV(soundfiles::kEngine);
+    if (loop == nullptr) {
+        std::fprintf(stderr, "Ton %s nicht geladen: %s\n", soundfiles::kEngine, SDL_GetError());
+        return false;
+    }
+    const size_t frames = loop->alen / (sizeof(int16_t) * static_cast<size_t>(channels));
+    const auto* samples = reinterpret_cast<const int16_t*>(loop->abuf);
+    engineLoop.resize(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        engineLoop[i] = samples[i * static_cast<size_t>(channels)];
+    }
+    Mix_FreeChunk(loop);
+    return frames > 1;
+}
+
+void CSoundService::Play(ESound sound, float level)
+{
+    if (!open || !enabled.load() || sound >= kSoundCount || chunks[sound] == nullptr) {
+        return;
+    }
+    const int channel = Mix_PlayChannel(-1, chunks[sound], 0);
+    if (channel >= 0) {
+        Mix_Volume(channel, static_cast<int>(std::clamp(level, 0.0f, 1.0f) * kEffectGain * MIX_MAX_VOLUME));
+    }
+}
+
+void CSoundService::SetEngine(EEngineVoice voice, EngineTone tone)
+{
+    if (voice >= kEngineVoiceCount) {
+        return;
+    }
+    pitch[voice].store(std::clamp(tone.pitch, 0.25f, 4.0f));
+    volume[voice].store(std::clamp(tone.volume, 0.0f, 1.0f));
+}
+
+void CSoundService::SetEnabled(bool on)
+{
+    enabled.store(on);
+    if (open && !on) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+void CSoundService::EngineHook(void* self, Uint8* stream, int length)
+{
+    auto* service = static_cast<CSoundService*>(self);
+    const int frames = length / static_cast<int>(sizeof(int16_t)) / service->channels;
+    service->MixEngine(reinterpret_cast<int16_t*>(stream), frames);
+}
+
+void CSoundService::MixEngine(int16_t* out, int frames)
+{
+    // The hook writes first, before the channels are added: the buffer starts silent here.
+    std::fill(out, out + static_cast<ptrdiff_t>(frames) * channels, int16_t{0});
+    const bool on = enabled.load();
+    const auto size = static_cast<double>(engineLoop.size());
+    for (int v = 0; v < kEngineVoiceCount; ++v) {
+        Voice& voice = voices[v];
+        const double step = pitch[v].load();
+        const float target = on ? volume[v].load() * kEngineGain : 0.0f;
+        if (target == 0.0f && voice.volume == 0.0f) {
+            continue;
+        }
+        for (int i = 0; i < frames; ++i) {
+            voice.volume += std::clamp(target - voice.volume, -kVolumeGlide, kVolumeGlide);
+            const auto at = static_cast<size_t>(voice.phase);
+            const double frac = voice.phase - static_cast<double>(at);
+            const double a = engineLoop[at];
+            const double b = engineLoop[(at + 1) % engineLoop.size()];
+            const double sample = (a + (b - a) * frac) * voice.volume;
+            voice.phase = std::fmod(voice.phase + step, size);
+            for (int c = 0; c < channels; ++c) {
+                int16_t& slot = out[i * channels + c];
+                slot = static_cast<int16_t>(std::clamp(slot + sample, -32768.0, 32767.0));
+            }
+        }
+    }
+}

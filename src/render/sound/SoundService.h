@@ -1,0 +1,66 @@
+// The game's sound through SDL_mixer: opened once when first asked for (Get), closed when
+// released with the other services (ReleaseServices), before SDL quits. Effects play on
+// mixer channels; the engine loop is resampled in the mixer's music hook, one voice for
+// the local taxi and one for the nearest other racer, so its pitch follows the thrust
+// smoothly. Without an audio device, or when the mixer cannot open, it logs one line and
+// stays silent: every request is then ignored.
+//
+//     game.AttachSound(CSoundService::Get());
+//
+// Threading: Play, SetEngine and SetEnabled run on the main thread. The engine hook runs
+// on SDL's audio thread and reads only the atomics below and its own voices' state; the
+// main thread never touches that state, and Mix_HookMusic(nullptr) in the destructor
+// waits for a running hook to end before the loop's samples go.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "audio/SoundSink.h"
+#include "core/Singleton.h"
+
+class CSoundService final : public ISoundSink, public TSingleton<CSoundService> {
+public:
+    // How loud a sound at volume 1 plays, below full scale to leave room for a few at once.
+    static constexpr float kEffectGain = 0.8f;
+    static constexpr float kEngineGain = 0.5f;
+
+    CSoundService();
+    ~CSoundService() override;
+    CSoundService(const CSoundService&) = delete;
+    CSoundService& operator=(const CSoundService&) = delete;
+
+    void Play(ESound sound, float volume) override;
+    void SetEngine(EEngineVoice voice, EngineTone tone) override;
+    void SetEnabled(bool on) override;
+    bool IsEnabled() const override { return enabled.load(); }
+    // True once the mixer is open.
+    bool IsOpen() const { return open; }
+
+private:
+    // One engine voice as the audio thread plays it.
+    struct Voice {
+        double phase = 0.0;
+        float volume = 0.0f;
+    };
+
+    bool Open();
+    void LoadSounds();
+    bool LoadEngine();
+    static void EngineHook(void* self, Uint8* stream, int length);
+    void MixEngine(int16_t* out, int frames);
+
+    bool open = false;
+    int channels = 1;
+    std::array<Mix_Chunk*, kSoundCount> chunks{};
+    // The engine loop, first channel only, in the device's rate.
+    std::vector<int16_t> engineLoop;
+    std::atomic<bool> enabled{true};
+    std::array<std::atomic<float>, kEngineVoiceCount> pitch{};
+    std::array<std::atomic<float>, kEngineVoiceCount> volume{};
+    std::array<Voice, kEngineVoiceCount> voices{}; // audio thread only
+};
