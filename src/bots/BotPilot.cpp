@@ -13,10 +13,11 @@ constexpr float kTicksPerSecond = 30.0f;
 // columns per second each second is what the bot counts on.
 constexpr float kAcceleration = 2.0f;
 // Turning the nose round (180 degrees at 150 degrees per second) before it can brake.
-constexpr float kTurnRoundTime = 1.2f;
+constexpr float kTurnRoundTime = 1.3f;
 constexpr float kTurnRate = 150.0f;
 // Velocity errors below this (columns per second) are left alone.
 constexpr float kDeadBand = 0.3f;
+constexpr float kFineDeadBand = 0.1f;
 // Thrust only while the nose is this close to the wanted direction (degrees).
 constexpr float kThrustCone = 25.0f;
 constexpr float kAltitudeBand = 0.06f;
@@ -223,7 +224,10 @@ float CBotPilot::CornerSpeed() const
         return 0.0f;
     }
     const float cosTurn = lengths > 0.0f ? (inX * outX + inZ * outZ) / lengths : 1.0f;
-    return std::max(0.4f, skill.topSpeed * cosTurn * std::fabs(cosTurn));
+    const float turning = std::max(0.4f, skill.topSpeed * cosTurn * std::fabs(cosTurn));
+    // No faster than the next leg allows, should it end in a stop.
+    const float afterEnd = after.kind == WAYPOINT_PASS ? skill.topSpeed : 0.0f;
+    return std::min(turning, SafeSpeed(Length(outX, outZ), afterEnd));
 }
 
 void CBotPilot::Decide(const PlayerState& taxi)
@@ -259,7 +263,8 @@ void CBotPilot::Decide(const PlayerState& taxi)
     }
     const float errorX = wantX - taxi.velocityX * kTicksPerSecond;
     const float errorZ = wantZ - taxi.velocityZ * kTicksPerSecond;
-    wantThrust = Length(errorX, errorZ) > kDeadBand;
+    // Close to a stop every small drift counts.
+    wantThrust = Length(errorX, errorZ) > (distance < 0.6f ? kFineDeadBand : kDeadBand);
     if (wantThrust) {
         thrustHeading = HeadingOf(errorX, errorZ);
         targetHeading = thrustHeading;
