@@ -183,8 +183,7 @@ bool CBotPilot::Arrived(const PlayerState& taxi) const
 void CBotPilot::WatchProgress(const CLevelWorld& level, const PlayerState& taxi, float frameTime)
 {
     const BotWaypoint& w = way[next];
-    const float progress =
-        Length(w.x - taxi.positionX, w.z - taxi.positionZ) + std::fabs(taxi.positionY - w.y);
+    const float progress = Length(w.x - taxi.positionX, w.z - taxi.positionZ) + std::fabs(taxi.positionY - w.y);
     if (progress < bestProgress - 0.2f) {
         bestProgress = progress;
         stuckTime = 0.0f;

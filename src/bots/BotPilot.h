@@ -22,9 +22,9 @@
 #include "rules/TaxiFlight.h"
 
 struct BotSkill {
-    float topSpeed;       // columns per second on a long straight
-    float margin;         // room kept to walls on either side of a straight line
-    float reactionTime;   // seconds between two looks at the situation
+    float topSpeed;     // columns per second on a long straight
+    float margin;       // room kept to walls on either side of a straight line
+    float reactionTime; // seconds between two looks at the situation
 };
 
 class CBotPilot {

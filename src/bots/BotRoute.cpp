@@ -210,8 +210,7 @@ bool CBotRoute::Search(const Node& start, const std::vector<CellRef>& targets, s
     return false;
 }
 
-void CBotRoute::Straighten(const std::vector<Node>& path, EBotTarget kind, float margin,
-                          std::vector<BotWaypoint>& out)
+void CBotRoute::Straighten(const std::vector<Node>& path, EBotTarget kind, float margin, std::vector<BotWaypoint>& out)
 {
     const auto point = [](const Node& n, EBotWaypoint type) {
         return BotWaypoint{static_cast<float>(n.x), static_cast<float>(n.z), AltitudeOf(n.layer), type};

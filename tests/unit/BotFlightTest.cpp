@@ -82,20 +82,14 @@ TEST_P(BotFlight, LandsOnTheGoalAtEverySkill)
 }
 
 // Race levels from their outermost starts, single-player levels from their one start.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotFlight,
-                         ::testing::Values(LevelCase{"Data/Levels/race/race1.txt", 0},
-                                           LevelCase{"Data/Levels/race/race1.txt", 15},
-                                           LevelCase{"Data/Levels/race/race2.txt", 0},
-                                           LevelCase{"Data/Levels/race/race2.txt", 15},
-                                           LevelCase{"Data/Levels/race/race3.txt", 0},
-                                           LevelCase{"Data/Levels/race/race3.txt", 15},
-                                           LevelCase{"Data/Levels/race/race4.txt", 0},
-                                           LevelCase{"Data/Levels/race/race4.txt", 15},
-                                           LevelCase{"Data/Levels/taxi/taxi1.txt", 0},
-                                           LevelCase{"Data/Levels/taxi/taxi2.txt", 0},
-                                           LevelCase{"Data/Levels/taxi/taxi3.txt", 0},
-                                           LevelCase{"Data/Levels/taxi/taxi4.txt", 0},
-                                           LevelCase{"Data/Levels/taxi/taxi5.txt", 0},
-                                           LevelCase{"Data/Levels/taxi/taxi6.txt", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLevels, BotFlight,
+    ::testing::Values(LevelCase{"Data/Levels/race/race1.txt", 0}, LevelCase{"Data/Levels/race/race1.txt", 15},
+                      LevelCase{"Data/Levels/race/race2.txt", 0}, LevelCase{"Data/Levels/race/race2.txt", 15},
+                      LevelCase{"Data/Levels/race/race3.txt", 0}, LevelCase{"Data/Levels/race/race3.txt", 15},
+                      LevelCase{"Data/Levels/race/race4.txt", 0}, LevelCase{"Data/Levels/race/race4.txt", 15},
+                      LevelCase{"Data/Levels/taxi/taxi1.txt", 0}, LevelCase{"Data/Levels/taxi/taxi2.txt", 0},
+                      LevelCase{"Data/Levels/taxi/taxi3.txt", 0}, LevelCase{"Data/Levels/taxi/taxi4.txt", 0},
+                      LevelCase{"Data/Levels/taxi/taxi5.txt", 0}, LevelCase{"Data/Levels/taxi/taxi6.txt", 0}));
 
 } // namespace

@@ -93,7 +93,8 @@ bool CGameSession::FreeSeatFromBotLocked()
 {
     auto highest = members.end();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        if (it->second.botId != nullptr && (highest == members.end() || it->second.botNumber > highest->second.botNumber)) {
+        if (it->second.botId != nullptr &&
+            (highest == members.end() || it->second.botNumber > highest->second.botNumber)) {
             highest = it;
         }
     }
@@ -171,8 +172,8 @@ GameInfo CGameSession::GetInfo() const
 GameInfo CGameSession::GetInfo(size_t& bots) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    bots = static_cast<size_t>(std::count_if(members.begin(), members.end(),
-                                             [](const auto& entry) { return entry.second.botId != nullptr; }));
+    bots = static_cast<size_t>(
+        std::count_if(members.begin(), members.end(), [](const auto& entry) { return entry.second.botId != nullptr; }));
     return info;
 }
 

@@ -36,19 +36,20 @@ struct Options {
 
 void PrintUsage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S] "
-                 "[--help]\n"
-                 "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
-                 "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
-                 "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-                 "  --bots N          jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15, Vorgabe 0);\n"
-                 "                    ein Mensch, der einem vollen Spiel beitritt, uebernimmt den Platz eines Bots\n"
-                 "  --bot-skill S     Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
-                 "  --help            diese Hilfe\n"
-                 "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
-                 "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
-                 static_cast<unsigned>(kDefaultRacePort));
+    std::fprintf(
+        out,
+        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S] "
+        "[--help]\n"
+        "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+        "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+        "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+        "  --bots N          jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15, Vorgabe 0);\n"
+        "                    ein Mensch, der einem vollen Spiel beitritt, uebernimmt den Platz eines Bots\n"
+        "  --bot-skill S     Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
+        "  --help            diese Hilfe\n"
+        "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
+        "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
+        static_cast<unsigned>(kDefaultRacePort));
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -94,7 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--bots" && i + 1 < argc) {
             long value = 0;
             if (!ParseCount(argv[++i], 0, static_cast<long>(ServerEnvironment::kMaxBots), value)) {
-                std::fprintf(stderr, "Ungueltige Zahl von Bots (0 bis %zu): %s\n", ServerEnvironment::kMaxBots, argv[i]);
+                std::fprintf(stderr, "Ungueltige Zahl von Bots (0 bis %zu): %s\n", ServerEnvironment::kMaxBots,
+                             argv[i]);
                 return false;
             }
             options.bots = static_cast<size_t>(value);
