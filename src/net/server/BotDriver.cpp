@@ -1,5 +1,9 @@
 #include "net/server/BotDriver.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -29,6 +33,9 @@ void CBotDriver::Step(float frameTime)
 
 int CBotDriver::Run()
 {
+    // Answers to players come first: on a busy machine the bots' frames wait, not the
+    // connection handlers (a late frame just flies longer).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNiceness);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (!IsStopRequested()) {

@@ -30,6 +30,8 @@ public:
     static constexpr int kFrameMs = 33;
     // A late frame flies at most this long (seconds).
     static constexpr float kLongestFrame = 0.1f;
+    // The bot thread's scheduling niceness, below the connection handlers'.
+    static constexpr int kNiceness = 10;
 
     CBotDriver(CGameRegistry& registry, int skill);
     ~CBotDriver() override;
