@@ -11,6 +11,7 @@
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "net/server/BotDriver.h"
+#include "net/server/Server.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -138,6 +139,44 @@ TEST_F(BotSession, BotsLeaveWithTheLastHuman)
     EXPECT_EQ(registry->GetGameCount(), 0u);
     EXPECT_TRUE(game->IsClosed());
     EXPECT_EQ(game->GetInfo().playerCount, 0);
+}
+
+// The server's own bot thread beside its connection threads, on a loopback socket.
+TEST_F(BotSession, TheServersBotThreadFliesWhileAPlayerPolls)
+{
+    CServer server(0, true, levels.Path().string() + "/", env);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(Eventually([&] { return server.IsListening(); }));
+    SocketClient player(server.GetPort());
+    Messages answers;
+    ASSERT_TRUE(player.Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString("PLAYER")})), answers));
+    HelloAnswer hello;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+    CreateGameRequest create;
+    create.name = GameName::FromString("NIGHT");
+    create.maxPlayers = 3;
+    ASSERT_TRUE(
+        player.Exchange(hello.token,
+                        List(EncodeRequest(create), EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {0}}),
+                             EncodeRequest(MessageType::Ready)),
+                        answers));
+    ASSERT_EQ(CountOf(answers, MessageType::RoundStart), 1u); // the bots were ready
+    world.Advance(CGameSession::kStartDelay + 1);
+
+    // Both bots lift off their starts (placed 0.2 above them) while the player keeps polling.
+    EXPECT_TRUE(Eventually(
+        [&] {
+            PositionsAnswer positions;
+            const CMessage* message = nullptr;
+            if (player.Exchange(hello.token, List(EncodeRequest(MessageType::Time)), answers)) {
+                message = Find(answers, MessageType::Positions);
+            }
+            return message != nullptr && DecodeAnswer(*message, positions) && positions.blocks.size() == 3 &&
+                   positions.blocks[1].positionY > 1.3f && positions.blocks[2].positionY > 1.3f;
+        },
+        std::chrono::seconds(10)));
+    player.Close();
+    EXPECT_TRUE(Eventually([&] { return server.GetRegistry()->GetGameCount() == 0; }));
 }
 
 } // namespace
