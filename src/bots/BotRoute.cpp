@@ -171,7 +171,8 @@ bool CBotRoute::Search(const Node& start, const std::vector<CellRef>& targets, s
     cost[first] = 0;
     open.push({0, first});
     while (!open.empty()) {
-        const auto [c, index] = open.top();
+        const uint32_t c = open.top().first;
+        const size_t index = open.top().second;
         open.pop();
         if (c != cost[index]) {
             continue;
