@@ -2,13 +2,16 @@
 //
 //   qublo-server-load --server PATH [--racers N] [--seconds S] [--game-size G]
 //   qublo-server-load --port P [--pid PID] [--racers N] [--seconds S] [--game-size G]
+//                     [--seats N] [--rounds R]
 //
 // With --server it starts PATH itself (multi-game, a free port, one generated level) and
 // stops it afterwards; with --port it uses a server already running on this machine
 // (loopback only) and, given --pid, reports that process's figures.
 //
 // Every racer logs in, the first of each group creates a game of up to G (8) racers and
-// the rest join it; all get ready, so the race runs. Then each racer sends a batch with
+// the rest join it (a game has G seats unless --seats gives more, room a server started
+// with --bots fills with bots; R rounds of the first level, 1 unless --rounds says more);
+// all get ready, so the race runs. Then each racer sends a batch with
 // Time and StateUpdate every 100 ms (spread evenly over the 100 ms) and measures the time
 // to the whole answer batch. Reported: answers per second, p50/p99/max answer latency,
 // the server's CPU time over the measured window and its peak resident memory.
@@ -53,6 +56,8 @@ struct Options {
     int racers = 64;
     int seconds = 10;
     int gameSize = 8;
+    int seats = 0; // 0: the game size
+    int rounds = 1;
 };
 
 struct Racer {
@@ -89,11 +94,16 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.seconds = std::atoi(value);
         else if (arg == "--game-size")
             options.gameSize = std::atoi(value);
+        else if (arg == "--seats")
+            options.seats = std::atoi(value);
+        else if (arg == "--rounds")
+            options.rounds = std::atoi(value);
         else
             return false;
     }
     return (argc % 2 == 1) && (!options.serverPath.empty() || options.port != 0) && options.racers > 0 &&
-           options.racers <= 500 && options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255;
+           options.racers <= 500 && options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255 &&
+           options.seats >= 0 && options.seats <= 255 && options.rounds > 0 && options.rounds <= 255;
 }
 
 std::vector<uint8_t> Batch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages)
@@ -244,7 +254,7 @@ long StatusValue(pid_t pid, const std::string& key)
     return -1;
 }
 
-void SetUpRaces(std::vector<Racer>& racers, int gameSize)
+void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
 {
     for (size_t i = 0; i < racers.size(); ++i) {
         Racer& racer = racers[i];
@@ -264,12 +274,13 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize)
         const size_t last = std::min(racers.size(), first + static_cast<size_t>(gameSize));
         CreateGameRequest create;
         create.name = GameName::FromString("LOAD" + std::to_string(first / gameSize));
-        create.maxPlayers = static_cast<uint8_t>(gameSize);
+        create.maxPlayers = static_cast<uint8_t>(std::max(gameSize, seats));
         create.lateJoin = 1;
         create.spectatorsAllowed = 1;
         std::vector<std::unique_ptr<CMessage>> requests;
         requests.push_back(EncodeRequest(create));
-        requests.push_back(EncodeRequest(ConfigureLevelsRequest{ELevelsMode::Add, {0}}));
+        requests.push_back(EncodeRequest(
+            ConfigureLevelsRequest{ELevelsMode::Add, std::vector<uint8_t>(static_cast<size_t>(rounds), 0)}));
         const auto created = Exchange(racers[first], std::move(requests));
         uint16_t gameId = 0;
         if (created.empty() || created[0]->GetData()[3] != 1 || !DecodeU16Answer(*created[0], gameId)) {
@@ -323,7 +334,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "Aufruf: qublo-server-load (--server PFAD | --port P [--pid PID]) [--racers N] "
-                             "[--seconds S] [--game-size G]\n");
+                             "[--seconds S] [--game-size G] [--seats N] [--rounds R]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -339,7 +350,7 @@ int main(int argc, char** argv)
     for (Racer& racer : racers) {
         racer.fd = Connect(options.port);
     }
-    SetUpRaces(racers, options.gameSize);
+    SetUpRaces(racers, options.gameSize, options.seats, options.rounds);
     for (Racer& racer : racers) {
         fcntl(racer.fd, F_SETFL, fcntl(racer.fd, F_GETFL) | O_NONBLOCK);
     }

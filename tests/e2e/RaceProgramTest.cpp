@@ -5,6 +5,7 @@
 // what the programs show, log or tell a server, never for a while.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +316,89 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     player.Screenshot("server-after");
     EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
     EXPECT_EQ(Occurrences(player.game->Stdout(), "Lade Level "), 2u) << player.Output();
+}
+
+// Nobody else at night: the game joins a game on a server with bots by its address; the
+// bots are in the lobby's list, ready at once, so the player's "Bereit!" starts the race;
+// they race on the player's screen and one of them lands first; the statistics follow.
+TEST(RaceProgram, TheGameRacesTheBotsOfTheDedicatedServer)
+{
+    TempDir serverDir;
+    Process::Options options;
+    options.args = {
+        std::string(QUBLO_BIN_DIR) + "/qublo-server",     "--port", "0", "--bots", "2", "--bot-skill", "3", "--levels",
+        std::string(QUBLO_BIN_DIR) + "/Data/Levels/race/"};
+    options.outputDir = serverDir.Path().string();
+    Process server(options);
+    const uint16_t port = WaitForListeningPort(server, kScreenLimit);
+    ASSERT_NE(port, 0) << server.Stdout() << server.Stderr();
+
+    // A host who opened the game and is ready; it never flies, so only a bot can win.
+    ScoreStore store;
+    store.playerName = "GASTGEBER";
+    CClient host(&store);
+    ASSERT_TRUE(host.Connect("127.0.0.1", port)) << server.Stderr();
+    ASSERT_TRUE(Eventually([&] { return host.GetOwnId() != 0; }));
+    host.CreateGame("NACHTRENNEN", 4, 1, 1, "", {0});
+    ASSERT_TRUE(Eventually([&] { return host.GetCurrentGameId() >= 0; }));
+
+    Player player("night", port);
+    ASSERT_TRUE(player.Ok()) << player.Problem();
+    ASSERT_TRUE(player.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << player.Output();
+    player.Type("Down Return"); // the listed game
+    ASSERT_TRUE(player.Shows(InLobby(4))) << "host, two bots and the player\n" << player.Output();
+    host.SetReady();
+    ASSERT_TRUE(Eventually(
+        [&] {
+            int ready = 0;
+            for (const PlayerListEntry& entry : host.GetPlayerList()) {
+                ready += entry.score.status == PlayerStatus::Ready ? 1 : 0;
+            }
+            return ready == 3; // the host and both bots: the player's ready is the last
+        },
+        kScreenLimit));
+    player.Screenshot("bots-lobby");
+    player.Type("Down Return"); // "Bereit!"
+    ASSERT_TRUE(player.Logs("Lade Level ")) << player.Output();
+    ASSERT_TRUE(player.Shows(ShowsWorld)) << "no world after the countdown";
+
+    // The bots fly: their blocks reach every racer through the server.
+    std::vector<std::string> names;
+    for (const PlayerListEntry& entry : host.GetPlayerList()) {
+        names.push_back(entry.ident.name.ToString());
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "BOT-1"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "BOT-2"), names.end());
+    EXPECT_TRUE(Eventually(
+        [&] {
+            int flying = 0;
+            for (const auto& [id, remote] : host.CopyRemoteTaxis()) {
+                flying += remote.state.positionY > 1.3f ? 1 : 0;
+            }
+            return flying >= 2;
+        },
+        kScreenLimit));
+    player.Screenshot("bots-race");
+
+    // One bot lands first: a win for it, the game is over, the statistics show.
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::optional<GameInfo> info = host.GetGameInfo();
+            return info && info->state == GameState::Finished;
+        },
+        60s))
+        << server.Stdout();
+    ASSERT_TRUE(player.Shows(screen::ShowsMenu)) << "no statistics\n" << player.Output();
+    player.Screenshot("bots-statistics");
+    int botWins = 0;
+    ASSERT_TRUE(Eventually([&] {
+        botWins = 0;
+        for (const PlayerListEntry& entry : host.GetPlayerList()) {
+            botWins += entry.ident.name.ToString().rfind("BOT-", 0) == 0 ? entry.score.wins : 0;
+        }
+        return botWins == 1;
+    }));
+    EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
 }
 
 } // namespace

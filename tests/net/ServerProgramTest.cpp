@@ -47,6 +47,7 @@ TEST_F(ServerProgram, HelpAndBadOptions)
     auto help = Run({"--help"});
     EXPECT_EQ(help->Wait(10s), 0);
     EXPECT_NE(help->Stdout().find("--multi-game"), std::string::npos);
+    EXPECT_NE(help->Stdout().find("qublo-server --bots 3"), std::string::npos);
 
     struct Case {
         std::vector<std::string> args;
@@ -57,6 +58,9 @@ TEST_F(ServerProgram, HelpAndBadOptions)
         {{"--port", "70000"}, "Ungueltiger Port: 70000"},
         {{"--port", "12x"}, "Ungueltiger Port: 12x"},
         {{"--port"}, "Unbekannte Option: --port"},
+        {{"--bots", "16"}, "Ungueltige Zahl von Bots (0 bis 15): 16"},
+        {{"--bots", "-1"}, "Ungueltige Zahl von Bots (0 bis 15): -1"},
+        {{"--bot-skill", "4"}, "Ungueltiges Koennen der Bots (1 bis 3): 4"},
     };
     for (const Case& c : cases) {
         auto bad = Run(c.args);

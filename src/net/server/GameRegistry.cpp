@@ -27,6 +27,7 @@ std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& sett
     if (!game->HasId() || !game->AddPlayer(creator, settings.password)) {
         return nullptr;
     }
+    const size_t bots = game->AddBots(context->Env().bots);
     {
         std::lock_guard<std::mutex> lock(mutex);
         // Checked again: another connection may have created its game meanwhile.
@@ -37,6 +38,9 @@ std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& sett
     }
     context->Log("Spiel %u \"%s\" erstellt von Spieler %u", static_cast<unsigned>(game->GetId()),
                  PrintableText(settings.name.ToString()).c_str(), static_cast<unsigned>(creator.GetPlayerId()));
+    if (bots > 0) {
+        context->Log("Spiel %u: %zu Bots fahren mit", static_cast<unsigned>(game->GetId()), bots);
+    }
     return game;
 }
 
@@ -87,38 +91,45 @@ size_t CGameRegistry::GetGameCount() const
     return games.size();
 }
 
-bool CGameRegistry::IsJoinable(const GameInfo& info)
+bool CGameRegistry::IsJoinable(const GameInfo& info, size_t bots)
 {
-    return info.playerCount < info.maxPlayers && (info.lateJoin == 1 || info.state == GameState::Waiting);
+    return (info.playerCount < info.maxPlayers || bots > 0) && (info.lateJoin == 1 || info.state == GameState::Waiting);
 }
 
-std::vector<GameInfo> CGameRegistry::SnapshotGames() const
+std::vector<std::shared_ptr<CGameSession>> CGameRegistry::ListedGames() const
 {
+    std::lock_guard<std::mutex> lock(mutex);
     std::vector<std::shared_ptr<CGameSession>> listed;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        listed.reserve(games.size());
-        for (const auto& [id, game] : games) {
-            listed.push_back(game);
-        }
+    listed.reserve(games.size());
+    for (const auto& [id, game] : games) {
+        listed.push_back(game);
     }
-    std::vector<GameInfo> infos;
+    return listed;
+}
+
+std::vector<CGameRegistry::Listed> CGameRegistry::SnapshotGames() const
+{
+    const std::vector<std::shared_ptr<CGameSession>> listed = ListedGames();
+    std::vector<Listed> infos;
     infos.reserve(listed.size());
     for (const auto& game : listed) {
-        infos.push_back(game->GetInfo());
+        Listed entry;
+        entry.info = game->GetInfo(entry.bots);
+        infos.push_back(entry);
     }
     return infos;
 }
 
-size_t CGameRegistry::CountMatching(const std::vector<GameInfo>& infos, EGameFilter filter)
+size_t CGameRegistry::CountMatching(const std::vector<Listed>& infos, EGameFilter filter)
 {
     if (filter != EGameFilter::Joinable) {
         return infos.size();
     }
-    return static_cast<size_t>(std::count_if(infos.begin(), infos.end(), &CGameRegistry::IsJoinable));
+    return static_cast<size_t>(
+        std::count_if(infos.begin(), infos.end(), [](const Listed& g) { return IsJoinable(g.info, g.bots); }));
 }
 
-void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, EGameFilter filter, size_t count, uint16_t first,
+void CGameRegistry::PageMatching(const std::vector<Listed>& infos, EGameFilter filter, size_t count, uint16_t first,
                                  std::vector<GameInfo>& out)
 {
     out.clear();
@@ -126,15 +137,15 @@ void CGameRegistry::PageMatching(const std::vector<GameInfo>& infos, EGameFilter
         return;
     }
     size_t toSkip = first > 0 ? first - 1 : 0;
-    for (const GameInfo& info : infos) {
-        if (filter == EGameFilter::Joinable && !IsJoinable(info)) {
+    for (const Listed& listed : infos) {
+        if (filter == EGameFilter::Joinable && !IsJoinable(listed.info, listed.bots)) {
             continue;
         }
         if (toSkip > 0) {
             --toSkip;
             continue;
         }
-        out.push_back(info);
+        out.push_back(listed.info);
         if (out.size() == count) {
             return;
         }
@@ -153,7 +164,7 @@ void CGameRegistry::ListGames(EGameFilter filter, size_t count, uint16_t first, 
 
 CGameRegistry::GameListing CGameRegistry::ListGames(const GameListRequest& request) const
 {
-    const std::vector<GameInfo> infos = SnapshotGames();
+    const std::vector<Listed> infos = SnapshotGames();
     const size_t wanted = request.hasCount == 1 ? request.count : CountMatching(infos, request.filter);
     GameListing listing;
     listing.recordCount = std::min(wanted, kMaxGameListRecords);

@@ -71,13 +71,21 @@ public:
     void GetLobbyIdents(std::vector<PlayerIdent>& out) const;
     void BroadcastToLobby(uint16_t senderId, const ChatText& text);
 
-    static bool IsJoinable(const GameInfo& info);
+    // A human may also take a bot's seat in a full game.
+    static bool IsJoinable(const GameInfo& info, size_t bots = 0);
+    // The listed games in id order, for the bot thread.
+    std::vector<std::shared_ptr<CGameSession>> ListedGames() const;
 
 private:
+    struct Listed {
+        GameInfo info;
+        size_t bots = 0;
+    };
+
     // The listed games' current records in id order, read without holding the registry's lock.
-    std::vector<GameInfo> SnapshotGames() const;
-    static size_t CountMatching(const std::vector<GameInfo>& infos, EGameFilter filter);
-    static void PageMatching(const std::vector<GameInfo>& infos, EGameFilter filter, size_t count, uint16_t first,
+    std::vector<Listed> SnapshotGames() const;
+    static size_t CountMatching(const std::vector<Listed>& infos, EGameFilter filter);
+    static void PageMatching(const std::vector<Listed>& infos, EGameFilter filter, size_t count, uint16_t first,
                              std::vector<GameInfo>& out);
 
     const bool multiGame;

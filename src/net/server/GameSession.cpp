@@ -1,6 +1,9 @@
 #include "net/server/GameSession.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "net/server/ServerClient.h"
 #include "net/server/ServerContext.h"
@@ -31,22 +34,94 @@ CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const C
 
 bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (closed || info.playerCount >= info.maxPlayers || (info.state != GameState::Waiting && info.lateJoin == 0) ||
-        (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
-        return false;
+    std::optional<RoundAnnouncement> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (closed || (info.state != GameState::Waiting && info.lateJoin == 0) ||
+            (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
+            return false;
+        }
+        const uint16_t id = connection.GetPlayerId();
+        if (members.count(id) != 0) {
+            return false;
+        }
+        if (info.playerCount >= info.maxPlayers) {
+            if (!FreeSeatFromBotLocked()) {
+                return false;
+            }
+            // The bot that gave up its seat may have been the last one racing.
+            if (!AnyoneRacingLocked()) {
+                next = AdvanceRoundLocked();
+            }
+        }
+        SessionMember member;
+        member.connection = &connection;
+        member.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
+        members.emplace(id, std::move(member));
+        ++info.memberCount;
+        ++info.playerCount;
     }
-    const uint16_t id = connection.GetPlayerId();
-    if (members.count(id) != 0) {
-        return false;
-    }
-    SessionMember member;
-    member.connection = &connection;
-    member.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
-    members.emplace(id, member);
-    ++info.memberCount;
-    ++info.playerCount;
+    Announce(next);
     return true;
+}
+
+size_t CGameSession::AddBots(size_t count)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    size_t added = 0;
+    while (!closed && added < count && info.playerCount < info.maxPlayers) {
+        auto lease = std::make_unique<CIdLease>(context->PlayerIds());
+        if (!lease->IsValid()) {
+            break;
+        }
+        const uint16_t id = lease->Get();
+        SessionMember bot;
+        bot.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
+        bot.status = PlayerStatus::Ready; // a bot is ready at once
+        bot.botNumber = static_cast<uint8_t>(added + 1);
+        bot.botName = PlayerName::FromString("BOT-" + std::to_string(added + 1));
+        bot.botId = std::move(lease);
+        members.emplace(id, std::move(bot));
+        ++info.memberCount;
+        ++info.playerCount;
+        ++added;
+    }
+    return added;
+}
+
+bool CGameSession::FreeSeatFromBotLocked()
+{
+    auto highest = members.end();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (it->second.botId != nullptr &&
+            (highest == members.end() || it->second.botNumber > highest->second.botNumber)) {
+            highest = it;
+        }
+    }
+    if (highest == members.end()) {
+        return false;
+    }
+    RemoveMemberLocked(highest);
+    return true;
+}
+
+void CGameSession::RemoveMemberLocked(std::map<uint16_t, SessionMember>::iterator found)
+{
+    const bool spectator = found->second.role == PlayerRole::Spectator;
+    members.erase(found);
+    --info.memberCount;
+    if (!spectator) {
+        --info.playerCount;
+    }
+}
+
+size_t CGameSession::HumanCountLocked() const
+{
+    size_t humans = 0;
+    for (const auto& [id, member] : members) {
+        humans += member.botId == nullptr && member.role != PlayerRole::Spectator ? 1 : 0;
+    }
+    return humans;
 }
 
 bool CGameSession::RemovePlayer(uint16_t playerId)
@@ -58,13 +133,12 @@ bool CGameSession::RemovePlayer(uint16_t playerId)
         if (found == members.end()) {
             return false;
         }
-        const bool spectator = found->second.role == PlayerRole::Spectator;
-        members.erase(found);
-        --info.memberCount;
-        if (!spectator) {
-            --info.playerCount;
-        }
-        if (info.playerCount == 0) {
+        RemoveMemberLocked(found);
+        if (HumanCountLocked() == 0) {
+            // Bots race only with someone to race against: they leave with the last human.
+            while (!members.empty()) {
+                RemoveMemberLocked(members.begin());
+            }
             closed = true;
             return true;
         }
@@ -92,6 +166,14 @@ bool CGameSession::IsMember(uint16_t playerId) const
 GameInfo CGameSession::GetInfo() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    return info;
+}
+
+GameInfo CGameSession::GetInfo(size_t& bots) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    bots = static_cast<size_t>(
+        std::count_if(members.begin(), members.end(), [](const auto& entry) { return entry.second.botId != nullptr; }));
     return info;
 }
 
@@ -310,7 +392,7 @@ void CGameSession::LogRound(const RoundAnnouncement& next) const
 void CGameSession::QueueRoundMaps(const std::vector<uint8_t>& bytes)
 {
     for (auto& [id, member] : members) {
-        if (HearsAnnouncement(member)) {
+        if (member.connection != nullptr && HearsAnnouncement(member)) {
             member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
         }
     }
@@ -321,7 +403,10 @@ void CGameSession::QueueRoundStarts()
     uint8_t slot = 0;
     for (auto& [id, member] : members) {
         if (HearsAnnouncement(member)) {
-            member.connection->QueueRoundStart(info, slot, roundStartTime);
+            member.slot = slot;
+            if (member.connection != nullptr) {
+                member.connection->QueueRoundStart(info, slot, roundStartTime);
+            }
             ++slot;
         }
     }
@@ -333,7 +418,8 @@ void CGameSession::GetPlayerIdents(std::vector<PlayerIdent>& out) const
     out.clear();
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
-            out.push_back(member.connection->GetIdent());
+            out.push_back(member.connection != nullptr ? member.connection->GetIdent()
+                                                       : PlayerIdent{id, member.botName});
         }
     }
 }
@@ -386,6 +472,28 @@ void CGameSession::BroadcastChat(uint16_t senderId, const ChatText& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto& [id, member] : members) {
-        member.connection->QueueChatLine(senderId, text);
+        if (member.connection != nullptr) {
+            member.connection->QueueChatLine(senderId, text);
+        }
     }
+}
+
+CGameSession::BotView CGameSession::GetBotView() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    BotView view;
+    view.running = IsRunningLocked() && announcedSerial == roundSerial;
+    view.roundSerial = announcedSerial;
+    view.roundStartTime = roundStartTime;
+    if (info.currentRound < levelKeys.size()) {
+        view.levelKey = levelKeys[info.currentRound];
+    }
+    for (const auto& [id, member] : members) {
+        view.hasBots = view.hasBots || member.botId != nullptr;
+        if (member.role != PlayerRole::Spectator) {
+            view.racers.push_back(
+                RacerView{id, member.botId != nullptr, member.botName, member.status, member.slot, member.stateBlock});
+        }
+    }
+    return view;
 }

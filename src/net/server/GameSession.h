@@ -9,7 +9,12 @@
 // request that holds it has finished. Members are not owned: a connection leaves its
 // game before it goes away.
 //
-// Threading: members' connection threads call everything; each operation holds the
+// Computer drivers (bots) are members without a connection: the server's bot thread flies
+// them and reports their blocks, wins and deaths through the same operations as players'
+// requests. A game keeps them while a human is in it; a human joining a full game takes
+// the seat of the highest-numbered bot.
+//
+// Threading: members' connection threads and the bot thread call everything; each operation holds the
 // game's mutex, and while holding it may take a member's queue lock, never the reverse
 // and never the registry's lock. A round advance decides the new round under the mutex
 // but reads the level file and writes its log line without it, so a slow disk or a
@@ -59,14 +64,20 @@ public:
     // password and the given one differs in its first 10 characters. The first member
     // becomes the creator.
     bool AddPlayer(CServerClient& connection, const Password& password);
-    // True when this removed the last player: the game is then closed for good, so no one
-    // can join it between its emptying and its removal from the registry. Otherwise, when
-    // no one is left racing in the running round, the next round starts.
+    // Up to `count` bots join, named BOT-1, BOT-2, ..., ready at once; never more than the
+    // seats left. The number that joined.
+    size_t AddBots(size_t count);
+    // True when this removed the last human player: the game is then closed for good, its
+    // bots leave, so no one can join it between its emptying and its removal from the
+    // registry. Otherwise, when no one is left racing in the running round, the next round
+    // starts.
     bool RemovePlayer(uint16_t playerId);
     bool IsClosed() const;
     bool IsMember(uint16_t playerId) const;
 
     GameInfo GetInfo() const;
+    // The record and how many of its players are bots (seats a human can take).
+    GameInfo GetInfo(size_t& bots) const;
     bool IsRunning() const;
 
     // Only the creator may change the level list.
@@ -97,13 +108,37 @@ public:
     // Every member's connection gets the chat line, the sender's included.
     void BroadcastChat(uint16_t senderId, const ChatText& text);
 
+    // What the bot thread needs of the game in one look.
+    struct RacerView {
+        uint16_t id = 0;
+        bool bot = false;
+        PlayerName name;
+        PlayerStatus status = PlayerStatus::Joined;
+        uint8_t slot = 0; // start slot in the announced round
+        PlayerStateBlock block;
+    };
+    struct BotView {
+        bool hasBots = false;
+        bool running = false;
+        uint32_t roundSerial = 0; // the announced round; 0 before the first
+        uint32_t roundStartTime = 0;
+        uint8_t levelKey = 0;
+        std::vector<RacerView> racers; // non-spectator members in id order
+    };
+    BotView GetBotView() const;
+
 private:
     struct SessionMember {
-        CServerClient* connection = nullptr;
+        CServerClient* connection = nullptr; // null for a bot
         PlayerStateBlock stateBlock;
         uint8_t wins = 0;
         PlayerStatus status = PlayerStatus::Joined;
         PlayerRole role = PlayerRole::Player;
+        uint8_t slot = 0;
+        // A bot's own name, number and player id (given back when it leaves).
+        PlayerName botName;
+        uint8_t botNumber = 0;
+        std::unique_ptr<CIdLease> botId;
     };
 
     // What a round advance decided; announced once the mutex is released.
@@ -118,6 +153,10 @@ private:
 
     // The caller holds mutex.
     bool IsRunningLocked() const;
+    size_t HumanCountLocked() const;
+    // A full game's seat for a human: the highest-numbered bot leaves. False without bots.
+    bool FreeSeatFromBotLocked();
+    void RemoveMemberLocked(std::map<uint16_t, SessionMember>::iterator found);
     bool AnyoneRacingLocked() const;
     bool RoundHasBegunFor(const SessionMember& member) const;
     bool HearsAnnouncement(const SessionMember& member) const;

@@ -60,6 +60,10 @@ int CServer::Run()
     boundPort.store(port != 0 ? port : LocalPort(listenSocket));
     registry->Context().Log("Server lauscht auf Port %u", static_cast<unsigned>(boundPort.load()));
     listening.store(true);
+    if (registry->Context().Env().bots > 0) {
+        bots = std::make_unique<CBotDriver>(*registry, registry->Context().Env().botSkill);
+        bots->Start();
+    }
 
     while (!IsStopRequested()) {
         SDLNet_CheckSockets(set, kAcceptWaitMs);
@@ -69,6 +73,7 @@ int CServer::Run()
         }
     }
 
+    bots.reset(); // joins the bot thread before the games' connections go
     StopAllConnections();
     SDLNet_FreeSocketSet(set);
     SDLNet_TCP_Close(listenSocket);

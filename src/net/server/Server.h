@@ -7,6 +7,8 @@
 // stop at once and then joins them, so a server with silent clients stops within about
 // one wait slice.
 //
+// A server whose environment asks for bots runs the bot thread while it listens.
+//
 // Threading: the owner constructs, starts, polls IsListening()/GetPort() and destroys;
 // the listener thread runs Run(). connections is guarded by listMutex.
 #pragma once
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "net/BaseThread.h"
+#include "net/server/BotDriver.h"
 #include "net/server/GameRegistry.h"
 #include "net/server/ServerClient.h"
 
@@ -50,6 +53,7 @@ private:
 
     TCPsocket listenSocket = nullptr;
     std::unique_ptr<CGameRegistry> registry;
+    std::unique_ptr<CBotDriver> bots; // while listening, on a server with bots
     std::mutex listMutex;
     std::vector<std::unique_ptr<CServerClient>> connections;
     std::atomic<bool> listening{false};

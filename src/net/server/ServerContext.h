@@ -17,6 +17,8 @@
 #include "net/server/LevelTable.h"
 
 struct ServerEnvironment {
+    static constexpr size_t kMaxBots = 15;
+
     std::function<uint32_t()> clock;                  // server clock in whole seconds
     std::function<uint32_t()> newToken;               // session tokens, never 0
     std::function<void(const std::string& line)> log; // one line, no line end; null: silent
@@ -25,6 +27,9 @@ struct ServerEnvironment {
     std::chrono::milliseconds idleLimit{10000};
     std::chrono::milliseconds messageLimit{2000};
     size_t maxConnections = 512;
+    // Computer drivers in every new game (0 to kMaxBots) and their skill (1 to 3).
+    size_t bots = 0;
+    int botSkill = 2;
     // Where player and game ids come from: the process-wide pools unless a fuzzer or a
     // test wants ids that start afresh.
     CIdPool* playerIds = nullptr;

@@ -1,6 +1,7 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--help] [--version]
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 1..3] [--help]
+//                [--version]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
 // cleanly within a second on SIGINT or SIGTERM, with clients connected or not.
@@ -28,20 +29,29 @@ struct Options {
     uint16_t port = kDefaultRacePort;
     std::string levelDir;
     bool multiGame = false;
+    size_t bots = 0;
+    int botSkill = 2;
     bool help = false;
     bool version = false;
 };
 
 void PrintUsage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help] [--version]\n"
-                 "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
-                 "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
-                 "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-                 "  --help            diese Hilfe\n"
-                 "  --version         die Version\n",
-                 static_cast<unsigned>(kDefaultRacePort));
+    std::fprintf(
+        out,
+        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S] "
+        "[--help] [--version]\n"
+        "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+        "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+        "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+        "  --bots N          jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15, Vorgabe 0);\n"
+        "                    ein Mensch, der einem vollen Spiel beitritt, uebernimmt den Platz eines Bots\n"
+        "  --bot-skill S     Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
+        "  --help            diese Hilfe\n"
+        "  --version         die Version\n"
+        "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
+        "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
+        static_cast<unsigned>(kDefaultRacePort));
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -59,6 +69,18 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
+// A whole number from `low` to `high`.
+bool ParseCount(const char* text, long low, long high, long& value)
+{
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -74,6 +96,21 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 std::fprintf(stderr, "Ungueltiger Port: %s\n", argv[i]);
                 return false;
             }
+        } else if (arg == "--bots" && i + 1 < argc) {
+            long value = 0;
+            if (!ParseCount(argv[++i], 0, static_cast<long>(ServerEnvironment::kMaxBots), value)) {
+                std::fprintf(stderr, "Ungueltige Zahl von Bots (0 bis %zu): %s\n", ServerEnvironment::kMaxBots,
+                             argv[i]);
+                return false;
+            }
+            options.bots = static_cast<size_t>(value);
+        } else if (arg == "--bot-skill" && i + 1 < argc) {
+            long value = 0;
+            if (!ParseCount(argv[++i], 1, 3, value)) {
+                std::fprintf(stderr, "Ungueltiges Koennen der Bots (1 bis 3): %s\n", argv[i]);
+                return false;
+            }
+            options.botSkill = static_cast<int>(value);
         } else if (arg == "--levels" && i + 1 < argc) {
             options.levelDir = argv[++i];
         } else {
@@ -140,10 +177,15 @@ int main(int argc, char** argv)
 
     ServerEnvironment env = DefaultServerEnvironment();
     env.log = &LogLine;
+    env.bots = options.bots;
+    env.botSkill = options.botSkill;
     auto server = std::make_unique<CServer>(options.port, options.multiGame, options.levelDir, env);
     const CGameRegistry& registry = *server->GetRegistry();
     LogLine("Rennlevel aus " + PrintableText(registry.Context().Levels().Directory()) + ": " +
             std::to_string(registry.GetLevelCount()) + (options.multiGame ? ", mehrere Spiele" : ", ein Spiel"));
+    if (options.bots > 0) {
+        LogLine("Bots pro Spiel: " + std::to_string(options.bots) + ", Koennen " + std::to_string(options.botSkill));
+    }
     if (!server->Start()) {
         std::fprintf(stderr, "Server-Thread konnte nicht gestartet werden\n");
         return 1;

@@ -1,0 +1,84 @@
+// A bot's hands on the keys: the way to the goal planned through the level (CBotRoute),
+// then, frame by frame, the keys a player would hold to follow it: turn the nose toward
+// the change of velocity wanted, thrust while the nose points there, climb or descend to
+// each waypoint's altitude, slow down in time for corners and stops (turning round takes
+// more than a second), lift off the start platform, fetch fuel when the tank runs low, and
+// come down on the goal. Skill sets the top speed, the room kept to walls and how often
+// the situation is looked at; the rules stay the rules.
+//
+//     CBotPilot pilot(2);
+//     pilot.BeginRound(world, taxi);                 // world.taxi is the bot's record
+//     per frame: keys = pilot.Fly(world, taxi, frameTime); then the rules' step with keys
+//
+// Threading: the thread that steps the bot.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "bots/BotRoute.h"
+#include "level/LevelWorld.h"
+#include "rules/PlayerState.h"
+#include "rules/TaxiFlight.h"
+
+struct BotSkill {
+    float topSpeed;     // columns per second on a long straight
+    float margin;       // room kept to walls on either side of a straight line
+    float reactionTime; // seconds between two looks at the situation
+};
+
+class CBotPilot {
+public:
+    static constexpr int kLowestSkill = 1;
+    static constexpr int kHighestSkill = 3;
+    // Below this the bot fetches fuel, if it can reach any.
+    static constexpr float kLowFuel = 35.0f;
+
+    // Skill levels out of range are taken as the nearest one.
+    static BotSkill SkillOf(int level);
+
+    explicit CBotPilot(int skillLevel);
+
+    // A new round: the way from the taxi to the level's goal.
+    void BeginRound(const CLevelWorld& level, const PlayerState& taxi);
+    // The keys for this frame of frameTime seconds.
+    TaxiKeys Fly(const CLevelWorld& level, const PlayerState& taxi, float frameTime);
+    bool HasWay() const { return !way.empty(); }
+
+private:
+    void PlanToGoal(const CLevelWorld& level, const PlayerState& taxi);
+    bool PlanToFuel(const CLevelWorld& level, const PlayerState& taxi);
+    void TakeWay(const PlayerState& taxi);
+    void CheckFuel(const CLevelWorld& level, const PlayerState& taxi);
+    void Advance(const PlayerState& taxi);
+    bool Arrived(const PlayerState& taxi) const;
+    void Decide(const PlayerState& taxi);
+    void WatchProgress(const CLevelWorld& level, const PlayerState& taxi, float frameTime);
+    // The speed from which the taxi can still turn round and slow to `end` within `distance`.
+    static float SafeSpeed(float distance, float end);
+    float CornerSpeed() const;
+    TaxiKeys Keys(const PlayerState& taxi, float frameTime) const;
+
+    BotSkill skill;
+    std::unique_ptr<CBotRoute> route;
+    std::vector<BotWaypoint> planned;
+    std::vector<BotWaypoint> way;
+    size_t next = 0;
+    float fromX = 0.0f; // where the first leg of the way begins
+    float fromZ = 0.0f;
+    bool toFuel = false;
+    CellRef fuelCell;
+
+    // What the last look decided.
+    bool wantThrust = false;
+    float thrustHeading = 0.0f;
+    float targetHeading = 0.0f;
+    bool wantClimb = false;
+    bool wantDescend = false;
+    float sinceLook = 0.0f;
+
+    float bestProgress = 0.0f;
+    float stuckTime = 0.0f;
+    float planWait = 0.0f;
+    float fuelWait = 0.0f;
+};
