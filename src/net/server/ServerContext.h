@@ -25,6 +25,9 @@ struct ServerEnvironment {
     std::chrono::milliseconds idleLimit{10000};
     std::chrono::milliseconds messageLimit{2000};
     size_t maxConnections = 512;
+    // Live connections one IPv4 address may hold; 0: no such limit (the server inside
+    // the game, whose players may all sit behind one address).
+    size_t maxPerAddress = 0;
     // Where player and game ids come from: the process-wide pools unless a fuzzer or a
     // test wants ids that start afresh.
     CIdPool* playerIds = nullptr;

@@ -1,9 +1,12 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--help]
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--max-connections N]
+//                [--max-per-address N] [--help]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
-// cleanly within a second on SIGINT or SIGTERM, with clients connected or not.
+// cleanly within a second on SIGINT or SIGTERM, with clients connected or not. Unlike the
+// server inside the game it lets one address hold only a few connections, so a single
+// peer cannot take every slot.
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,8 +28,14 @@
 
 namespace {
 
+// The total stays well below select()'s 1024 descriptors.
+constexpr size_t kMaxConnections = 512;
+constexpr size_t kDefaultPerAddress = 16;
+
 struct Options {
     uint16_t port = kDefaultRacePort;
+    size_t maxConnections = kMaxConnections;
+    size_t maxPerAddress = kDefaultPerAddress;
     std::string levelDir;
     bool multiGame = false;
     bool help = false;
@@ -34,13 +43,21 @@ struct Options {
 
 void PrintUsage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--help]\n"
-                 "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
-                 "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
-                 "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-                 "  --help            diese Hilfe\n",
-                 static_cast<unsigned>(kDefaultRacePort));
+    std::fprintf(
+        out,
+        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--max-connections N]\n"
+        "                    [--max-per-address N] [--help]\n"
+        "  --port N               TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+        "  --levels ORDNER        Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+        "  --multi-game           mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+        "  --max-connections N    hoechstens N Verbindungen zugleich, 1 bis %zu, Vorgabe %zu\n"
+        "  --max-per-address N    hoechstens N Verbindungen zugleich von einer Adresse, 1 bis %zu,\n"
+        "                         Vorgabe %zu; weitere werden sofort geschlossen (eine Logzeile je\n"
+        "                         Adresse und Minute). Der Server im Spiel selbst kennt keine solche\n"
+        "                         Grenze und bedient bis zu %zu Verbindungen.\n"
+        "  --help                 diese Hilfe\n",
+        static_cast<unsigned>(kDefaultRacePort), kMaxConnections, kMaxConnections, kMaxConnections, kDefaultPerAddress,
+        kMaxConnections);
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -58,6 +75,22 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
+// A connection count from 1 to kMaxConnections.
+bool ParseCount(const char* text, size_t& count)
+{
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || static_cast<unsigned long>(value) > kMaxConnections) {
+        return false;
+    }
+    count = static_cast<size_t>(value);
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +102,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--port" && i + 1 < argc) {
             if (!ParsePort(argv[++i], options.port)) {
                 std::fprintf(stderr, "Ungueltiger Port: %s\n", argv[i]);
+                return false;
+            }
+        } else if ((arg == "--max-connections" || arg == "--max-per-address") && i + 1 < argc) {
+            if (!ParseCount(argv[++i], arg == "--max-connections" ? options.maxConnections : options.maxPerAddress)) {
+                std::fprintf(stderr, "Ungueltige Anzahl fuer %s: %s\n", arg.c_str(), argv[i]);
                 return false;
             }
         } else if (arg == "--levels" && i + 1 < argc) {
@@ -134,6 +172,8 @@ int main(int argc, char** argv)
 
     ServerEnvironment env = DefaultServerEnvironment();
     env.log = &LogLine;
+    env.maxConnections = options.maxConnections;
+    env.maxPerAddress = options.maxPerAddress;
     auto server = std::make_unique<CServer>(options.port, options.multiGame, options.levelDir, env);
     const CGameRegistry& registry = *server->GetRegistry();
     LogLine("Rennlevel aus " + PrintableText(registry.Context().Levels().Directory()) + ": " +
