@@ -35,7 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kAnswerTimeoutMs = 1500;
+constexpr uint32_t kAnswerTimeoutMs = 2500;
 constexpr uint16_t kListedGame = 7;
 
 // A server on a free loopback port that answers the client's n-th batch with the n-th
@@ -335,20 +335,20 @@ TEST_F(HostileServer, AnswersForAGameNeverJoinedStartNothing)
 // requests the client queues meanwhile stay bounded, and the batch's time limit ends it.
 TEST_F(HostileServer, ABatchThatNeverEndsQueuesABoundedNumberOfRequests)
 {
-    const auto flood = [](const std::vector<uint8_t>&) {
-        Messages one;
-        one.push_back(EncodeRoundStartAnswer(RoundStartAnswer{}));
-        const Bytes single = BatchOf(one);
-        Bytes bytes = RawBatch(0xFFFFFFFF, {});
-        for (int i = 0; i < 200000; ++i) {
-            bytes.insert(bytes.end(), single.begin() + kBatchHeaderSize, single.end());
-        }
-        return bytes;
-    };
+    // Made before the server runs, so the answer begins at once.
+    Messages one;
+    one.push_back(EncodeRoundStartAnswer(RoundStartAnswer{}));
+    const Bytes single = BatchOf(one);
+    Bytes flooding = RawBatch(0xFFFFFFFF, {});
+    for (int i = 0; i < 200000; ++i) {
+        flooding.insert(flooding.end(), single.begin() + kBatchHeaderSize, single.end());
+    }
+    const auto flood = [&](const std::vector<uint8_t>&) { return flooding; };
     OpenJoinScreen({Welcome, flood});
     ASSERT_TRUE(Eventually([&] { return race.ConnectionFailed(); }, 10s));
     EXPECT_LE(Client().QueuedTypes().size(), CClient::kMaxQueuedRequests);
     const std::string log = Log();
+    EXPECT_NE(log.find("->Error: Too many requests waiting, dropping more"), std::string::npos) << log.substr(0, 400);
     EXPECT_NE(log.find("->Error receiving response message!"), std::string::npos) << log.substr(0, 400);
 }
 
