@@ -3,6 +3,7 @@
 //   qublo-server-load --server PATH [--racers N] [--seconds S] [--game-size G]
 //   qublo-server-load --port P [--pid PID] [--racers N] [--seconds S] [--game-size G]
 //                     [--seats N] [--rounds R]
+//   ... --churn [--report-every S] [--seed N]
 //
 // With --server it starts PATH itself (multi-game, a free port, one generated level) and
 // stops it afterwards; with --port it uses a server already running on this machine
@@ -11,42 +12,43 @@
 // Every racer logs in, the first of each group creates a game of up to G (8) racers and
 // the rest join it (a game has G seats unless --seats gives more, room a server started
 // with --bots fills with bots; R rounds of the first level, 1 unless --rounds says more);
-// all get ready, so the race runs. Then each racer sends a batch with
-// Time and StateUpdate every 100 ms (spread evenly over the 100 ms) and measures the time
-// to the whole answer batch. Reported: answers per second, p50/p99/max answer latency,
-// the server's CPU time over the measured window and its peak resident memory.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+// all get ready, so the race runs. Then each racer sends a batch with Time and StateUpdate every 100 ms (spread evenly
+// over the 100 ms) and measures the time to the whole answer batch. Reported: answers per second, p50/p99/max answer
+// latency, the server's CPU time over the measured window and its peak resident memory.
+//
+// --churn runs racers that come and go instead (Churn.h): a table of the server's
+// descriptors, threads, memory and the answers' latency every --report-every seconds
+// (60), and exit status 1 on a malformed answer, a racer dropped unasked, or descriptors
+// or threads that do not come back to their level before the first racer.
+//
+// Racers connect from 127.1.0.1 to 127.1.0.64 in turn, so the server's limit of
+// connections per address does not turn them away.
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Churn.h"
+#include "LoadSupport.h"
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
-#include "support/DedicatedServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 struct Options {
@@ -58,6 +60,10 @@ struct Options {
     int gameSize = 8;
     int seats = 0; // 0: the game size
     int rounds = 1;
+    bool churn = false;
+    int reportSeconds = 60;
+    unsigned seed = 1;
+    bool help = false;
 };
 
 struct Racer {
@@ -71,17 +77,26 @@ struct Racer {
     float phase = 0;
 };
 
-[[noreturn]] void Fail(const char* what)
+void PrintUsage(std::FILE* out)
 {
-    std::fprintf(stderr, "qublo-server-load: %s\n", what);
-    std::exit(1);
+    std::fprintf(
+        out,
+        "Aufruf: qublo-server-load (--server PFAD | --port P [--pid PID]) [--racers N] [--seconds S]\n"
+        "                         [--game-size G] [--seats N] [--rounds R] [--churn [--report-every S] [--seed N]]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const char* value = argv[i + 1];
+        if (arg == "--churn" || arg == "--help") {
+            (arg == "--churn" ? options.churn : options.help) = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
         if (arg == "--server")
             options.serverPath = value;
         else if (arg == "--port")
@@ -98,76 +113,37 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.seats = std::atoi(value);
         else if (arg == "--rounds")
             options.rounds = std::atoi(value);
+        else if (arg == "--report-every")
+            options.reportSeconds = std::atoi(value);
+        else if (arg == "--seed")
+            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
         else
             return false;
     }
-    return (argc % 2 == 1) && (!options.serverPath.empty() || options.port != 0) && options.racers > 0 &&
-           options.racers <= 500 && options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255 &&
-           options.seats >= 0 && options.seats <= 255 && options.rounds > 0 && options.rounds <= 255;
-}
-
-std::vector<uint8_t> Batch(uint32_t token, const std::vector<std::unique_ptr<CMessage>>& messages)
-{
-    std::vector<uint8_t> bytes;
-    EncodeBatch(token, messages, bytes);
-    return bytes;
-}
-
-bool SendAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t sent = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd out = {fd, POLLOUT, 0};
-            poll(&out, 1, 1000);
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(sent);
-    }
-    return true;
+    return options.help ||
+           ((!options.serverPath.empty() || options.port != 0) && options.racers > 0 && options.racers <= 500 &&
+            options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255 && options.reportSeconds > 0 &&
+            options.seats >= 0 && options.seats <= 255 && options.rounds > 0 && options.rounds <= 255);
 }
 
 // Takes one whole answer batch off the front of the racer's input, if there is one.
-bool TakeBatch(Racer& racer, std::vector<std::unique_ptr<CMessage>>& out)
+bool TakeBatch(Racer& racer, Messages& out)
 {
-    const std::vector<uint8_t>& in = racer.in;
-    if (in.size() < kBatchHeaderSize) {
-        return false;
+    BatchHeader header;
+    const ETake taken = TakeBatch(racer.in, header, out);
+    if (taken == ETake::MALFORMED) {
+        Fail("malformed answer");
     }
-    CWireReader header(in.data(), kBatchHeaderSize);
-    const uint32_t count = header.U32BE(4);
-    size_t at = kBatchHeaderSize;
-    std::vector<std::unique_ptr<CMessage>> messages;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (in.size() - at < 4) {
-            return false;
-        }
-        const size_t length = (size_t{in[at]} << 8) | in[at + 1];
-        if (length < 4) {
-            Fail("malformed answer");
-        }
-        if (in.size() - at < length) {
-            return false;
-        }
-        messages.push_back(std::make_unique<CMessage>(static_cast<uint16_t>(length), in.data() + at));
-        at += length;
-    }
-    racer.in.erase(racer.in.begin(), racer.in.begin() + static_cast<long>(at));
-    out = std::move(messages);
-    return true;
+    return taken == ETake::BATCH;
 }
 
 // Blocking exchange used while setting up.
-std::vector<std::unique_ptr<CMessage>> Exchange(Racer& racer, std::vector<std::unique_ptr<CMessage>> requests)
+Messages Exchange(Racer& racer, Messages requests)
 {
     if (!SendAll(racer.fd, Batch(racer.token, requests))) {
         Fail("send failed during set-up");
     }
-    std::vector<std::unique_ptr<CMessage>> answers;
+    Messages answers;
     const auto end = Clock::now() + 10s;
     while (!TakeBatch(racer, answers)) {
         pollfd in = {racer.fd, POLLIN, 0};
@@ -186,81 +162,13 @@ std::vector<std::unique_ptr<CMessage>> Exchange(Racer& racer, std::vector<std::u
     return answers;
 }
 
-int Connect(uint16_t port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        Fail("cannot connect to the server on loopback");
-    }
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    return fd;
-}
-
-// Starts the server on a port of the system's choosing with one generated level; its
-// output goes to files in the work folder.
-std::unique_ptr<Process> SpawnServer(const std::string& path, const TempDir& work, uint16_t& port)
-{
-    work.Write("levels/1_load.txt", "load test level\n");
-    Process::Options options;
-    options.args = {path, "--multi-game", "--port", "0", "--levels", work.File("levels")};
-    options.outputDir = work.Path().string();
-    auto server = std::make_unique<Process>(options);
-    port = WaitForListeningPort(*server, 10s);
-    if (port == 0) {
-        Fail("the server did not start listening");
-    }
-    return server;
-}
-
-// Seconds of CPU (user + system) the process has used so far.
-double CpuSeconds(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) {
-            stime = std::stoull(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// A /proc/PID/status value in kB ("VmHWM", "VmRSS", "Threads" as a count).
-long StatusValue(pid_t pid, const std::string& key)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::atol(line.c_str() + key.size() + 1);
-        }
-    }
-    return -1;
-}
-
 void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
 {
     for (size_t i = 0; i < racers.size(); ++i) {
         Racer& racer = racers[i];
         char name[16];
         std::snprintf(name, sizeof name, "LOAD%d", static_cast<int>(i));
-        std::vector<std::unique_ptr<CMessage>> hello;
+        Messages hello;
         hello.push_back(EncodeRequest(HelloRequest{PlayerName::FromString(name)}));
         const auto answers = Exchange(racer, std::move(hello));
         HelloAnswer login;
@@ -277,7 +185,7 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
         create.maxPlayers = static_cast<uint8_t>(std::max(gameSize, seats));
         create.lateJoin = 1;
         create.spectatorsAllowed = 1;
-        std::vector<std::unique_ptr<CMessage>> requests;
+        Messages requests;
         requests.push_back(EncodeRequest(create));
         requests.push_back(EncodeRequest(
             ConfigureLevelsRequest{ELevelsMode::Add, std::vector<uint8_t>(static_cast<size_t>(rounds), 0)}));
@@ -287,7 +195,7 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
             Fail("game creation refused");
         }
         for (size_t i = first + 1; i < last; ++i) {
-            std::vector<std::unique_ptr<CMessage>> join;
+            Messages join;
             join.push_back(EncodeRequest(JoinGameRequest{gameId, {}}));
             const auto joined = Exchange(racers[i], std::move(join));
             if (joined.empty() || joined[0]->GetData()[3] != 1) {
@@ -295,7 +203,7 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
             }
         }
         for (size_t i = first; i < last; ++i) {
-            std::vector<std::unique_ptr<CMessage>> ready;
+            Messages ready;
             ready.push_back(EncodeRequest(MessageType::Ready));
             Exchange(racers[i], std::move(ready));
         }
@@ -311,20 +219,34 @@ std::vector<uint8_t> RaceBatch(Racer& racer)
     update.block.positionX = 5.0f + std::sin(racer.phase);
     update.block.positionY = 0.5f;
     update.block.positionZ = 5.0f + std::cos(racer.phase);
-    std::vector<std::unique_ptr<CMessage>> messages;
+    Messages messages;
     messages.push_back(EncodeRequest(MessageType::Time));
     messages.push_back(EncodeRequest(update));
     return Batch(racer.token, messages);
 }
 
-double Percentile(std::vector<double>& values, double p)
+// The server started here is stopped with SIGTERM and must end cleanly too.
+int RunChurnAndStop(const Options& options, std::unique_ptr<Process> spawned, std::unique_ptr<TempDir> work)
 {
-    if (values.empty()) {
-        return 0;
+    ChurnOptions churn;
+    churn.port = options.port;
+    churn.pid = options.pid;
+    churn.racers = options.racers;
+    churn.seconds = options.seconds;
+    churn.gameSize = options.gameSize;
+    churn.reportSeconds = options.reportSeconds;
+    churn.seed = options.seed;
+    int status = RunChurn(churn);
+    if (spawned != nullptr) {
+        spawned->Signal(SIGTERM);
+        const std::optional<int> exit = spawned->Wait(60s);
+        if (exit != 0) {
+            std::printf("the server did not end cleanly after SIGTERM\n");
+            status = 1;
+        }
     }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(index), values.end());
-    return values[index];
+    work.reset();
+    return status;
 }
 
 } // namespace
@@ -333,9 +255,12 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "Aufruf: qublo-server-load (--server PFAD | --port P [--pid PID]) [--racers N] "
-                             "[--seconds S] [--game-size G] [--seats N] [--rounds R]\n");
+        PrintUsage(stderr);
         return 2;
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
     }
     signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<TempDir> work;
@@ -346,14 +271,18 @@ int main(int argc, char** argv)
         options.pid = spawned->Pid();
     }
 
+    if (options.churn) {
+        return RunChurnAndStop(options, std::move(spawned), std::move(work));
+    }
+
     std::vector<Racer> racers(static_cast<size_t>(options.racers));
-    for (Racer& racer : racers) {
-        racer.fd = Connect(options.port);
+    for (size_t i = 0; i < racers.size(); ++i) {
+        racers[i].fd = ConnectSpread(options.port, i);
+        if (racers[i].fd < 0) {
+            Fail("cannot connect to the server on loopback");
+        }
     }
     SetUpRaces(racers, options.gameSize, options.seats, options.rounds);
-    for (Racer& racer : racers) {
-        fcntl(racer.fd, F_SETFL, fcntl(racer.fd, F_GETFL) | O_NONBLOCK);
-    }
 
     const auto interval = 100ms;
     const auto start = Clock::now();
@@ -409,7 +338,7 @@ int main(int argc, char** argv)
                 if (got == 0) Fail("the server closed a racer's connection");
                 break;
             }
-            std::vector<std::unique_ptr<CMessage>> batch;
+            Messages batch;
             while (TakeBatch(racer, batch)) {
                 if (!racer.waiting) continue;
                 racer.waiting = false;

@@ -212,9 +212,18 @@ uint8_t LocalClient::Simple(MessageType type)
     return answer != nullptr ? StatusOf(*answer) : 0xFF;
 }
 
-SocketClient::SocketClient(uint16_t port)
+SocketClient::SocketClient(uint16_t port, const char* from)
 {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && from != nullptr) {
+        sockaddr_in local = {};
+        local.sin_family = AF_INET;
+        if (inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -88,10 +88,11 @@ private:
     size_t outputRead = 0;
 };
 
-// A client on a real loopback socket; every wait is bounded.
+// A client on a real loopback socket; every wait is bounded. from: the loopback address
+// its socket is bound to ("127.0.0.2" and so on), the system's choice when null.
 class SocketClient {
 public:
-    explicit SocketClient(uint16_t port);
+    explicit SocketClient(uint16_t port, const char* from = nullptr);
     ~SocketClient();
     bool Connected() const { return fd >= 0; }
     bool SendBytes(const std::vector<uint8_t>& bytes);

@@ -48,6 +48,8 @@ TEST_F(ServerProgram, HelpAndBadOptions)
     EXPECT_EQ(help->Wait(10s), 0);
     EXPECT_NE(help->Stdout().find("--multi-game"), std::string::npos);
     EXPECT_NE(help->Stdout().find("qublo-server --bots 3"), std::string::npos);
+    EXPECT_NE(help->Stdout().find("--max-per-address N"), std::string::npos) << help->Stdout();
+    EXPECT_NE(help->Stdout().find("--max-connections N"), std::string::npos) << help->Stdout();
 
     struct Case {
         std::vector<std::string> args;
@@ -61,6 +63,9 @@ TEST_F(ServerProgram, HelpAndBadOptions)
         {{"--bots", "16"}, "Ungueltige Zahl von Bots (0 bis 15): 16"},
         {{"--bots", "-1"}, "Ungueltige Zahl von Bots (0 bis 15): -1"},
         {{"--bot-skill", "4"}, "Ungueltiges Koennen der Bots (1 bis 3): 4"},
+        {{"--max-connections", "513"}, "Ungueltige Anzahl fuer --max-connections: 513"},
+        {{"--max-per-address", "0"}, "Ungueltige Anzahl fuer --max-per-address: 0"},
+        {{"--max-per-address", "4x"}, "Ungueltige Anzahl fuer --max-per-address: 4x"},
     };
     for (const Case& c : cases) {
         auto bad = Run(c.args);
@@ -105,6 +110,38 @@ TEST_F(ServerProgram, ServesARaceAndLogsIt)
     EXPECT_NE(log.find("Spiel 0 geschlossen"), std::string::npos) << log;
     server->Signal(SIGTERM);
     EXPECT_EQ(server->Wait(10s), 0);
+}
+
+// Sixteen connections from one address by default, as many as asked for otherwise; the
+// next one from there is closed at once and logged.
+TEST_F(ServerProgram, OneAddressHoldsAtMostItsShareOfConnections)
+{
+    struct Case {
+        std::vector<std::string> args;
+        size_t allowed;
+    };
+    const Case cases[] = {{{}, 16}, {{"--max-per-address", "3"}, 3}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--port", "0", "--levels", levels.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto server = Run(args);
+        const uint16_t port = WaitForPort(*server);
+        ASSERT_NE(port, 0) << server->Stdout();
+        std::vector<std::unique_ptr<SocketClient>> held;
+        for (size_t i = 0; i < c.allowed; ++i) {
+            held.push_back(std::make_unique<SocketClient>(port, "127.0.0.4"));
+            Messages answers;
+            ASSERT_TRUE(held.back()->Exchange(0, List(EncodeRequest(HelloRequest{})), answers)) << i;
+        }
+        SocketClient oneMore(port, "127.0.0.4");
+        EXPECT_TRUE(oneMore.WaitClosed(5s)) << c.allowed;
+        EXPECT_NE(server->Stdout().find("Verbindung von 127.0.0.4:"), std::string::npos) << server->Stdout();
+        SocketClient elsewhere(port, "127.0.0.5");
+        Messages answers;
+        EXPECT_TRUE(elsewhere.Exchange(0, List(EncodeRequest(HelloRequest{})), answers));
+        server->Signal(SIGTERM);
+        EXPECT_EQ(server->Wait(10s), 0);
+    }
 }
 
 TEST_F(ServerProgram, StopsWithinASecondOnEitherSignalWithClientsConnected)

@@ -28,10 +28,10 @@ protected:
         port = server->GetPort();
         ASSERT_NE(port, 0);
     }
-    // Logs a new socket client in; its token in the out parameter.
-    std::unique_ptr<SocketClient> LoggedIn(const std::string& name, uint32_t& token)
+    // Logs a new socket client in (from that loopback address); its token in the out parameter.
+    std::unique_ptr<SocketClient> LoggedIn(const std::string& name, uint32_t& token, const char* from = nullptr)
     {
-        auto client = std::make_unique<SocketClient>(port);
+        auto client = std::make_unique<SocketClient>(port, from);
         Messages answers;
         EXPECT_TRUE(client->Exchange(0, List(EncodeRequest(HelloRequest{PlayerName::FromString(name)})), answers));
         HelloAnswer hello;
@@ -202,6 +202,43 @@ TEST_F(Listener, ConnectionsBeyondTheLimitAreClosedAtAccept)
     uint32_t tokenC = 0;
     auto c = LoggedIn("CHARLIE", tokenC);
     EXPECT_NE(tokenC, 0u);
+}
+
+TEST_F(Listener, OneAddressHoldsAtMostItsShareAndItsRefusalsAreLoggedOnceAMinute)
+{
+    env.maxPerAddress = 2;
+    Launch();
+    const auto refusalLines = [&] {
+        const auto lines = world.LogLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("127.0.0.2") != std::string::npos && line.find("von dieser Adresse") != std::string::npos;
+        });
+    };
+    uint32_t tokens[3] = {};
+    auto first = LoggedIn("ERSTER", tokens[0], "127.0.0.2");
+    auto second = LoggedIn("ZWEITER", tokens[1], "127.0.0.2");
+    auto elsewhere = LoggedIn("ANDERER", tokens[2], "127.0.0.3");
+    ASSERT_NE(tokens[2], 0u) << "another address keeps its own share";
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SocketClient hog(port, "127.0.0.2");
+        ASSERT_TRUE(hog.Connected());
+        EXPECT_TRUE(hog.WaitClosed(5s)) << attempt;
+    }
+    EXPECT_EQ(server->GetConnectionCount(), 3u) << "a refused connection gets no handler";
+    EXPECT_EQ(refusalLines(), 1);
+
+    world.Advance(60);
+    SocketClient later(port, "127.0.0.2");
+    EXPECT_TRUE(later.WaitClosed(5s));
+    EXPECT_EQ(refusalLines(), 2) << "a minute on, the address is reported again";
+
+    first->Close();
+    ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 2; }));
+    uint32_t again = 0;
+    auto replacement = LoggedIn("NEUER", again, "127.0.0.2");
+    EXPECT_NE(again, 0u) << "a slot freed by a closed connection can be taken again";
+    Messages answers;
+    EXPECT_TRUE(second->Exchange(tokens[1], List(EncodeRequest(MessageType::Time)), answers));
 }
 
 TEST_F(Listener, APeerThatClosesBeforeItsAnswerCostsOnlyItsConnection)

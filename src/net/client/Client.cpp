@@ -61,7 +61,7 @@ bool CClient::Connect(const char* host, uint16_t port)
     if (SDLNet_ResolveHost(&address, host, port) != 0 || address.host == INADDR_NONE) {
         return false;
     }
-    std::unique_ptr<CByteStream> opened = CDescriptorStream::Open(address, kConnectTimeoutMs, kAnswerTimeoutMs);
+    std::unique_ptr<CByteStream> opened = CDescriptorStream::Open(address, kConnectTimeoutMs, answerTimeoutMs);
     if (opened == nullptr || !Attach(std::move(opened))) {
         return false;
     }
@@ -105,6 +105,13 @@ bool CClient::QueueMessages(RequestList messages)
         }
     }
     std::lock_guard<std::mutex> lock(queueMutex);
+    if (outQueue.size() + messages.size() > kMaxQueuedRequests) {
+        if (!queueFullLogged) {
+            LogError("->Error: Too many requests waiting, dropping more");
+            queueFullLogged = true;
+        }
+        return false;
+    }
     for (auto& message : messages) {
         outQueue.push_back(std::move(message));
     }
@@ -338,9 +345,9 @@ bool CClient::SendBatch()
     return true;
 }
 
-bool CClient::ReceiveBatch(CByteStream& from, CClientPicture& into)
+bool CClient::ReceiveBatch(CByteStream& from, CClientPicture& into, uint32_t timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint8_t headerBytes[kBatchHeaderSize];
     if (from.Read(headerBytes, sizeof headerBytes, deadline) != EStreamResult::Ok) {
         LogError("->Error Receiving Message!");

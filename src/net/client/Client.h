@@ -52,6 +52,9 @@ public:
     static constexpr uint32_t kAnswerTimeoutMs = 10000;
     // A player sends at most one chat line in this time.
     static constexpr uint64_t kChatIntervalMs = 1000;
+    // Requests waiting to be sent; a batch full of answers that each ask for something
+    // (a server that never ends its batch) must not grow the queue without end.
+    static constexpr size_t kMaxQueuedRequests = 1024;
 
     // store: where the player name comes from (may be null: the name is then empty).
     explicit CClient(const ScoreStore* store, uint32_t refreshInterval = 100, uint32_t pollInterval = 100);
@@ -131,13 +134,16 @@ public:
 
     // One answer batch from the stream, every message handed to the picture; false when
     // the batch cannot be read or a message does not fit its type (the pass fails).
-    static bool ReceiveBatch(CByteStream& from, CClientPicture& into);
-    bool ReceiveBatch(CByteStream& from) { return ReceiveBatch(from, picture); }
+    static bool ReceiveBatch(CByteStream& from, CClientPicture& into, uint32_t timeoutMs = kAnswerTimeoutMs);
+    bool ReceiveBatch(CByteStream& from) { return ReceiveBatch(from, picture, answerTimeoutMs); }
     // One server message's effect; false when it is shorter than its type needs.
     bool HandleMessage(const CMessage& message) { return picture.HandleMessage(message); }
     CClientPicture& Picture() { return picture; }
 
-    // Seams for tests: the C runtime's clock in seconds and a millisecond tick count.
+    // Seams for tests: how long a server may take to answer a batch (before Connect; also
+    // the limit for a write that makes no progress), the C runtime's clock in seconds
+    // and a millisecond tick count.
+    void SetAnswerTimeout(uint32_t milliseconds) { answerTimeoutMs = milliseconds; }
     void SetClocks(std::function<int64_t()> seconds, std::function<uint64_t()> milliseconds);
     // Types of the queued requests, oldest first; and their bytes.
     std::vector<uint8_t> QueuedTypes();
@@ -147,7 +153,7 @@ public:
     // Folder for received level files (default: the system's temporary folder).
     void SetMapFolder(const std::string& folder) { picture.SetMapFolder(folder); }
     // Queues one request (takes ownership); false, and the request dropped, while not
-    // connected.
+    // connected or while kMaxQueuedRequests wait already.
     bool QueueMessage(std::unique_ptr<CMessage> message);
 
 protected:
@@ -173,9 +179,11 @@ private:
     bool netStarted = false;
     const ScoreStore* store;
     const uint32_t pollInterval;
+    uint32_t answerTimeoutMs = kAnswerTimeoutMs; // set before the thread starts
 
     mutable std::mutex queueMutex;
     std::deque<std::unique_ptr<CMessage>> outQueue; // under queueMutex
+    bool queueFullLogged = false;                   // under queueMutex
     bool hasOwnBlock = false;                       // under queueMutex
     PlayerStateBlock ownBlock;                      // under queueMutex
     const PlayerState* ownTaxi = nullptr;           // main thread only

@@ -30,6 +30,13 @@ size_t CServer::GetConnectionCount()
     return connections.size();
 }
 
+size_t CServer::GetConnectionCount(uint32_t host)
+{
+    std::lock_guard<std::mutex> lock(listMutex);
+    const auto count = perAddress.find(host);
+    return count != perAddress.end() ? count->second : 0;
+}
+
 int CServer::Run()
 {
     if (!NetInit()) {
@@ -87,28 +94,69 @@ int CServer::Run()
 void CServer::AcceptPending()
 {
     while (TCPsocket socket = SDLNet_TCP_Accept(listenSocket)) {
+        const IPaddress* address = SDLNet_TCP_GetPeerAddress(socket);
+        const uint32_t host = address != nullptr ? address->host : 0;
         const std::string peer = PeerAddressText(socket);
-        const int fd = SocketDescriptor(socket);
-        if (fd >= FD_SETSIZE) {
-            // Waiting on a socket uses select(), which cannot watch descriptors this high.
-            registry->Context().Log("Verbindung von %s abgewiesen: zu viele offene Dateien", peer.c_str());
+        const ERefusal refusal = Refusal(socket, host);
+        if (refusal != REFUSAL_NONE) {
+            LogRefusal(refusal, host, peer);
             SDLNet_TCP_Close(socket);
             continue;
         }
-        const size_t limit = registry->Context().Env().maxConnections;
-        if (GetConnectionCount() >= limit) {
-            registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen", peer.c_str(), limit);
-            SDLNet_TCP_Close(socket);
-            continue;
-        }
-        if (!AddConnection(socket)) {
+        if (!AddConnection(socket, host)) {
             registry->Context().Log("Verbindung von %s abgewiesen: kein Thread oder keine Spielernummer frei",
                                     peer.c_str());
         }
     }
 }
 
-bool CServer::AddConnection(TCPsocket socket)
+CServer::ERefusal CServer::Refusal(TCPsocket socket, uint32_t host)
+{
+    if (SocketDescriptor(socket) >= FD_SETSIZE) {
+        return REFUSAL_DESCRIPTORS;
+    }
+    const ServerEnvironment& env = registry->Context().Env();
+    if (env.maxPerAddress != 0 && GetConnectionCount(host) >= env.maxPerAddress) {
+        return REFUSAL_ADDRESS;
+    }
+    if (GetConnectionCount() >= env.maxConnections) {
+        return REFUSAL_TOTAL;
+    }
+    return REFUSAL_NONE;
+}
+
+void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer)
+{
+    const CServerContext& context = registry->Context();
+    switch (refusal) {
+    case REFUSAL_DESCRIPTORS:
+        // Waiting on a socket uses select(), which cannot watch descriptors this high.
+        context.Log("Verbindung von %s abgewiesen: zu viele offene Dateien", peer.c_str());
+        break;
+    case REFUSAL_ADDRESS: LogPerAddressRefusal(host, peer); break;
+    case REFUSAL_TOTAL:
+        context.Log("Verbindung von %s abgewiesen: schon %zu Verbindungen", peer.c_str(), context.Env().maxConnections);
+        break;
+    case REFUSAL_NONE: break;
+    }
+}
+
+// One line per address and minute, however often it tries; the table forgets addresses
+// that have been quiet for a minute, so it stays small.
+void CServer::LogPerAddressRefusal(uint32_t host, const std::string& peer)
+{
+    constexpr uint32_t kLogIntervalSeconds = 60;
+    const uint32_t now = registry->Context().Now();
+    std::erase_if(refusalLogged, [&](const auto& entry) { return now - entry.second >= kLogIntervalSeconds; });
+    if (!refusalLogged.emplace(host, now).second) {
+        return;
+    }
+    registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen von dieser Adresse (weitere "
+                            "Versuche werden eine Minute lang nicht gemeldet)",
+                            peer.c_str(), registry->Context().Env().maxPerAddress);
+}
+
+bool CServer::AddConnection(TCPsocket socket, uint32_t host)
 {
     TuneConnection(socket, kSendTimeoutMs);
     auto handler = std::make_unique<CServerClient>(std::make_unique<CSocketStream>(socket), *registry);
@@ -122,10 +170,19 @@ bool CServer::AddConnection(TCPsocket socket)
         if (!handler->Start()) {
             return false;
         }
-        connections.push_back(std::move(handler));
+        connections.push_back(Connection{std::move(handler), host});
+        ++perAddress[host];
     }
     registry->Context().Log("Verbindung %u von %s", id, peer.c_str());
     return true;
+}
+
+void CServer::ForgetLocked(const Connection& connection)
+{
+    const auto count = perAddress.find(connection.host);
+    if (count != perAddress.end() && --count->second == 0) {
+        perAddress.erase(count);
+    }
 }
 
 // Handlers whose connections ended on their own are joined and freed here.
@@ -134,12 +191,14 @@ void CServer::ReclaimEnded()
     std::vector<std::unique_ptr<CServerClient>> ended;
     {
         std::lock_guard<std::mutex> lock(listMutex);
-        for (auto& handler : connections) {
-            if (handler->HasFinished()) {
-                ended.push_back(std::move(handler));
+        std::erase_if(connections, [&](Connection& connection) {
+            if (!connection.handler->HasFinished()) {
+                return false;
             }
-        }
-        std::erase(connections, nullptr);
+            ForgetLocked(connection);
+            ended.push_back(std::move(connection.handler));
+            return true;
+        });
     }
     ended.clear(); // each destructor joins a thread that has already returned
 }
@@ -149,7 +208,11 @@ void CServer::StopAllConnections()
     std::vector<std::unique_ptr<CServerClient>> stopping;
     {
         std::lock_guard<std::mutex> lock(listMutex);
-        stopping.swap(connections);
+        for (Connection& connection : connections) {
+            stopping.push_back(std::move(connection.handler));
+        }
+        connections.clear();
+        perAddress.clear();
     }
     // Ask all first, then wait: the waits overlap instead of adding up.
     for (auto& handler : stopping) {

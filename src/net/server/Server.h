@@ -3,20 +3,26 @@
 //
 // Each pass of the accept loop waits up to 100 ms for a connection, takes every pending
 // one, and reclaims the handlers whose connections have ended. At most the environment's
-// maxConnections (512) are served at once; further ones are closed at accept. Stopping asks every handler to
-// stop at once and then joins them, so a server with silent clients stops within about
+// maxConnections (512) are served at once; further ones are closed at accept. Stopping
+// asks every handler to stop at once and then joins them, so a server with silent
+// clients stops within about
 // one wait slice.
 //
 // A server whose environment asks for bots runs the bot thread while it listens.
+// One peer address may hold at most the environment's maxPerAddress connections (when
+// set): more from it are closed at accept, without a handler thread, and logged once a
+// minute per address so a peer that keeps trying cannot flood the log.
 //
 // Threading: the owner constructs, starts, polls IsListening()/GetPort() and destroys;
-// the listener thread runs Run(). connections is guarded by listMutex.
+// the listener thread runs Run(). connections and perAddress are guarded by listMutex;
+// refusalLogged is the listener thread's own.
 #pragma once
 
 #include <SDL_net.h>
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,21 +47,37 @@ public:
     uint16_t GetPort() const { return boundPort.load(); }
     CGameRegistry* GetRegistry() { return registry.get(); }
     size_t GetConnectionCount();
+    // Live connections from one IPv4 address (network byte order, as SDL_net keeps it).
+    size_t GetConnectionCount(uint32_t host);
 
 protected:
     int Run() override;
 
 private:
-    bool AddConnection(TCPsocket socket);
+    struct Connection {
+        std::unique_ptr<CServerClient> handler;
+        uint32_t host = 0; // the peer's IPv4 address, network byte order
+    };
+
+    enum ERefusal { REFUSAL_NONE, REFUSAL_DESCRIPTORS, REFUSAL_ADDRESS, REFUSAL_TOTAL };
+
+    // Why an accepted socket is turned away, if it is.
+    ERefusal Refusal(TCPsocket socket, uint32_t host);
+    void LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer);
+    void LogPerAddressRefusal(uint32_t host, const std::string& peer);
+    bool AddConnection(TCPsocket socket, uint32_t host);
     void AcceptPending();
     void ReclaimEnded();
     void StopAllConnections();
+    void ForgetLocked(const Connection& connection);
 
     TCPsocket listenSocket = nullptr;
     std::unique_ptr<CGameRegistry> registry;
     std::unique_ptr<CBotDriver> bots; // while listening, on a server with bots
     std::mutex listMutex;
-    std::vector<std::unique_ptr<CServerClient>> connections;
+    std::vector<Connection> connections;
+    std::map<uint32_t, size_t> perAddress;
+    std::map<uint32_t, uint32_t> refusalLogged; // address -> server clock of its last refusal line
     std::atomic<bool> listening{false};
     uint16_t port;
     std::atomic<uint16_t> boundPort{0};

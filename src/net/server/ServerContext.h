@@ -30,6 +30,9 @@ struct ServerEnvironment {
     // Computer drivers in every new game (0 to kMaxBots) and their skill (1 to 3).
     size_t bots = 0;
     int botSkill = 2;
+    // Live connections one IPv4 address may hold; 0: no such limit (the server inside
+    // the game, whose players may all sit behind one address).
+    size_t maxPerAddress = 0;
     // Where player and game ids come from: the process-wide pools unless a fuzzer or a
     // test wants ids that start afresh.
     CIdPool* playerIds = nullptr;

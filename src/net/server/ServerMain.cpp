@@ -1,10 +1,12 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 1..3] [--help]
-//                [--version]
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 1..3]
+//                [--max-connections N] [--max-per-address N] [--help] [--version]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
-// cleanly within a second on SIGINT or SIGTERM, with clients connected or not.
+// cleanly within a second on SIGINT or SIGTERM, with clients connected or not. Unlike the
+// server inside the game it lets one address hold only a few connections, so a single
+// peer cannot take every slot.
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,8 +27,14 @@
 
 namespace {
 
+// The total stays well below select()'s 1024 descriptors.
+constexpr size_t kMaxConnections = 512;
+constexpr size_t kDefaultPerAddress = 16;
+
 struct Options {
     uint16_t port = kDefaultRacePort;
+    size_t maxConnections = kMaxConnections;
+    size_t maxPerAddress = kDefaultPerAddress;
     std::string levelDir;
     bool multiGame = false;
     size_t bots = 0;
@@ -39,19 +47,26 @@ void PrintUsage(std::FILE* out)
 {
     std::fprintf(
         out,
-        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S] "
-        "[--help] [--version]\n"
-        "  --port N          TCP-Port, Vorgabe %u (0: ein freier Port)\n"
-        "  --levels ORDNER   Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
-        "  --multi-game      mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
-        "  --bots N          jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15, Vorgabe 0);\n"
-        "                    ein Mensch, der einem vollen Spiel beitritt, uebernimmt den Platz eines Bots\n"
-        "  --bot-skill S     Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
-        "  --help            diese Hilfe\n"
-        "  --version         die Version\n"
+        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S]\n"
+        "                    [--max-connections N] [--max-per-address N] [--help] [--version]\n"
+        "  --port N               TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+        "  --levels ORDNER        Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
+        "  --multi-game           mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+        "  --bots N               jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15,\n"
+        "                         Vorgabe 0); ein Mensch, der einem vollen Spiel beitritt, uebernimmt den\n"
+        "                         Platz eines Bots\n"
+        "  --bot-skill S          Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
+        "  --max-connections N    hoechstens N Verbindungen zugleich, 1 bis %zu, Vorgabe %zu\n"
+        "  --max-per-address N    hoechstens N Verbindungen zugleich von einer Adresse, 1 bis %zu,\n"
+        "                         Vorgabe %zu; weitere werden sofort geschlossen (eine Logzeile je\n"
+        "                         Adresse und Minute). Der Server im Spiel selbst kennt keine solche\n"
+        "                         Grenze und bedient bis zu %zu Verbindungen.\n"
+        "  --help                 diese Hilfe\n"
+        "  --version              die Version\n"
         "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
         "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
-        static_cast<unsigned>(kDefaultRacePort));
+        static_cast<unsigned>(kDefaultRacePort), kMaxConnections, kMaxConnections, kMaxConnections, kDefaultPerAddress,
+        kMaxConnections);
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -111,6 +126,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             }
             options.botSkill = static_cast<int>(value);
+        } else if ((arg == "--max-connections" || arg == "--max-per-address") && i + 1 < argc) {
+            long value = 0;
+            if (!ParseCount(argv[++i], 1, static_cast<long>(kMaxConnections), value)) {
+                std::fprintf(stderr, "Ungueltige Anzahl fuer %s: %s\n", arg.c_str(), argv[i]);
+                return false;
+            }
+            (arg == "--max-connections" ? options.maxConnections : options.maxPerAddress) = static_cast<size_t>(value);
         } else if (arg == "--levels" && i + 1 < argc) {
             options.levelDir = argv[++i];
         } else {
@@ -179,6 +201,8 @@ int main(int argc, char** argv)
     env.log = &LogLine;
     env.bots = options.bots;
     env.botSkill = options.botSkill;
+    env.maxConnections = options.maxConnections;
+    env.maxPerAddress = options.maxPerAddress;
     auto server = std::make_unique<CServer>(options.port, options.multiGame, options.levelDir, env);
     const CGameRegistry& registry = *server->GetRegistry();
     LogLine("Rennlevel aus " + PrintableText(registry.Context().Levels().Directory()) + ": " +

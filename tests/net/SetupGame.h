@@ -1,0 +1,68 @@
+// The game as the race set-up's tests stand in for it (shared by the set-up's own tests
+// and those against a hostile server).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/DataPaths.h"
+#include "net/NetHarness.h"
+#include "net/client/Client.h"
+#include "net/server/Server.h"
+#include "save/ScoreStore.h"
+#include "view/GameControl.h"
+
+// What the race set-up asks of the game: the client, the local server on the race port
+// (serving the working folder's race levels, as the game's does), the scores.
+class SetupGame : public IGameControl {
+public:
+    explicit SetupGame(uint16_t racePort, uint32_t answerTimeoutMs = CClient::kAnswerTimeoutMs)
+        : port(racePort), answerTimeoutMs(answerTimeoutMs)
+    {
+    }
+
+    CClient* GetClient() override
+    {
+        if (client == nullptr) {
+            client = std::make_unique<CClient>(&scores, 20, 20);
+            client->SetAnswerTimeout(answerTimeoutMs);
+        }
+        return client.get();
+    }
+    CClient* ExistingClient() override { return client.get(); }
+    void DeleteClient() override { client.reset(); }
+    CServer* GetServer() override
+    {
+        if (server == nullptr) {
+            server = std::make_unique<CServer>(port, false, datapaths::kRaceLevelFolder, world.Environment());
+            if (!server->Start()) {
+                return nullptr;
+            }
+        }
+        return server.get();
+    }
+    void DeleteServer() override { server.reset(); }
+    uint16_t GetRacePort() const override { return port; }
+    ScoreStore& Scores() override { return scores; }
+
+    // Play is not the set-up's business.
+    bool StartLevel(int) override { return false; }
+    bool StartNextLevel() override { return false; }
+    bool ContinueAfterLevel() override { return false; }
+    bool Save(bool) override { return false; }
+    void EndToMainMenu() override { }
+    CompletedLevel HoldCompletedLevel() override { return {}; }
+    bool EnterRace(int) override { return false; }
+    void LeaveRace() override { }
+    bool RaceLevelFailed() const override { return false; }
+    void ForgetRaceLevelFailure() override { }
+    std::vector<RankingRow> RaceRanking() override { return {}; }
+
+    TestWorld world;
+    ScoreStore scores;
+    std::unique_ptr<CClient> client;
+    std::unique_ptr<CServer> server;
+    uint16_t port;
+    uint32_t answerTimeoutMs;
+};
