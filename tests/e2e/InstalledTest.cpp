@@ -77,7 +77,7 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutADisplay)
         {"games/qublo", "--version", "qublo " QUBLO_VERSION "\n"},
         {"games/qublo", "--help", "Aufruf: qublo [--help] [--version]\n"},
         {"games/qublo-server", "--version", "qublo-server " QUBLO_VERSION "\n"},
-        {"games/qublo-server", "--help", "  --version         die Version\n"},
+        {"games/qublo-server", "--help", "  --version              die Version\n"},
         {"bin/qublo-levelcheck", "--version", "qublo-levelcheck " QUBLO_VERSION "\n"},
         {"bin/qublo-levelcheck", "--help", "usage: qublo-levelcheck [--json] FILE...\n"},
     };
@@ -120,7 +120,8 @@ TEST_F(Installed, GameKeepsProgressInTheHomeFolder)
             home.Write(std::string(c.folder) + "/save.dat", broughtSave);
             home.Write(std::string(c.folder) + "/highscore.dat", broughtScores);
         }
-        std::map<std::string, std::string> env = {{"DISPLAY", display.Name()}};
+        // Sound goes nowhere, opened without fail: the log below is read for the game's files.
+        std::map<std::string, std::string> env = {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}};
         std::vector<std::string> unset;
         if (c.setXdg) {
             env["XDG_DATA_HOME"] = (home.Path() / "xdg").string();
