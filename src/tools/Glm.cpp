@@ -29,25 +29,34 @@ std::string DirName(const std::string& path)
 // Looks the library up beside the OBJ file; a library that cannot be opened is fatal.
 class CMaterialFileReader : public tinyobj::MaterialReader {
 public:
-    CMaterialFileReader(std::string folder, std::string& name) : dir(std::move(folder)), libName(name) { }
+    CMaterialFileReader(std::string folder, const GlmOpenLibrary& open, std::string& name)
+        : dir(std::move(folder)), openLibrary(open), libName(name)
+    {
+    }
 
     bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
     {
         const std::string path = dir + matId;
-        std::ifstream stream(path);
-        if (!stream) {
+        std::unique_ptr<std::istream> stream = openLibrary(path);
+        if (!stream || !*stream) {
             FailMissingFile("_glmReadMTL() failed: can't open material file", path);
         }
         libName = matId;
-        tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
+        tinyobj::LoadMtl(matMap, materials, stream.get(), warn, err);
         return true;
     }
 
 private:
     std::string dir;
+    const GlmOpenLibrary& openLibrary;
     std::string& libName;
 };
+
+std::unique_ptr<std::istream> OpenFile(const std::string& path)
+{
+    return std::make_unique<std::ifstream>(path);
+}
 
 bool InRange(int index, size_t count)
 {
@@ -137,19 +146,25 @@ bool Normalize(GlmVec3& v)
 
 std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
 {
-    auto model = std::make_unique<GlmModel>();
-    model->pathname = path;
-    std::ifstream stream(model->pathname);
+    std::ifstream stream(path);
     if (!stream) {
-        FailMissingFile("glmReadOBJ() failed: can't open data file", model->pathname);
+        FailMissingFile("glmReadOBJ() failed: can't open data file", path);
     }
+    return glmReadOBJStream(path, stream, OpenFile);
+}
+
+std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& stream,
+                                           const GlmOpenLibrary& openLibrary)
+{
+    auto model = std::make_unique<GlmModel>();
+    model->pathname = pathname;
 
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn;
     std::string err;
-    CMaterialFileReader materialReader(DirName(model->pathname), model->mtllibname);
+    CMaterialFileReader materialReader(DirName(model->pathname), openLibrary, model->mtllibname);
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, false, false)) {
         std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
     }
