@@ -142,6 +142,35 @@ bool Normalize(GlmVec3& v)
     return true;
 }
 
+// Whether the box's extents and centre sums stay finite in float (near the float limit they
+// overflow, and a model of huge but finite coordinates must still fit the unit cube).
+bool FitsInFloat(const GlmVec3& low, const GlmVec3& high)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(high[axis] - low[axis]) || !std::isfinite(high[axis] + low[axis])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Real>
+float ScaleIntoUnitCube(std::vector<GlmVec3>& vertices, const GlmVec3& low, const GlmVec3& high)
+{
+    const Real extent =
+        std::max({Real(high[0]) - Real(low[0]), Real(high[1]) - Real(low[1]), Real(high[2]) - Real(low[2])});
+    if (!(extent > 0) || !std::isfinite(extent)) {
+        return 0.0f;
+    }
+    const Real scale = Real(2) / extent;
+    for (GlmVec3& v : vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            v[axis] = static_cast<float>((Real(v[axis]) - (Real(high[axis]) + Real(low[axis])) / Real(2)) * scale);
+        }
+    }
+    return static_cast<float>(scale);
+}
+
 } // namespace
 
 std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
@@ -205,17 +234,8 @@ float glmUnitize(GlmModel& model)
             high[axis] = std::max(high[axis], v[axis]);
         }
     }
-    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-    if (!(extent > 0.0f) || !std::isfinite(extent)) {
-        return 0.0f;
-    }
-    const float scale = 2.0f / extent;
-    for (GlmVec3& v : model.vertices) {
-        for (int axis = 0; axis < 3; ++axis) {
-            v[axis] = (v[axis] - (high[axis] + low[axis]) / 2.0f) * scale;
-        }
-    }
-    return scale;
+    return FitsInFloat(low, high) ? ScaleIntoUnitCube<float>(model.vertices, low, high)
+                                  : ScaleIntoUnitCube<double>(model.vertices, low, high);
 }
 
 void glmFacetNormals(GlmModel& model)

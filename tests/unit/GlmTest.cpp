@@ -70,6 +70,15 @@ TEST_F(ModelKit, UnitizeCentresAndFitsTheLargestExtent)
     ExpectVec(model->vertices[6], {1.0f, 0.5f, 0.5f}, "corner (5, 4, 5)");
 }
 
+TEST_F(ModelKit, UnitizeFitsCoordinatesNearTheFloatLimit)
+{
+    // The centre's sum 3e38 + 2e38 overflows a float.
+    std::unique_ptr<GlmModel> model = Read("v 3e38 0 0\nv 2e38 0 0\nv 3e38 1e37 0\nf 1 2 3\n");
+    EXPECT_GT(glmUnitize(*model), 0.0f);
+    ExpectVec(model->vertices[0], {1.0f, -0.1f, 0.0f}, "corner (3e38, 0, 0)");
+    ExpectVec(model->vertices[1], {-1.0f, -0.1f, 0.0f}, "corner (2e38, 0, 0)");
+}
+
 TEST_F(ModelKit, UnitizeLeavesAModelWithoutExtent)
 {
     std::unique_ptr<GlmModel> model = Read("v 2 2 2\nv 2 2 2\nv 2 2 2\nf 1 2 3\n");
