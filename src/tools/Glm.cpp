@@ -155,7 +155,7 @@ bool FitsInFloat(const GlmVec3& low, const GlmVec3& high)
 }
 
 template <typename Real>
-float ScaleIntoUnitCube(std::vector<GlmVec3>& vertices, const GlmVec3& low, const GlmVec3& high)
+float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high)
 {
     const Real extent =
         std::max({Real(high[0]) - Real(low[0]), Real(high[1]) - Real(low[1]), Real(high[2]) - Real(low[2])});
@@ -163,7 +163,12 @@ float ScaleIntoUnitCube(std::vector<GlmVec3>& vertices, const GlmVec3& low, cons
         return 0.0f;
     }
     const Real scale = Real(2) / extent;
-    for (GlmVec3& v : vertices) {
+    if (!std::isfinite(static_cast<float>(scale))) {
+        std::fprintf(stderr, "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
+                     model.pathname.c_str());
+        return 0.0f;
+    }
+    for (GlmVec3& v : model.vertices) {
         for (int axis = 0; axis < 3; ++axis) {
             v[axis] = static_cast<float>((Real(v[axis]) - (Real(high[axis]) + Real(low[axis])) / Real(2)) * scale);
         }
@@ -234,8 +239,8 @@ float glmUnitize(GlmModel& model)
             high[axis] = std::max(high[axis], v[axis]);
         }
     }
-    return FitsInFloat(low, high) ? ScaleIntoUnitCube<float>(model.vertices, low, high)
-                                  : ScaleIntoUnitCube<double>(model.vertices, low, high);
+    return FitsInFloat(low, high) ? ScaleIntoUnitCube<float>(model, low, high)
+                                  : ScaleIntoUnitCube<double>(model, low, high);
 }
 
 void glmFacetNormals(GlmModel& model)

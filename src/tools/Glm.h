@@ -68,7 +68,8 @@ using GlmOpenLibrary = std::function<std::unique_ptr<std::istream>(const std::st
 std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& obj, const GlmOpenLibrary& openLibrary);
 
 // Centres the bounding box on the origin and scales uniformly so the largest extent
-// becomes 2. Returns the scale factor, 0 for a model without extent (left unchanged).
+// becomes 2. Returns the scale factor, 0 for a model without extent, or one too small for
+// a float scale factor (logged); such a model is left unchanged.
 float glmUnitize(GlmModel& model);
 
 // One unit normal per triangle from its winding (counter-clockwise faces the viewer);

@@ -81,9 +81,19 @@ TEST_F(ModelKit, UnitizeFitsCoordinatesNearTheFloatLimit)
 
 TEST_F(ModelKit, UnitizeLeavesAModelWithoutExtent)
 {
-    std::unique_ptr<GlmModel> model = Read("v 2 2 2\nv 2 2 2\nv 2 2 2\nf 1 2 3\n");
-    EXPECT_EQ(glmUnitize(*model), 0.0f);
-    ExpectVec(model->vertices[0], {2.0f, 2.0f, 2.0f}, "single point");
+    const struct Case {
+        const char* obj;
+        GlmVec3 first;
+    } cases[] = {
+        {"v 2 2 2\nv 2 2 2\nv 2 2 2\nf 1 2 3\n", {2.0f, 2.0f, 2.0f}},
+        // One denormal wide: 2 divided by it overflows a float.
+        {"v 0 1e-45 0\nv 0 0 0\nv 0 0 0\nf 1 2 3\n", {0.0f, 1e-45f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GlmModel> model = Read(c.obj);
+        EXPECT_EQ(glmUnitize(*model), 0.0f) << c.obj;
+        ExpectVec(model->vertices[0], c.first, c.obj);
+    }
 }
 
 TEST_F(ModelKit, FacetNormalsPointOutwards)
