@@ -89,19 +89,18 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
-// Makes renames, creations and removals in path's folder durable.
-bool SyncFolder(const char* path)
+// Makes renames, creations and removals in path's folder durable. Best effort: some file
+// systems refuse to sync a folder, and the order of the steps is what keeps a save whole.
+void SyncFolder(const char* path)
 {
     const std::string text(path);
     const size_t slash = text.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        return false;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
     }
-    const bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -146,7 +145,9 @@ bool FinishPendingSave(const char* savePath, const char* highscorePath)
             return false;
         }
     }
-    return SyncFolder(savePath) && SyncFolder(highscorePath) && unlink(marker.c_str()) == 0;
+    SyncFolder(savePath);
+    SyncFolder(highscorePath);
+    return unlink(marker.c_str()) == 0;
 }
 
 // Steps 1 to 3 for the two new contents.
@@ -154,14 +155,14 @@ bool ReplaceBoth(const char* savePath, const std::string& save, const char* high
 {
     const std::string saveTemp = TempPath(savePath);
     const std::string highTemp = TempPath(highscorePath);
-    if (!WriteDurably(saveTemp, save) || !WriteDurably(highTemp, high)) {
+    const std::string marker = MarkerPath(savePath);
+    if (!WriteDurably(saveTemp, save) || !WriteDurably(highTemp, high) || !WriteDurably(marker, std::string())) {
+        unlink(marker.c_str()); // first: without it the temporary files are ignored
         unlink(saveTemp.c_str());
         unlink(highTemp.c_str());
         return false;
     }
-    if (!WriteDurably(MarkerPath(savePath), std::string()) || !SyncFolder(savePath)) {
-        return false;
-    }
+    SyncFolder(savePath);
     return FinishPendingSave(savePath, highscorePath);
 }
 
