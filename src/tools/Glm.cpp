@@ -142,27 +142,20 @@ bool Normalize(GlmVec3& v)
     return true;
 }
 
-// Whether the box's extents and centre sums stay finite in float (near the float limit they
-// overflow, and a model of huge but finite coordinates must still fit the unit cube).
-bool FitsInFloat(const GlmVec3& low, const GlmVec3& high)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(high[axis] - low[axis]) || !std::isfinite(high[axis] + low[axis])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <typename Real>
+// In double: a float sum of two large coordinates overflows, and a float difference
+// between a coordinate and a nearby centre loses the digits a small model lives in.
 float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high)
 {
-    const Real extent =
-        std::max({Real(high[0]) - Real(low[0]), Real(high[1]) - Real(low[1]), Real(high[2]) - Real(low[2])});
-    if (!(extent > 0) || !std::isfinite(extent)) {
+    double centre[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        centre[axis] = (double(high[axis]) + double(low[axis])) / 2.0;
+    }
+    const double extent = std::max(
+        {double(high[0]) - double(low[0]), double(high[1]) - double(low[1]), double(high[2]) - double(low[2])});
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
         return 0.0f;
     }
-    const Real scale = Real(2) / extent;
+    const double scale = 2.0 / extent;
     if (!std::isfinite(static_cast<float>(scale))) {
         std::fprintf(stderr, "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
                      model.pathname.c_str());
@@ -170,7 +163,7 @@ float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high
     }
     for (GlmVec3& v : model.vertices) {
         for (int axis = 0; axis < 3; ++axis) {
-            v[axis] = static_cast<float>((Real(v[axis]) - (Real(high[axis]) + Real(low[axis])) / Real(2)) * scale);
+            v[axis] = static_cast<float>((double(v[axis]) - centre[axis]) * scale);
         }
     }
     return static_cast<float>(scale);
@@ -239,8 +232,7 @@ float glmUnitize(GlmModel& model)
             high[axis] = std::max(high[axis], v[axis]);
         }
     }
-    return FitsInFloat(low, high) ? ScaleIntoUnitCube<float>(model, low, high)
-                                  : ScaleIntoUnitCube<double>(model, low, high);
+    return ScaleIntoUnitCube(model, low, high);
 }
 
 void glmFacetNormals(GlmModel& model)

@@ -70,13 +70,29 @@ TEST_F(ModelKit, UnitizeCentresAndFitsTheLargestExtent)
     ExpectVec(model->vertices[6], {1.0f, 0.5f, 0.5f}, "corner (5, 4, 5)");
 }
 
-TEST_F(ModelKit, UnitizeFitsCoordinatesNearTheFloatLimit)
+TEST_F(ModelKit, UnitizeFitsHugeAndTinyModelsExactly)
 {
-    // The centre's sum 3e38 + 2e38 overflows a float.
-    std::unique_ptr<GlmModel> model = Read("v 3e38 0 0\nv 2e38 0 0\nv 3e38 1e37 0\nf 1 2 3\n");
-    EXPECT_GT(glmUnitize(*model), 0.0f);
-    ExpectVec(model->vertices[0], {1.0f, -0.1f, 0.0f}, "corner (3e38, 0, 0)");
-    ExpectVec(model->vertices[1], {-1.0f, -0.1f, 0.0f}, "corner (2e38, 0, 0)");
+    const struct Case {
+        const char* why;
+        const char* obj;
+        GlmVec3 first;
+        GlmVec3 second;
+    } cases[] = {
+        {"the centre's sum 3e38 + 2e38 overflows a float",
+         "v 3e38 0 0\nv 2e38 0 0\nv 3e38 1e37 0\nf 1 2 3\n",
+         {1.0f, -0.1f, 0.0f},
+         {-1.0f, -0.1f, 0.0f}},
+        {"a model a millionth wide, far from the origin",
+         "v 0 0.7320509 0\nv 0 0.732050 0\nv 0 0.732050 0\nf 1 2 3\n",
+         {0.0f, 1.0f, 0.0f},
+         {0.0f, -1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GlmModel> model = Read(c.obj);
+        EXPECT_GT(glmUnitize(*model), 0.0f) << c.why;
+        ExpectVec(model->vertices[0], c.first, c.why);
+        ExpectVec(model->vertices[1], c.second, c.why);
+    }
 }
 
 TEST_F(ModelKit, UnitizeLeavesAModelWithoutExtent)
