@@ -5,12 +5,15 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -24,6 +27,50 @@ std::string DirName(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Lines the parser must not see: vertex weights (which we do not use; the parser turns
+// their joint numbers into int unchecked) and numbers with an exponent of ten or more
+// digits (the parser's exponent can overflow an int). Real models have neither.
+bool Refused(const std::string& line)
+{
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 3, "vw ") == 0) {
+        return true;
+    }
+    size_t digits = 0;
+    bool exponent = false;
+    for (char c : line) {
+        if (exponent && std::isdigit(static_cast<unsigned char>(c))) {
+            if (++digits >= 10) {
+                return true;
+            }
+        } else {
+            exponent = (c == 'e' || c == 'E') || (exponent && digits == 0 && (c == '+' || c == '-'));
+            digits = 0;
+        }
+    }
+    return false;
+}
+
+// The text of in without refused lines, which are counted and logged.
+std::istringstream Screened(std::istream& in, const std::string& path)
+{
+    std::string text;
+    std::string line;
+    size_t refused = 0;
+    while (std::getline(in, line)) {
+        if (Refused(line)) {
+            ++refused;
+        } else {
+            text += line;
+            text += '\n';
+        }
+    }
+    if (refused > 0) {
+        std::fprintf(stderr, "glmReadOBJ(): %zu unlesbare Zeilen in \"%s\" uebergangen\n", refused, path.c_str());
+    }
+    return std::istringstream(text);
 }
 
 // Looks the library up beside the OBJ file; a library that cannot be opened is fatal.
@@ -43,7 +90,8 @@ public:
             FailMissingFile("_glmReadMTL() failed: can't open material file", path);
         }
         libName = matId;
-        tinyobj::LoadMtl(matMap, materials, stream.get(), warn, err);
+        std::istringstream screened = Screened(*stream, path);
+        tinyobj::LoadMtl(matMap, materials, &screened, warn, err);
         return true;
     }
 
@@ -156,7 +204,7 @@ float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high
         return 0.0f;
     }
     const double scale = 2.0 / extent;
-    if (!std::isfinite(static_cast<float>(scale))) {
+    if (!(scale <= std::numeric_limits<float>::max())) {
         std::fprintf(stderr, "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
                      model.pathname.c_str());
         return 0.0f;
@@ -192,7 +240,8 @@ std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& s
     std::string warn;
     std::string err;
     CMaterialFileReader materialReader(DirName(model->pathname), openLibrary, model->mtllibname);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, false, false)) {
+    std::istringstream screened = Screened(stream, model->pathname);
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &screened, &materialReader, false, false)) {
         std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
     }
 

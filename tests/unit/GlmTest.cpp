@@ -167,6 +167,20 @@ TEST_F(ModelKit, FacesWithIndicesOutsideTheFileAreDropped)
     EXPECT_EQ(model->normals.size(), 3u);
 }
 
+TEST_F(ModelKit, LinesThatWouldOverflowTheParserAreSkipped)
+{
+    std::unique_ptr<GlmModel> model = Read("mtllib box.mtl\n"
+                                           "v 0 0 0\nv 1 0 0\nv 9 9 1e2147483648\nv 0 1 0\n"
+                                           "vw 1 1e37 0.5\n"
+                                           "usemtl paint\nf 1 2 3\n",
+                                           "newmtl paint\nKd 0.5 0.5 0.5\nKd 1e2147483649 0 0\n");
+    ASSERT_EQ(model->vertices.size(), 3u);
+    ExpectVec(model->vertices[2], {0.0f, 1.0f, 0.0f}, "the vertex after the skipped one");
+    ASSERT_EQ(model->materials.size(), 1u);
+    EXPECT_FLOAT_EQ(model->materials[0].diffuse[0], 0.5f);
+    EXPECT_EQ(model->triangles.size(), 1u);
+}
+
 TEST_F(ModelKit, MissingObjFileEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
