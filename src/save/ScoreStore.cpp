@@ -11,10 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <sstream>
-#include <vector>
 
 namespace {
 
