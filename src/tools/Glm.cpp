@@ -35,7 +35,8 @@ std::string DirName(const std::string& path)
 bool Refused(const std::string& line)
 {
     const size_t start = line.find_first_not_of(" \t");
-    if (start != std::string::npos && line.compare(start, 3, "vw ") == 0) {
+    if (start != std::string::npos && line.compare(start, 2, "vw") == 0 && start + 2 < line.size() &&
+        (line[start + 2] == ' ' || line[start + 2] == '\t')) {
         return true;
     }
     size_t digits = 0;
