@@ -61,7 +61,7 @@ SEEDS = {
     "extreme_numbers": seed("v 1e38 -1e38 3e38\nv -3e38 1e-45 nan\nv inf 0 0\nv 0 0\nv 1 1 1 0.5\nf 1 2 3\nf 1 4 5\n"),
     "near_float_limit": seed("v 3e38 0 0\nv 2e38 0 0\nv 3e38 1 0\nf 1 2 3\n"),
     "tiny_model_off_centre": seed("v 0 0.7320509 0\nv 0 0.732050 0\nv 0 0.732050 0\nf 1 2 3\n"),
-    "parser_int_overflows": seed("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 1e2147483648\nvw 1 1e37 0.5\n\tvw\t1 inf 0.5\nf 1 2 3\n",
+    "parser_int_overflows": seed("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 1e2147483648\nvw 1 1e37 0.5\n\tvw\t1 1e999 0.5\nf 1 2 3\n",
                                  "newmtl m\nKd 1e2147483649 0 0\n"),
     "flat_model": seed("v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 2 3\nf 3 2 1\n"),
     "library_names": seed("mtllib a.mtl b.mtl\nusemtl missing\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n",
