@@ -5,12 +5,15 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -26,28 +29,83 @@ std::string DirName(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Lines the parser must not see: vertex weights (which we do not use; the parser turns
+// their joint numbers into int unchecked) and numbers with an exponent of ten or more
+// digits (the parser's exponent can overflow an int). Real models have neither.
+bool Refused(const std::string& line)
+{
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 2, "vw") == 0 && start + 2 < line.size() &&
+        (line[start + 2] == ' ' || line[start + 2] == '\t')) {
+        return true;
+    }
+    size_t digits = 0;
+    bool exponent = false;
+    for (char c : line) {
+        if (exponent && std::isdigit(static_cast<unsigned char>(c))) {
+            if (++digits >= 10) {
+                return true;
+            }
+        } else {
+            exponent = (c == 'e' || c == 'E') || (exponent && digits == 0 && (c == '+' || c == '-'));
+            digits = 0;
+        }
+    }
+    return false;
+}
+
+// The text of in without refused lines, which are counted and logged.
+std::istringstream Screened(std::istream& in, const std::string& path)
+{
+    std::string text;
+    std::string line;
+    size_t refused = 0;
+    while (std::getline(in, line)) {
+        if (Refused(line)) {
+            ++refused;
+        } else {
+            text += line;
+            text += '\n';
+        }
+    }
+    if (refused > 0) {
+        std::fprintf(stderr, "glmReadOBJ(): %zu unlesbare Zeilen in \"%s\" uebergangen\n", refused, path.c_str());
+    }
+    return std::istringstream(text);
+}
+
 // Looks the library up beside the OBJ file; a library that cannot be opened is fatal.
 class CMaterialFileReader : public tinyobj::MaterialReader {
 public:
-    CMaterialFileReader(std::string folder, std::string& name) : dir(std::move(folder)), libName(name) { }
+    CMaterialFileReader(std::string folder, const GlmOpenLibrary& open, std::string& name)
+        : dir(std::move(folder)), openLibrary(open), libName(name)
+    {
+    }
 
     bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* matMap, std::string* warn, std::string* err) override
     {
         const std::string path = dir + matId;
-        std::ifstream stream(path);
-        if (!stream) {
+        std::unique_ptr<std::istream> stream = openLibrary(path);
+        if (!stream || !*stream) {
             FailMissingFile("_glmReadMTL() failed: can't open material file", path);
         }
         libName = matId;
-        tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
+        std::istringstream screened = Screened(*stream, path);
+        tinyobj::LoadMtl(matMap, materials, &screened, warn, err);
         return true;
     }
 
 private:
     std::string dir;
+    const GlmOpenLibrary& openLibrary;
     std::string& libName;
 };
+
+std::unique_ptr<std::istream> OpenFile(const std::string& path)
+{
+    return std::make_unique<std::ifstream>(path);
+}
 
 bool InRange(int index, size_t count)
 {
@@ -133,24 +191,58 @@ bool Normalize(GlmVec3& v)
     return true;
 }
 
+// In double: a float sum of two large coordinates overflows, and a float difference
+// between a coordinate and a nearby centre loses the digits a small model lives in.
+float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high)
+{
+    double centre[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        centre[axis] = (double(high[axis]) + double(low[axis])) / 2.0;
+    }
+    const double extent = std::max(
+        {double(high[0]) - double(low[0]), double(high[1]) - double(low[1]), double(high[2]) - double(low[2])});
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        return 0.0f;
+    }
+    const double scale = 2.0 / extent;
+    if (!(scale <= std::numeric_limits<float>::max())) {
+        std::fprintf(stderr, "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
+                     model.pathname.c_str());
+        return 0.0f;
+    }
+    for (GlmVec3& v : model.vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            v[axis] = static_cast<float>((double(v[axis]) - centre[axis]) * scale);
+        }
+    }
+    return static_cast<float>(scale);
+}
+
 } // namespace
 
 std::unique_ptr<GlmModel> glmReadOBJ(const char* path)
 {
-    auto model = std::make_unique<GlmModel>();
-    model->pathname = path;
-    std::ifstream stream(model->pathname);
+    std::ifstream stream(path);
     if (!stream) {
-        FailMissingFile("glmReadOBJ() failed: can't open data file", model->pathname);
+        FailMissingFile("glmReadOBJ() failed: can't open data file", path);
     }
+    return glmReadOBJStream(path, stream, OpenFile);
+}
+
+std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& stream,
+                                           const GlmOpenLibrary& openLibrary)
+{
+    auto model = std::make_unique<GlmModel>();
+    model->pathname = pathname;
 
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn;
     std::string err;
-    CMaterialFileReader materialReader(DirName(model->pathname), model->mtllibname);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, false, false)) {
+    CMaterialFileReader materialReader(DirName(model->pathname), openLibrary, model->mtllibname);
+    std::istringstream screened = Screened(stream, model->pathname);
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &screened, &materialReader, false, false)) {
         std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
     }
 
@@ -190,17 +282,7 @@ float glmUnitize(GlmModel& model)
             high[axis] = std::max(high[axis], v[axis]);
         }
     }
-    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-    if (!(extent > 0.0f) || !std::isfinite(extent)) {
-        return 0.0f;
-    }
-    const float scale = 2.0f / extent;
-    for (GlmVec3& v : model.vertices) {
-        for (int axis = 0; axis < 3; ++axis) {
-            v[axis] = (v[axis] - (high[axis] + low[axis]) / 2.0f) * scale;
-        }
-    }
-    return scale;
+    return ScaleIntoUnitCube(model, low, high);
 }
 
 void glmFacetNormals(GlmModel& model)

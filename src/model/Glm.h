@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +59,17 @@ struct GlmModel {
 // use an index outside the file's arrays are dropped with a log line.
 std::unique_ptr<GlmModel> glmReadOBJ(const char* path);
 
+// Opens a material library by its path for glmReadOBJStream; null when it is missing.
+using GlmOpenLibrary = std::function<std::unique_ptr<std::istream>(const std::string& path)>;
+
+// glmReadOBJ's reading for an OBJ text that is already open: pathname names it (libraries
+// are looked up beside it), openLibrary supplies them. A library it cannot open ends the
+// process just like a missing file.
+std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& obj, const GlmOpenLibrary& openLibrary);
+
 // Centres the bounding box on the origin and scales uniformly so the largest extent
-// becomes 2. Returns the scale factor, 0 for a model without extent (left unchanged).
+// becomes 2. Returns the scale factor, 0 for a model without extent, or one too small for
+// a float scale factor (logged); such a model is left unchanged.
 float glmUnitize(GlmModel& model);
 
 // One unit normal per triangle from its winding (counter-clockwise faces the viewer);

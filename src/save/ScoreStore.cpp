@@ -1,5 +1,6 @@
 #include "save/ScoreStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +11,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <sstream>
-#include <vector>
 
 namespace {
 
 constexpr size_t kMaxKeyLength = 255;
-
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 bool ReadWholeFile(const char* path, std::string& bytes)
 {
@@ -66,43 +63,121 @@ std::optional<int32_t> NextInt(const std::string& text, size_t pos)
     return static_cast<int32_t>(value);
 }
 
-// Writes bytes to a temporary file next to path and renames it over path when complete.
-bool ReplaceFile(const char* path, const std::string& bytes)
+// A save replaces both files as one step (a kill or power cut in between must not pair a
+// new save.dat with an old highscore.dat):
+//   1. write <file>.tmp for both files and fsync them;
+//   2. create <save.dat>.pending: from here on the two temporary files are the save;
+//   3. rename both over their targets, then remove the marker.
+// Load reads the temporary files in place of the targets while the marker exists; the
+// next save first finishes such an interrupted step 3. Leftover temporary files without
+// the marker are an unfinished step 1: ignored by Load and overwritten by the next save.
+std::string TempPath(const char* path)
 {
-    std::string tmpl = std::string(path) + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    return std::string(path) + ".tmp";
+}
+
+std::string MarkerPath(const char* savePath)
+{
+    return std::string(savePath) + ".pending";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info { };
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Makes renames, creations and removals in path's folder durable. Best effort: some file
+// systems refuse to sync a folder, and the order of the steps is what keeps a save whole.
+void SyncFolder(const char* path)
+{
+    const std::string text(path);
+    const size_t slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes bytes to path (created or truncated) and forces them to the disk.
+bool WriteDurably(const std::string& path, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
     }
-    FilePtr file(fdopen(fd, "wb"), fclose);
-    if (!file) {
-        close(fd);
-        unlink(name.data());
+    bool ok = WriteAll(fd, bytes);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+// Step 3 of an interrupted save: every temporary file still there replaces its target.
+bool FinishPendingSave(const char* savePath, const char* highscorePath)
+{
+    const std::string marker = MarkerPath(savePath);
+    if (!Exists(marker)) {
+        return true;
+    }
+    for (const char* path : {savePath, highscorePath}) {
+        const std::string temp = TempPath(path);
+        if (Exists(temp) && std::rename(temp.c_str(), path) != 0) {
+            return false;
+        }
+    }
+    SyncFolder(savePath);
+    SyncFolder(highscorePath);
+    return unlink(marker.c_str()) == 0;
+}
+
+// Steps 1 to 3 for the two new contents.
+bool ReplaceBoth(const char* savePath, const std::string& save, const char* highscorePath, const std::string& high)
+{
+    const std::string saveTemp = TempPath(savePath);
+    const std::string highTemp = TempPath(highscorePath);
+    const std::string marker = MarkerPath(savePath);
+    if (!WriteDurably(saveTemp, save) || !WriteDurably(highTemp, high) || !WriteDurably(marker, std::string())) {
+        unlink(marker.c_str()); // first: without it the temporary files are ignored
+        unlink(saveTemp.c_str());
+        unlink(highTemp.c_str());
         return false;
     }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    ok = std::fflush(file.get()) == 0 && ok;
-    ok = fsync(fileno(file.get())) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
-    // mkstemp creates 0600; a save file is as readable as any other file the player writes.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(name.data(), 0666 & ~mask);
-    if (!ok || std::rename(name.data(), path) != 0) {
-        unlink(name.data());
-        return false;
-    }
-    return true;
+    SyncFolder(savePath);
+    return FinishPendingSave(savePath, highscorePath);
+}
+
+// The file that holds path's current contents: its temporary twin while a save is pending.
+std::string CurrentPath(const char* path, bool pending)
+{
+    std::string temp = TempPath(path);
+    return pending && Exists(temp) ? temp : std::string(path);
 }
 
 } // namespace
 
 bool ScoreStore::Load(const char* savePath, const char* highscorePath)
 {
+    const bool pending = Exists(MarkerPath(savePath));
     std::string save;
-    if (!ReadWholeFile(savePath, save) || save.size() < 4) {
+    if (!ReadWholeFile(CurrentPath(savePath, pending).c_str(), save) || save.size() < 4) {
         return false;
     }
     const auto* raw = reinterpret_cast<const unsigned char*>(save.data());
@@ -113,7 +188,7 @@ bool ScoreStore::Load(const char* savePath, const char* highscorePath)
         playerName = *name;
     }
 
-    std::ifstream highscores(highscorePath);
+    std::ifstream highscores(CurrentPath(highscorePath, pending));
     bestScores.clear();
     if (!highscores) {
         return false;
@@ -142,9 +217,6 @@ bool ScoreStore::Save(const char* savePath, const char* highscorePath) const
         save[i] = static_cast<char>((level >> (8 * i)) & 0xFF);
     }
     save += playerName;
-    if (!ReplaceFile(savePath, save)) {
-        return false;
-    }
 
     std::ostringstream lines;
     for (const auto& [key, score] : bestScores) {
@@ -152,7 +224,7 @@ bool ScoreStore::Save(const char* savePath, const char* highscorePath) const
             lines << key << ' ' << score << '\n';
         }
     }
-    return ReplaceFile(highscorePath, lines.str());
+    return FinishPendingSave(savePath, highscorePath) && ReplaceBoth(savePath, save, highscorePath, lines.str());
 }
 
 bool ScoreStore::OfferScore(const char* key, int32_t score)

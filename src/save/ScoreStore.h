@@ -20,8 +20,10 @@ public:
     // unreadable and changes nothing.
     bool Load(const char* savePath, const char* highscorePath);
 
-    // Each file goes to a temporary file beside it and replaces the old one only once
-    // completely written, so a failed save never destroys the previous one.
+    // Both files are written to temporary files beside them (<file>.tmp) and replace the
+    // old pair together, marked by <savePath>.pending while they do: a save that fails or
+    // is killed leaves either the old pair or the new one, and the next save removes what
+    // it left behind. Load and Save must always be given the same two paths.
     bool Save(const char* savePath, const char* highscorePath) const;
 
     // Keeps the higher score per key; true when the table changed. Negative scores are refused.

@@ -70,11 +70,46 @@ TEST_F(ModelKit, UnitizeCentresAndFitsTheLargestExtent)
     ExpectVec(model->vertices[6], {1.0f, 0.5f, 0.5f}, "corner (5, 4, 5)");
 }
 
+TEST_F(ModelKit, UnitizeFitsHugeAndTinyModelsExactly)
+{
+    const struct Case {
+        const char* why;
+        const char* obj;
+        GlmVec3 first;
+        GlmVec3 second;
+    } cases[] = {
+        {"the centre's sum 3e38 + 2e38 overflows a float",
+         "v 3e38 0 0\nv 2e38 0 0\nv 3e38 1e37 0\nf 1 2 3\n",
+         {1.0f, -0.1f, 0.0f},
+         {-1.0f, -0.1f, 0.0f}},
+        {"a model a millionth wide, far from the origin",
+         "v 0 0.7320509 0\nv 0 0.732050 0\nv 0 0.732050 0\nf 1 2 3\n",
+         {0.0f, 1.0f, 0.0f},
+         {0.0f, -1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GlmModel> model = Read(c.obj);
+        EXPECT_GT(glmUnitize(*model), 0.0f) << c.why;
+        ExpectVec(model->vertices[0], c.first, c.why);
+        ExpectVec(model->vertices[1], c.second, c.why);
+    }
+}
+
 TEST_F(ModelKit, UnitizeLeavesAModelWithoutExtent)
 {
-    std::unique_ptr<GlmModel> model = Read("v 2 2 2\nv 2 2 2\nv 2 2 2\nf 1 2 3\n");
-    EXPECT_EQ(glmUnitize(*model), 0.0f);
-    ExpectVec(model->vertices[0], {2.0f, 2.0f, 2.0f}, "single point");
+    const struct Case {
+        const char* obj;
+        GlmVec3 first;
+    } cases[] = {
+        {"v 2 2 2\nv 2 2 2\nv 2 2 2\nf 1 2 3\n", {2.0f, 2.0f, 2.0f}},
+        // One denormal wide: 2 divided by it overflows a float.
+        {"v 0 1e-45 0\nv 0 0 0\nv 0 0 0\nf 1 2 3\n", {0.0f, 1e-45f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GlmModel> model = Read(c.obj);
+        EXPECT_EQ(glmUnitize(*model), 0.0f) << c.obj;
+        ExpectVec(model->vertices[0], c.first, c.obj);
+    }
 }
 
 TEST_F(ModelKit, FacetNormalsPointOutwards)
@@ -130,6 +165,20 @@ TEST_F(ModelKit, FacesWithIndicesOutsideTheFileAreDropped)
     glmFacetNormals(*model);
     glmVertexNormals(*model, 90.0f);
     EXPECT_EQ(model->normals.size(), 3u);
+}
+
+TEST_F(ModelKit, LinesThatWouldOverflowTheParserAreSkipped)
+{
+    std::unique_ptr<GlmModel> model = Read("mtllib box.mtl\n"
+                                           "v 0 0 0\nv 1 0 0\nv 9 9 1e2147483648\nv 0 1 0\n"
+                                           "vw 1 1e37 0.5\n \tvw\t1 1e999 0.5\n"
+                                           "usemtl paint\nf 1 2 3\n",
+                                           "newmtl paint\nKd 0.5 0.5 0.5\nKd 1e2147483649 0 0\n");
+    ASSERT_EQ(model->vertices.size(), 3u);
+    ExpectVec(model->vertices[2], {0.0f, 1.0f, 0.0f}, "the vertex after the skipped one");
+    ASSERT_EQ(model->materials.size(), 1u);
+    EXPECT_FLOAT_EQ(model->materials[0].diffuse[0], 0.5f);
+    EXPECT_EQ(model->triangles.size(), 1u);
 }
 
 TEST_F(ModelKit, MissingObjFileEndsTheProgram)

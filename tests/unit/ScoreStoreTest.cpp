@@ -3,8 +3,11 @@
 
 #include <csignal>
 #include <filesystem>
-
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "save/ScoreStore.h"
 #include "support/TempDir.h"
@@ -157,6 +160,58 @@ TEST_F(ScoreStoreFiles, FailedSaveLeavesPreviousFilesIntact)
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
     EXPECT_EQ(files, 2);
+}
+
+TEST_F(ScoreStoreFiles, InterruptedSavesLoadAsOneWholePairAndTheNextSaveCleansUp)
+{
+    const std::string oldSave("\x01\x00\x00\x00OLD", 7);
+    const std::string newSave("\x02\x00\x00\x00NEW", 7);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        int32_t level;
+        std::map<std::string, int32_t> scores;
+    };
+    const Case cases[] = {
+        {"temporary files still being written",
+         {{"save.dat", oldSave}, {"highscore.dat", "a/b 1\n"}, {"save.dat.tmp", newSave}, {"highscore.dat.tmp", "a/"}},
+         1,
+         {{"a/b", 1}}},
+        {"marked complete, nothing renamed yet",
+         {{"save.dat", oldSave},
+          {"highscore.dat", "a/b 1\n"},
+          {"save.dat.tmp", newSave},
+          {"highscore.dat.tmp", "a/b 2\nc/d 3\n"},
+          {"save.dat.pending", ""}},
+         2,
+         {{"a/b", 2}, {"c/d", 3}}},
+        {"marked complete, save file renamed",
+         {{"save.dat", newSave}, {"highscore.dat", "a/b 1\n"}, {"highscore.dat.tmp", ""}, {"save.dat.pending", ""}},
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        TempDir fresh;
+        for (const auto& [name, bytes] : c.files) fresh.Write(name, bytes);
+        const std::string savePath = fresh.File("save.dat");
+        const std::string highPath = fresh.File("highscore.dat");
+        ScoreStore store;
+        ASSERT_TRUE(store.Load(savePath.c_str(), highPath.c_str())) << c.name;
+        EXPECT_EQ(store.levelReached, c.level) << c.name;
+        EXPECT_EQ(store.bestScores, c.scores) << c.name;
+
+        store.playerName = "LATER";
+        ASSERT_TRUE(store.Save(savePath.c_str(), highPath.c_str())) << c.name;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fresh.Path())) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"save.dat", "highscore.dat"})) << c.name;
+        ScoreStore reloaded;
+        ASSERT_TRUE(reloaded.Load(savePath.c_str(), highPath.c_str())) << c.name;
+        EXPECT_EQ(reloaded.playerName, "LATER") << c.name;
+        EXPECT_EQ(reloaded.bestScores, c.scores) << c.name;
+    }
 }
 
 TEST_F(ScoreStoreFiles, UnwritableFolderFailsWithoutWritingAnything)
