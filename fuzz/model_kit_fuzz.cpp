@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/Glm.h"
+#include "model/Glm.h"
 
 namespace {
 
