@@ -32,7 +32,7 @@ std::string DirName(const std::string& path)
 // Lines the parser must not see: vertex weights (which we do not use; the parser turns
 // their joint numbers into int unchecked) and numbers with an exponent of ten or more
 // digits (the parser's exponent can overflow an int). Real models have neither.
-bool Refused(const std::string& line)
+bool RefusedSegment(const std::string& line)
 {
     const size_t start = line.find_first_not_of(" \t");
     if (start != std::string::npos && line.compare(start, 2, "vw") == 0 && start + 2 < line.size() &&
@@ -52,6 +52,22 @@ bool Refused(const std::string& line)
         }
     }
     return false;
+}
+
+// The parser also ends a line at a lone carriage return: each such piece is judged alone.
+bool Refused(const std::string& line)
+{
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = line.find('\r', begin);
+        if (RefusedSegment(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin))) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            return false;
+        }
+        begin = end + 1;
+    }
 }
 
 // The text of in without refused lines, which are counted and logged.

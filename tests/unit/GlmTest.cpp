@@ -172,6 +172,7 @@ TEST_F(ModelKit, LinesThatWouldOverflowTheParserAreSkipped)
     std::unique_ptr<GlmModel> model = Read("mtllib box.mtl\n"
                                            "v 0 0 0\nv 1 0 0\nv 9 9 1e2147483648\nv 0 1 0\n"
                                            "vw 1 1e37 0.5\n \tvw\t1 1e999 0.5\n"
+                                           "# after a lone carriage return\rvw 0 3e38 1\n"
                                            "usemtl paint\nf 1 2 3\n",
                                            "newmtl paint\nKd 0.5 0.5 0.5\nKd 1e2147483649 0 0\n");
     ASSERT_EQ(model->vertices.size(), 3u);
