@@ -27,14 +27,18 @@ bool Beyond(int face, float cx, float cz, int columnX, int columnZ)
     }
 }
 
-// Moves the taxi so that the corner (cx, cz) lies on the face.
+// Moves the taxi so that the corner (cx, cz) lies just inside the face. On the face
+// itself the next frame would find the same contact, and a taxi at rest there would
+// stay caught (no steering in a frame with contact).
+constexpr float kPushClearance = 0.001f;
+
 void PushOut(int face, float cx, float cz, int columnX, int columnZ, PlayerState& taxi)
 {
     switch (face) {
-    case FACE_PLUS_Z: taxi.positionZ -= cz - (columnZ + 0.5f); break;
-    case FACE_MINUS_X: taxi.positionX += (columnX - 0.5f) - cx; break;
-    case FACE_MINUS_Z: taxi.positionZ += (columnZ - 0.5f) - cz; break;
-    case FACE_PLUS_X: taxi.positionX -= cx - (columnX + 0.5f); break;
+    case FACE_PLUS_Z: taxi.positionZ -= cz - (columnZ + 0.5f) + kPushClearance; break;
+    case FACE_MINUS_X: taxi.positionX += (columnX - 0.5f) - cx + kPushClearance; break;
+    case FACE_MINUS_Z: taxi.positionZ += (columnZ - 0.5f) - cz + kPushClearance; break;
+    case FACE_PLUS_X: taxi.positionX -= cx - (columnX + 0.5f) + kPushClearance; break;
     default: break;
     }
 }

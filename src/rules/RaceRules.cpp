@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "level/LevelWorld.h"
@@ -205,7 +206,7 @@ bool CRaceRules::UpdateLocalStep(CFlightSteps& steps)
     level->UpdateColumn();
     flight.canClimb = true;
     flight.canDescend = true;
-    bool useKeys = true;
+    TaxiKeys stepKeys = keys;
 
     if (s.ghost) {
         // A ghost flies through everything, lands nowhere and burns no fuel: nothing to
@@ -244,21 +245,25 @@ bool CRaceRules::UpdateLocalStep(CFlightSteps& steps)
     } else if (level->TakeItem(CELL_STAR)) {
         s.damage = 0.0f; // in a race the star cells repair
         Cue(RULE_CUE_STAR, s);
-    } else if (HandleContact()) {
-        useKeys = false; // no steering in a step with contact
+    } else if (const std::optional<ECollision> contact = HandleContact()) {
+        // No steering in a step with contact. Only the way off a floor or a ceiling stays
+        // open: a taxi come to rest against one would otherwise be held there for good.
+        stepKeys = TaxiKeys{};
+        stepKeys.climb = *contact == COLLISION_FLOOR && keys.climb;
+        stepKeys.descend = *contact == COLLISION_CEILING && keys.descend;
     }
     const bool flightLeft = steps.Fly();
-    flight.Update(useKeys ? keys : TaxiKeys{}, clock);
+    flight.Update(stepKeys, clock);
     return flightLeft;
 }
 
-bool CRaceRules::HandleContact()
+std::optional<ECollision> CRaceRules::HandleContact()
 {
     ECollision kind = COLLISION_NONE;
     ECollision kind2 = COLLISION_NONE;
     int otherId = 0;
     if (!level->CheckCollision(kind, kind2, otherId)) {
-        return false;
+        return std::nullopt;
     }
     PlayerState& s = state;
     const PlayerState* other = nullptr;
@@ -280,7 +285,7 @@ bool CRaceRules::HandleContact()
         Cue(RULE_CUE_DAMAGE, s);
     }
     Bounce(kind, kind2);
-    return true;
+    return kind;
 }
 
 void CRaceRules::Nudge(PlayerState& s)

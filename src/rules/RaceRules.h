@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "level/LevelTypes.h"
@@ -83,8 +84,8 @@ private:
     // Tests, then one flight step (true while flight time is left) or the rest of the
     // frame spent on a wreck or a platform.
     bool UpdateLocalStep(CFlightSteps& steps);
-    // Damage, bounce and nudge of a step with contact; false when there was none.
-    bool HandleContact();
+    // Damage, bounce and nudge of a step with contact: what was touched, or nothing.
+    std::optional<ECollision> HandleContact();
     void Bounce(ECollision kind, ECollision kind2);
     void Nudge(PlayerState& s);
 

@@ -299,7 +299,9 @@ TEST_F(World, RacePushesTheTaxiOutOfWallsSinglePlayerDoesNot)
         int other = 0;
         ASSERT_TRUE(Collides(kind, kind2, other));
         EXPECT_EQ(kind, COLLISION_PLUS_X);
-        EXPECT_NEAR(taxi.positionX, race ? 1.15f : 1.3f, 1e-5f);
+        // A hair inside the face, so that the next frame is free of the wall.
+        EXPECT_NEAR(taxi.positionX, race ? 1.149f : 1.3f, 1e-5f);
+        EXPECT_EQ(Collides(kind, kind2, other), !race);
         EXPECT_FLOAT_EQ(taxi.positionZ, 1.0f);
 
         // Into the +x +z corner: only the diagonal neighbour is hit once the sides are clear.
@@ -309,8 +311,8 @@ TEST_F(World, RacePushesTheTaxiOutOfWallsSinglePlayerDoesNot)
         ASSERT_TRUE(Collides(kind, kind2, other));
         EXPECT_EQ(kind, COLLISION_PLUS_X);
         EXPECT_EQ(kind2, COLLISION_PLUS_Z);
-        EXPECT_NEAR(taxi.positionX, race ? 1.15f : 1.3f, 1e-5f);
-        EXPECT_NEAR(taxi.positionZ, race ? 1.3f : 1.4f, 1e-5f);
+        EXPECT_NEAR(taxi.positionX, race ? 1.149f : 1.3f, 1e-5f);
+        EXPECT_NEAR(taxi.positionZ, race ? 1.299f : 1.4f, 1e-5f);
     }
 }
 

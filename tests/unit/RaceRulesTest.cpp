@@ -118,6 +118,50 @@ TEST_F(Race, AWallContactCostsDamageAndBouncesWithoutSteering)
     }
 }
 
+// A taxi come to rest touching a wall, its floor or its ceiling is not held there: the
+// push out of a wall leaves it free for the next frame, and in contact with a floor or a
+// ceiling the way off it still answers the key.
+TEST_F(Race, ATaxiAtRestInContactCanFlyAway)
+{
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float heading;
+        TaxiKeys keys;
+        Vec3 away; // the direction it must leave in
+    };
+    TaxiKeys thrust;
+    thrust.forward = true;
+    TaxiKeys climb;
+    climb.climb = true;
+    TaxiKeys descend;
+    descend.descend = true;
+    // Heading 0 points the nose along -x, away from the wall cell at x 1.5.
+    const Case cases[] = {
+        {"wall", {1.2f, 2.0f, 2.0f}, 0.0f, thrust, {-1.0f, 0.0f, 0.0f}},
+        {"raised floor", {3.0f, 2.05f, 2.0f}, 90.0f, climb, {0.0f, 1.0f, 0.0f}},
+        {"ceiling", {3.0f, 2.95f, 3.0f}, 90.0f, descend, {0.0f, -1.0f, 0.0f}},
+    };
+    world.grid[3][2][0].top = 2;
+    world.grid[3][3].push_back({3, 5, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(c.at.x, c.at.y, c.at.z);
+        Local().heading = c.heading;
+        CTaxiFlight(&Local()).UpdateFootprint();
+        Local().velocityX = 0.0f;
+        Local().velocityZ = 0.0f;
+        keys = c.keys;
+        Run(1, 1.0f / 30.0f);
+        const Vec3 touched{Local().positionX, Local().positionY, Local().positionZ};
+        Run(30, 1.0f / 30.0f);
+        const float moved = (Local().positionX - touched.x) * c.away.x + (Local().positionY - touched.y) * c.away.y +
+                            (Local().positionZ - touched.z) * c.away.z;
+        EXPECT_GT(moved, 0.05f);
+        EXPECT_LT(Local().damage, 1.0f);
+    }
+}
+
 TEST_F(Race, TaxisInContactShareDamageByRelativeSpeedAndStillOnesAreNudgedApart)
 {
     struct Case {
