@@ -28,6 +28,25 @@ constexpr float kStuckSeconds = 5.0f;
 constexpr float kPlanRetrySeconds = 1.0f;
 constexpr float kFullTank = 90.0f;
 constexpr float kFuelRetrySeconds = 5.0f;
+// Traffic: taxis touch when their footprints (0.7 long) meet within 0.2 of height.
+// Within kTrafficLane of the bot's way and kTrafficLookAhead ahead, the bot flies no
+// faster than lets it stop kTrafficGap short of the other taxi.
+constexpr float kTrafficClearHeight = 0.25f;
+constexpr float kTrafficLookAhead = 4.0f;
+constexpr float kTrafficLane = 0.8f;
+constexpr float kTrafficGap = 0.9f;
+// Side by side (within this share of the distance either way) only one of two waits.
+constexpr float kBesideShare = 0.3f;
+// Waiting is bounded (a taxi parked in the way, two nose to nose): after kLongestWait the
+// bot goes on regardless for kPushOnSeconds.
+constexpr float kLongestWait = 3.0f;
+constexpr float kPushOnSeconds = 2.0f;
+// Side by side after take-off two taxis would close in on one way: a start next to a
+// taxi that goes first is left once that one is kDepartClear away, and not while one
+// comes toward it at more than kComingSpeed from within kDepartLookOut.
+constexpr float kDepartClear = 1.6f;
+constexpr float kDepartLookOut = 4.0f;
+constexpr float kComingSpeed = 0.3f;
 
 constexpr BotSkill kSkills[] = {
     {1.5f, 0.15f, 0.15f},
@@ -54,6 +73,10 @@ void CBotPilot::BeginRound(const CLevelWorld& level, const PlayerState& taxi)
     route = std::make_unique<CBotRoute>(level.grid);
     toFuel = false;
     planWait = 0.0f;
+    waiting = false;
+    waitTime = 0.0f;
+    pushOnTime = 0.0f;
+    departWait = 0.0f;
     PlanToGoal(level, taxi);
 }
 
@@ -120,11 +143,17 @@ void CBotPilot::CheckFuel(const CLevelWorld& level, const PlayerState& taxi)
     }
 }
 
-TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, float frameTime)
+TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, const std::vector<BotTraffic>& traffic,
+                        float frameTime)
 {
     if (level.IsOnLandingPlatform()) {
+        // Lift off the start (once the taxi next to it that goes first is away); stay
+        // parked on the goal.
         TaxiKeys keys;
-        keys.climb = !level.IsAtGoal(); // lift off the start; stay parked on the goal
+        if (!level.IsAtGoal()) {
+            departWait += frameTime;
+            keys.climb = departWait > kLongestWait || !HasRightOfWayNear(taxi, traffic);
+        }
         return keys;
     }
     if (way.empty()) {
@@ -143,8 +172,9 @@ TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, float
     sinceLook += frameTime;
     if (sinceLook >= skill.reactionTime) {
         sinceLook = 0.0f;
-        Decide(taxi);
+        Decide(taxi, traffic);
     }
+    CountWaiting(waiting, frameTime);
     return Keys(taxi, frameTime);
 }
 
@@ -229,7 +259,52 @@ float CBotPilot::CornerSpeed() const
     return std::min(turning, SafeSpeed(Length(outX, outZ), afterEnd));
 }
 
-void CBotPilot::Decide(const PlayerState& taxi)
+float CBotPilot::TrafficSpeed(const PlayerState& taxi, float ux, float uz, const std::vector<BotTraffic>& traffic)
+{
+    float allowed = -1.0f;
+    for (const BotTraffic& other : traffic) {
+        if (std::fabs(other.y - taxi.positionY) > kTrafficClearHeight) {
+            continue;
+        }
+        const float rx = other.x - taxi.positionX;
+        const float rz = other.z - taxi.positionZ;
+        const float distance = Length(rx, rz);
+        const float along = rx * ux + rz * uz;
+        const float across = std::fabs(rz * ux - rx * uz);
+        const float cone = other.givesWay ? kBesideShare : -kBesideShare;
+        if (distance > kTrafficLookAhead || across > kTrafficLane || along <= cone * distance) {
+            continue;
+        }
+        // Slow enough to stop (turning round first) short of it, should it stop.
+        const float speed = distance > kTrafficGap ? SafeSpeed(distance - kTrafficGap, 0.0f) : 0.0f;
+        allowed = allowed < 0.0f ? speed : std::min(allowed, speed);
+    }
+    return allowed;
+}
+
+bool CBotPilot::HasRightOfWayNear(const PlayerState& taxi, const std::vector<BotTraffic>& traffic)
+{
+    return std::any_of(traffic.begin(), traffic.end(), [&](const BotTraffic& other) {
+        const float rx = taxi.positionX - other.x;
+        const float rz = taxi.positionZ - other.z;
+        const float distance = Length(rx, rz);
+        const bool coming = distance > 0.0f && (other.velocityX * rx + other.velocityZ * rz) / distance > kComingSpeed;
+        return !other.givesWay && (distance < kDepartClear || (coming && distance < kDepartLookOut));
+    });
+}
+
+void CBotPilot::CountWaiting(bool waitingNow, float frameTime)
+{
+    pushOnTime = std::max(0.0f, pushOnTime - frameTime);
+    waitTime = waitingNow ? waitTime + frameTime : 0.0f;
+    if (waitTime > kLongestWait) {
+        waitTime = 0.0f;
+        waiting = false;
+        pushOnTime = kPushOnSeconds;
+    }
+}
+
+void CBotPilot::Decide(const PlayerState& taxi, const std::vector<BotTraffic>& traffic)
 {
     const BotWaypoint& w = way[next];
     const float px = taxi.positionX;
@@ -237,7 +312,7 @@ void CBotPilot::Decide(const PlayerState& taxi)
     const float dx = w.x - px;
     const float dz = w.z - pz;
     const float distance = Length(dx, dz);
-    const float speedCap = std::min(skill.topSpeed, SafeSpeed(distance, CornerSpeed()));
+    float speedCap = std::min(skill.topSpeed, SafeSpeed(distance, CornerSpeed()));
 
     // The velocity wanted, in columns per second: along the leg, drawn back onto its line.
     float wantX = 0.0f;
@@ -245,7 +320,18 @@ void CBotPilot::Decide(const PlayerState& taxi)
     const float legX = w.x - (next > 0 ? way[next - 1].x : fromX);
     const float legZ = w.z - (next > 0 ? way[next - 1].z : fromZ);
     const float leg = Length(legX, legZ);
-    if (distance < 0.6f || leg < 0.01f) {
+    const bool direct = distance < 0.6f || leg < 0.01f;
+    waiting = false;
+    if (!taxi.ghost && pushOnTime <= 0.0f && (direct ? distance : leg) > 0.0f) {
+        const float ux = direct ? dx / distance : legX / leg;
+        const float uz = direct ? dz / distance : legZ / leg;
+        const float allowed = TrafficSpeed(taxi, ux, uz, traffic);
+        if (allowed >= 0.0f && allowed < speedCap) {
+            speedCap = allowed;
+            waiting = allowed < 0.1f;
+        }
+    }
+    if (direct) {
         const float speed = std::min(speedCap, 1.5f * distance);
         if (distance > 0.0f) {
             wantX = dx / distance * speed;

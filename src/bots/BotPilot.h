@@ -3,12 +3,14 @@
 // the change of velocity wanted, thrust while the nose points there, climb or descend to
 // each waypoint's altitude, slow down in time for corners and stops (turning round takes
 // more than a second), lift off the start platform, fetch fuel when the tank runs low, and
-// come down on the goal. Skill sets the top speed, the room kept to walls and how often
-// the situation is looked at; the rules stay the rules.
+// come down on the goal, and hang back behind other taxis instead of ramming them (in a
+// race every touch costs damage; two bots on one way would wreck each other). Skill sets
+// the top speed, the room kept to walls and how often the situation is looked at; the
+// rules stay the rules.
 //
 //     CBotPilot pilot(2);
 //     pilot.BeginRound(world, taxi);                 // world.taxi is the bot's record
-//     per frame: keys = pilot.Fly(world, taxi, frameTime); then the rules' step with keys
+//     per frame: keys = pilot.Fly(world, taxi, traffic, frameTime); then the rules' step
 //
 // Threading: the thread that steps the bot.
 #pragma once
@@ -27,6 +29,17 @@ struct BotSkill {
     float reactionTime; // seconds between two looks at the situation
 };
 
+// Another taxi that can touch the bot's (placed, no ghost, still in the round).
+struct BotTraffic {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float velocityX = 0.0f; // columns per second
+    float velocityZ = 0.0f;
+    // Side by side, this taxi waits for the bot (ids decide, so that two bots never both wait).
+    bool givesWay = false;
+};
+
 class CBotPilot {
 public:
     static constexpr int kLowestSkill = 1;
@@ -41,8 +54,9 @@ public:
 
     // A new round: the way from the taxi to the level's goal.
     void BeginRound(const CLevelWorld& level, const PlayerState& taxi);
-    // The keys for this frame of frameTime seconds.
-    TaxiKeys Fly(const CLevelWorld& level, const PlayerState& taxi, float frameTime);
+    // The keys for this frame of frameTime seconds, with the other taxis as last heard.
+    TaxiKeys Fly(const CLevelWorld& level, const PlayerState& taxi, const std::vector<BotTraffic>& traffic,
+                 float frameTime);
     bool HasWay() const { return !way.empty(); }
 
 private:
@@ -52,7 +66,12 @@ private:
     void CheckFuel(const CLevelWorld& level, const PlayerState& taxi);
     void Advance(const PlayerState& taxi);
     bool Arrived(const PlayerState& taxi) const;
-    void Decide(const PlayerState& taxi);
+    void Decide(const PlayerState& taxi, const std::vector<BotTraffic>& traffic);
+    // The speed allowed toward (ux, uz) with the traffic ahead, or -1 when nothing is ahead.
+    static float TrafficSpeed(const PlayerState& taxi, float ux, float uz, const std::vector<BotTraffic>& traffic);
+    void CountWaiting(bool waiting, float frameTime);
+    // Another taxi that goes first is close by, or coming this way.
+    static bool HasRightOfWayNear(const PlayerState& taxi, const std::vector<BotTraffic>& traffic);
     void WatchProgress(const CLevelWorld& level, const PlayerState& taxi, float frameTime);
     // The speed from which the taxi can still turn round and slow to `end` within `distance`.
     static float SafeSpeed(float distance, float end);
@@ -81,4 +100,10 @@ private:
     float stuckTime = 0.0f;
     float planWait = 0.0f;
     float fuelWait = 0.0f;
+    // Hanging back is bounded: a taxi parked in the way, or two taxis nose to nose, must
+    // not hold the bot for ever.
+    bool waiting = false;
+    float waitTime = 0.0f;
+    float pushOnTime = 0.0f;
+    float departWait = 0.0f;
 };

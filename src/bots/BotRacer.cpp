@@ -42,6 +42,23 @@ bool CBotRacer::BeginRound(const CLevelWorld& level, int slot)
     return true;
 }
 
+// The racers the contact test would meet, as the rules hold them: ghosts and taxis out
+// of the round are no traffic.
+std::vector<BotTraffic> CBotRacer::Traffic() const
+{
+    std::vector<BotTraffic> traffic;
+    for (const auto& [id, remote] : rules.Racers()) {
+        if (id == Id() || !rules.InPlay(id, remote)) {
+            continue;
+        }
+        const PlayerState& r = remote.state;
+        // Velocities in the record are world units per 1/30 s.
+        traffic.push_back(
+            BotTraffic{r.positionX, r.positionY, r.positionZ, 30.0f * r.velocityX, 30.0f * r.velocityZ, id > Id()});
+    }
+    return traffic;
+}
+
 RuleEvents CBotRacer::Frame(float frameTime, const RemoteTaxiMap& others, std::set<int32_t> listedOut)
 {
     if (!inRound) {
@@ -53,6 +70,6 @@ RuleEvents CBotRacer::Frame(float frameTime, const RemoteTaxiMap& others, std::s
     world.Update(CameraKeys{}, frameTime);
     RuleFrame frame;
     frame.frameTime = frameTime;
-    frame.keys = pilot.Fly(world, rules.Local(), frameTime);
+    frame.keys = pilot.Fly(world, rules.Local(), Traffic(), frameTime);
     return rules.Step(frame);
 }

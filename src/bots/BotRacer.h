@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "bots/BotPilot.h"
 #include "level/LevelWorld.h"
@@ -35,11 +36,12 @@ public:
     bool InRound() const { return inRound; }
     // One frame: the other racers as the server last heard them, and who is out.
     RuleEvents Frame(float frameTime, const RemoteTaxiMap& others, std::set<int32_t> listedOut);
-    const PlayerState& Taxi() { return rules.Local(); }
+    const PlayerState& Taxi() const { return rules.Local(); }
     int32_t Id() const { return rules.OwnId(); }
 
 private:
     int Random();
+    std::vector<BotTraffic> Traffic() const;
 
     std::array<char, 11> name{};
     std::minstd_rand generator;

@@ -68,6 +68,7 @@ public:
     // -1 and the own id mean the local player; other ids are the race's other racers.
     PlayerState* GetPlayerState(int id);
     PlayerState& Local() { return state; }
+    const PlayerState& Local() const { return state; }
     int32_t OwnId() const { return ownId; }
     // True while the local taxi stands on a platform (known from its first update of a life).
     bool IsStanding() const { return footing == EFooting::STANDING; }

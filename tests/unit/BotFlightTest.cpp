@@ -1,9 +1,14 @@
 // A computer driver flies every shipped level with the game's race rules, in simulation
 // (a fixed frame time, no server): from its start it must land on the goal within a time
-// limit, never wrecked, never a ghost, never out of fuel, and never inside a block.
+// limit, never wrecked, never a ghost, never out of fuel, and never inside a block. Two
+// bots from neighbouring starts, each seeing the other as the server relays it, must
+// not wreck each other on their common way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kTimeLimit = 150.0f;
+constexpr float kRaceLimit = 60.0f;
 
 struct Flight {
     bool won = false;
@@ -64,6 +70,73 @@ Flight FlyLevel(const std::string& path, int slot, int skill)
     return flight;
 }
 
+// The other bot as a racer's game composes it from its block: alive, timers full.
+RemoteTaxi Relayed(const PlayerState& taxi)
+{
+    RemoteTaxi remote;
+    PlayerState& r = remote.state;
+    r.id = taxi.id;
+    r.fuel = taxi.fuel;
+    r.damage = taxi.damage;
+    r.roll = taxi.roll;
+    r.heading = taxi.heading;
+    r.pitch = taxi.pitch;
+    r.velocityX = taxi.velocityX;
+    r.velocityZ = taxi.velocityZ;
+    r.positionX = taxi.positionX;
+    r.positionY = taxi.positionY;
+    r.positionZ = taxi.positionZ;
+    std::copy(&taxi.footprint[0][0], &taxi.footprint[0][0] + 8, &r.footprint[0][0]);
+    r.SetTaxiSize();
+    r.explodeTimer = 3.0f;
+    r.crashTimer = 3.0f;
+    remote.placed = true;
+    return remote;
+}
+
+struct Pair {
+    bool won = false;
+    int died = 0;
+    float seconds = 0.0f;
+};
+
+// Two bots in one round, stepped in turn, each frame of `frame` seconds (0: uneven
+// frames as the server's bot thread has them on a busy machine).
+Pair FlyPair(const std::string& path, int skill, float frame, uint32_t seed)
+{
+    CLevelWorld level;
+    Pair pair;
+    if (!level.Load(path.c_str(), false)) {
+        return pair;
+    }
+    CBotRacer first(2, "BOT-1", skill, seed);
+    CBotRacer second(3, "BOT-2", skill, seed + 1);
+    first.BeginRound(level, 1);
+    second.BeginRound(level, 2);
+    std::set<int32_t> out;
+    std::minstd_rand rhythm(seed);
+    std::uniform_real_distribution<float> uneven(0.01f, 0.1f);
+    while (pair.seconds < kRaceLimit && !pair.won) {
+        const float t = frame > 0.0f ? frame : uneven(rhythm);
+        pair.seconds += t;
+        for (CBotRacer* bot : {&first, &second}) {
+            const CBotRacer& other = bot == &first ? second : first;
+            const RemoteTaxiMap others{{other.Id(), Relayed(other.Taxi())}};
+            for (const ERuleEvent event : bot->Frame(t, others, out)) {
+                pair.won = pair.won || event == RULE_ROUND_WON;
+                if (event == RULE_DIED) {
+                    ++pair.died;
+                    out.insert(bot->Id());
+                }
+            }
+            if (pair.won) {
+                break;
+            }
+        }
+    }
+    return pair;
+}
+
 struct LevelCase {
     const char* path;
     int slot;
@@ -80,6 +153,29 @@ TEST_P(BotFlight, LandsOnTheGoalAtEverySkill)
         EXPECT_FALSE(flight.died) << "skill " << skill;
     }
 }
+
+// Side by side from neighbouring starts, on one way to the goal: one lands first and
+// neither is wrecked, whatever the skill and the frame rhythm.
+class BotPair : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(BotPair, NeighboursReachTheGoalWithoutWreckingEachOther)
+{
+    for (int skill = CBotPilot::kLowestSkill; skill <= CBotPilot::kHighestSkill; ++skill) {
+        for (const float frame : {1.0f / 30.0f, 0.1f, 0.0f}) {
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                SCOPED_TRACE("skill " + std::to_string(skill) + ", frame " + std::to_string(frame) + ", seed " +
+                             std::to_string(seed));
+                const Pair pair = FlyPair(GetParam(), skill, frame, seed);
+                EXPECT_TRUE(pair.won) << "no one landed within " << kRaceLimit << " s";
+                EXPECT_EQ(pair.died, 0);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceLevels, BotPair,
+                         ::testing::Values("Data/Levels/race/race1.txt", "Data/Levels/race/race2.txt",
+                                           "Data/Levels/race/race3.txt", "Data/Levels/race/race4.txt"));
 
 // Race levels from their outermost starts, single-player levels from their one start.
 INSTANTIATE_TEST_SUITE_P(
