@@ -35,13 +35,10 @@ int LayerCount(const LevelGrid& grid)
 
 } // namespace
 
-CBotRoute::CBotRoute(const LevelGrid& grid)
+CBotRoute::CBotRoute(const LevelGrid& grid) : probe(grid)
 {
-    world.grid = grid;
-    world.taxi = &probe;
-    flight.ResetFlight();
-    layers = LayerCount(world.grid);
-    for (const LevelSlice& slice : world.grid) {
+    layers = LayerCount(grid);
+    for (const LevelSlice& slice : grid) {
         sliceOffset.push_back(columnCount);
         columnCount += slice.size();
     }
@@ -53,7 +50,7 @@ CBotRoute::CBotRoute(const LevelGrid& grid)
 
 bool CBotRoute::InGrid(int x, int z) const
 {
-    return world.GetCell(x, z, 0) != nullptr;
+    return probe.World().GetCell(x, z, 0) != nullptr;
 }
 
 size_t CBotRoute::Index(int x, int z, int layer) const
@@ -70,18 +67,6 @@ CBotRoute::Node CBotRoute::Unpack(size_t index) const
                 static_cast<int>(index % static_cast<size_t>(layers))};
 }
 
-bool CBotRoute::Touches(float x, float y, float z, float heading)
-{
-    flight.SetPosition(x, y, z);
-    probe.heading = heading;
-    flight.UpdateFootprint();
-    world.UpdateColumn();
-    ECollision kind = COLLISION_NONE;
-    ECollision kind2 = COLLISION_NONE;
-    int otherId = 0;
-    return world.CheckCollision(kind, kind2, otherId);
-}
-
 bool CBotRoute::IsFree(int x, int z, int layer)
 {
     if (!InGrid(x, z) || layer < 0 || layer >= layers) {
@@ -89,7 +74,7 @@ bool CBotRoute::IsFree(int x, int z, int layer)
     }
     int8_t& cached = freeCache[Index(x, z, layer)];
     if (cached < 0) {
-        cached = Touches(static_cast<float>(x), AltitudeOf(layer), static_cast<float>(z), 0.0f) ? 0 : 1;
+        cached = probe.Touches(static_cast<float>(x), AltitudeOf(layer), static_cast<float>(z), 0.0f) ? 0 : 1;
     }
     return cached == 1;
 }
@@ -102,7 +87,7 @@ bool CBotRoute::CanCross(const Node& from, const Node& to)
     for (const float t : {0.3f, 0.7f}) {
         const float px = static_cast<float>(from.x) + t * static_cast<float>(to.x - from.x);
         const float pz = static_cast<float>(from.z) + t * static_cast<float>(to.z - from.z);
-        if (Touches(px, AltitudeOf(from.layer), pz, heading)) {
+        if (probe.Touches(px, AltitudeOf(from.layer), pz, heading)) {
             return false;
         }
     }
@@ -127,7 +112,7 @@ bool CBotRoute::LineClear(const Node& from, const Node& to, float margin)
         for (const float side : {0.0f, margin, -margin}) {
             const float px = static_cast<float>(from.x) + t * dx + side * sideX;
             const float pz = static_cast<float>(from.z) + t * dz + side * sideZ;
-            if (Touches(px, AltitudeOf(from.layer), pz, heading)) {
+            if (probe.Touches(px, AltitudeOf(from.layer), pz, heading)) {
                 return false;
             }
         }
@@ -156,7 +141,7 @@ bool CBotRoute::Search(const Node& start, const std::vector<CellRef>& targets, s
 {
     std::vector<uint8_t> isTarget(freeCache.size(), 0);
     for (const CellRef& t : targets) {
-        const LevelCell* cell = world.GetCell(t.x, t.z, t.k);
+        const LevelCell* cell = probe.World().GetCell(t.x, t.z, t.k);
         if (cell != nullptr && cell->top >= 0 && cell->top < layers && IsFree(t.x, t.z, cell->top)) {
             isTarget[Index(t.x, t.z, cell->top)] = 1;
         }
@@ -261,7 +246,7 @@ bool CBotRoute::Plan(float x, float y, float z, const std::vector<CellRef>& targ
     }
     const Node& last = path.back();
     for (const CellRef& t : targets) {
-        const LevelCell* cell = world.GetCell(t.x, t.z, t.k);
+        const LevelCell* cell = probe.World().GetCell(t.x, t.z, t.k);
         if (t.x == last.x && t.z == last.z && cell != nullptr && cell->top == last.layer) {
             reached = t;
             break;

@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "level/LevelTypes.h"
-#include "level/LevelWorld.h"
-#include "rules/PlayerState.h"
-#include "rules/TaxiFlight.h"
+#include "level/TaxiProbe.h"
 
 enum EBotTarget : uint8_t {
     BOT_TARGET_LAND, // land on the cell (the goal)
@@ -65,7 +63,6 @@ private:
     bool InGrid(int x, int z) const;
     size_t Index(int x, int z, int layer) const;
     Node Unpack(size_t index) const;
-    bool Touches(float x, float y, float z, float heading);
     bool IsFree(int x, int z, int layer);
     bool CanCross(const Node& from, const Node& to);
     // Whether the straight line at one altitude is clear, with `margin` to either side.
@@ -74,9 +71,7 @@ private:
     bool Search(const Node& start, const std::vector<CellRef>& targets, std::vector<Node>& path);
     void Straighten(const std::vector<Node>& path, EBotTarget kind, float margin, std::vector<BotWaypoint>& out);
 
-    CLevelWorld world;
-    PlayerState probe;
-    CTaxiFlight flight{&probe};
+    CTaxiProbe probe;
     std::vector<size_t> sliceOffset;
     size_t columnCount = 0;
     int layers = 0;

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "level/LevelWorld.h"
+#include "level/TaxiProbe.h"
 #include "rules/TaxiFlight.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr size_t kMaxSearchNodes = 20'000'000;
 // between two nodes (sideways between neighbouring columns, or by thrust up or down).
 class CFlightMap {
 public:
-    CFlightMap(const LevelGrid& levelGrid, int highestStartTop)
+    CFlightMap(const LevelGrid& levelGrid, int highestStartTop) : probe(levelGrid)
     {
         const int top = std::clamp(highestStartTop + 1, kHighestLayerTop, kHighestStartSearched + 1);
         boundaries.push_back(static_cast<float>(kLowestLayerFloor) + kHalfHeight);
@@ -50,10 +51,7 @@ public:
         }
         boundaries.pop_back();
         layers = static_cast<int>(boundaries.size()) - 1;
-        world.grid = levelGrid;
-        world.taxi = &probe;
-        flight.ResetFlight();
-        for (const LevelSlice& slice : world.grid) {
+        for (const LevelSlice& slice : World().grid) {
             sliceOffset.push_back(columnCount);
             columnCount += slice.size();
         }
@@ -67,8 +65,8 @@ public:
 
     bool Reaches(const CellRef& start, const CellRef& goal)
     {
-        const LevelCell* goalCell = world.GetCell(goal.x, goal.z, goal.k);
-        const LevelCell* startCell = world.GetCell(start.x, start.z, start.k);
+        const LevelCell* goalCell = World().GetCell(goal.x, goal.z, goal.k);
+        const LevelCell* startCell = World().GetCell(start.x, start.z, start.k);
         if (goalCell == nullptr || startCell == nullptr || TooLarge()) {
             return false;
         }
@@ -100,7 +98,7 @@ public:
             int layer = 0;
             Unpack(node, x, z, layer);
             auto visit = [&](int nx, int nz, int nl, bool sideways) {
-                if (world.GetCell(nx, nz, 0) == nullptr || !IsFree(nx, nz, nl)) {
+                if (World().GetCell(nx, nz, 0) == nullptr || !IsFree(nx, nz, nl)) {
                     return;
                 }
                 const size_t next = Node(nx, nz, nl);
@@ -151,18 +149,8 @@ private:
         z = static_cast<int>(column - *slice);
     }
 
-    // Does the taxi at (x, y, z), nose along the heading, touch anything?
-    bool Touches(float x, float y, float z, float heading)
-    {
-        flight.SetPosition(x, y, z);
-        probe.heading = heading;
-        flight.UpdateFootprint();
-        world.UpdateColumn();
-        ECollision kind = COLLISION_NONE;
-        ECollision kind2 = COLLISION_NONE;
-        int otherId = 0;
-        return world.CheckCollision(kind, kind2, otherId);
-    }
+    const CLevelWorld& World() const { return probe.World(); }
+    bool Touches(float x, float y, float z, float heading) { return probe.Touches(x, y, z, heading); }
 
     bool IsFree(int x, int z, int layer)
     {
@@ -198,9 +186,7 @@ private:
         return layer >= 0 && IsFree(start.x, start.z, layer) ? layer : -1;
     }
 
-    CLevelWorld world;
-    PlayerState probe;
-    CTaxiFlight flight{&probe};
+    CTaxiProbe probe;
     std::vector<float> boundaries;
     int layers = 0;
     std::vector<size_t> sliceOffset;
