@@ -11,6 +11,7 @@
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
+#include "net/client/ClientLog.h"
 #include "net/client/DescriptorStream.h"
 #include "net/client/StateBlock.h"
 #include "save/ScoreStore.h"
@@ -18,11 +19,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void LogError(const char* line)
-{
-    std::fprintf(stderr, "%s\n", line);
-}
 
 } // namespace
 
@@ -107,7 +103,7 @@ bool CClient::QueueMessages(RequestList messages)
     std::lock_guard<std::mutex> lock(queueMutex);
     if (outQueue.size() + messages.size() > kMaxQueuedRequests) {
         if (!queueFullLogged) {
-            LogError("->Error: Too many requests waiting, dropping more");
+            LogClientError("->Error: Too many requests waiting, dropping more");
             queueFullLogged = true;
         }
         return false;
@@ -350,7 +346,7 @@ bool CClient::ReceiveBatch(CByteStream& from, CClientPicture& into, uint32_t tim
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint8_t headerBytes[kBatchHeaderSize];
     if (from.Read(headerBytes, sizeof headerBytes, deadline) != EStreamResult::Ok) {
-        LogError("->Error Receiving Message!");
+        LogClientError("->Error Receiving Message!");
         return false;
     }
     CWireReader headerReader(headerBytes, sizeof headerBytes);
@@ -360,18 +356,18 @@ bool CClient::ReceiveBatch(CByteStream& from, CClientPicture& into, uint32_t tim
     for (uint32_t i = 0; i < header.count; ++i) {
         uint8_t head[kServerHeaderSize];
         if (from.Read(head, sizeof head, deadline) != EStreamResult::Ok) {
-            LogError("->Error receiving response message!");
+            LogClientError("->Error receiving response message!");
             return false;
         }
         const uint16_t length = static_cast<uint16_t>(head[0] << 8 | head[1]);
         if (length < kServerHeaderSize) {
-            LogError("->Error receiving response message!");
+            LogClientError("->Error receiving response message!");
             return false;
         }
         CMessage message(length, head, sizeof head);
         if (length > kServerHeaderSize && from.Read(message.GetData() + kServerHeaderSize, length - kServerHeaderSize,
                                                     deadline) != EStreamResult::Ok) {
-            LogError("->Error receiving response message!");
+            LogClientError("->Error receiving response message!");
             return false;
         }
         if (!into.HandleMessage(message)) {

@@ -11,14 +11,10 @@
 
 #include "net/ClientRequests.h"
 #include "net/ServerAnswers.h"
+#include "net/client/ClientLog.h"
 #include "net/client/StateBlock.h"
 
 namespace {
-
-void LogError(const char* line)
-{
-    std::fprintf(stderr, "%s\n", line);
-}
 
 int64_t RuntimeSeconds()
 {
@@ -120,16 +116,16 @@ bool CClientPicture::HandleMessage(const CMessage& message)
 {
     ServerHeader header;
     if (!DecodeServerHeader(message, header)) {
-        LogError("->Error receiving response message!");
+        LogClientError("->Error receiving response message!");
         return false;
     }
     const Handler handler = header.type < kHandlers.size() ? kHandlers[header.type] : nullptr;
     if (handler == nullptr) {
-        LogError("->Error: Unknown message type");
+        LogClientError("->Error: Unknown message type");
         return true;
     }
     if (message.size < FindMessage(header.type)->answerLength || !(this->*handler)(message, header.status)) {
-        LogError("->Error: Message too short for its type");
+        LogClientError("->Error: Message too short for its type");
         return false;
     }
     return true;
@@ -482,7 +478,7 @@ bool CClientPicture::OnMapFile(const CMessage& message, ReplyStatus status)
         }
     }
     if (!written) {
-        LogError("->Error creating tempfile!");
+        LogClientError("->Error creating tempfile!");
         return true;
     }
     std::printf("->Map received succesfully\n");
@@ -533,7 +529,7 @@ bool CClientPicture::OnLevelList(const CMessage& message, ReplyStatus)
 bool CClientPicture::OnConfigureLevels(const CMessage&, ReplyStatus status)
 {
     if (status != ReplyStatus::Ok) {
-        LogError("->Failed to configure maps");
+        LogClientError("->Failed to configure maps");
     }
     return true;
 }
@@ -592,7 +588,7 @@ bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
 bool CClientPicture::OnChatLine(const CMessage& message, ReplyStatus)
 {
     if (message.size != AnswerLengthOf(MessageType::ChatLine)) {
-        LogError("->Error: Chat line of wrong length");
+        LogClientError("->Error: Chat line of wrong length");
         return true;
     }
     ChatLineAnswer answer;
