@@ -353,8 +353,7 @@ void CChurn::PollAll(Clock::time_point wake)
     for (const Racer& racer : racers) {
         fds.push_back(pollfd{racer.fd, POLLIN, 0}); // a negative descriptor is skipped
     }
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count();
-    if (poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(wait, 0, 100))) < 0 && errno != EINTR) {
+    if (poll(fds.data(), fds.size(), PollTimeout(wake, 100)) < 0 && errno != EINTR) {
         Fail("poll failed");
     }
     const auto now = Clock::now();

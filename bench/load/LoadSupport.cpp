@@ -143,6 +143,12 @@ bool WellFormedAnswer(const CMessage& message)
     return message.size == expected;
 }
 
+int PollTimeout(Clock::time_point wake, int longest)
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>((micros + 999) / 1000, 0, longest));
+}
+
 int ConnectSpread(uint16_t port, uint64_t connectionNumber)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

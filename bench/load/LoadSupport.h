@@ -34,6 +34,11 @@ ETake TakeBatch(std::vector<uint8_t>& in, BatchHeader& header, Messages& out);
 // type may carry, and exactly the length its fixed fields and counts make.
 bool WellFormedAnswer(const CMessage& message);
 
+// The poll timeout until `wake`, in whole milliseconds rounded up and at most `longest`.
+// Rounded down, a send due within the next millisecond made poll return at once, and the
+// generator spun through every socket for as long.
+int PollTimeout(Clock::time_point wake, int longest);
+
 // A TCP connection to the port on loopback, from 127.1.0.x (x cycling through 64
 // addresses by connection number) so one address never holds more than a few of many
 // racers; non-blocking once connected. -1 when it cannot be made.

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -320,8 +321,8 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < racers.size(); ++i) {
             fds[i] = pollfd{racers[i].fd, POLLIN, 0};
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextWake - Clock::now()).count();
-        if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait))) < 0 && errno != EINTR) {
+        if (poll(fds.data(), fds.size(), PollTimeout(nextWake, std::numeric_limits<int>::max())) < 0 &&
+            errno != EINTR) {
             Fail("poll failed");
         }
         const auto received = Clock::now();
