@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -124,5 +126,21 @@ bool ListFiles(const char* pattern, std::vector<std::string>& out)
     }
     std::sort(found.begin(), found.end(), NaturalLess);
     out.insert(out.end(), found.begin(), found.end());
+    return true;
+}
+
+bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t written = write(fd, bytes + done, count - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
     return true;
 }

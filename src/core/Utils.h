@@ -2,6 +2,8 @@
 // All are stateless and safe to call from any thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,3 +23,7 @@ bool ListFiles(const char* pattern, std::vector<std::string>& out);
 
 // Ordering where runs of digits compare by value: "taxi2.txt" < "taxi10.txt".
 bool NaturalLess(const std::string& a, const std::string& b);
+
+// Writes all count bytes to the descriptor, going on after interrupted or partial writes.
+// False on a write error.
+bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <sstream>
 
+#include "core/Utils.h"
+
 namespace {
 
 constexpr size_t kMaxKeyLength = 255;
@@ -101,22 +103,6 @@ void SyncFolder(const char* path)
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes bytes to path (created or truncated) and forces them to the disk.
 bool WriteDurably(const std::string& path, const std::string& bytes)
 {
@@ -124,7 +110,7 @@ bool WriteDurably(const std::string& path, const std::string& bytes)
     if (fd < 0) {
         return false;
     }
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     return ok;

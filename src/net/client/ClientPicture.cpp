@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/Utils.h"
 #include "net/ClientRequests.h"
 #include "net/ServerAnswers.h"
 #include "net/client/ClientLog.h"
@@ -36,22 +37,6 @@ RemoteTaxi ComposeRemoteTaxi(uint16_t id, const PlayerStateBlock& block)
     record.explodeTimer = 3.0f;
     record.crashTimer = 3.0f;
     return taxi;
-}
-
-bool WriteWhole(int fd, const uint8_t* bytes, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t written = write(fd, bytes + done, count - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -505,7 +490,7 @@ bool CClientPicture::WriteMapFile(const std::vector<uint8_t>& bytes, std::string
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteWhole(fd, bytes.data(), bytes.size());
+    const bool written = WriteAllBytes(fd, bytes.data(), bytes.size());
     const bool closed = close(fd) == 0;
     if (!written || !closed) {
         std::remove(pattern.c_str());
