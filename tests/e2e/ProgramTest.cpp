@@ -153,7 +153,10 @@ TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)
 
     EXPECT_EQ(game->Stdout(), "Lade Level Data/Levels/taxi/taxi1.txt...\n");
     const std::string errors = game->Stderr();
-    EXPECT_EQ(errors.find("Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n"), 0u) << errors;
+    // A whole line of its own; audio and display libraries may print theirs before it.
+    EXPECT_NE(("\n" + errors).find("\nKonnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(errors.find("Could not load"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("konnte nicht geladen werden"), std::string::npos) << errors;
     // Level 1 reached, the default name; leaving early keeps no score.
