@@ -82,15 +82,23 @@ public:
             return false;
         }
         const size_t target = Node(goal.x, goal.z, goalLayer);
+        if (target != fateTarget) {
+            fate.assign(freeCache.size(), FATE_UNKNOWN);
+            fateTarget = target;
+        }
+        const size_t first = Node(start.x, start.z, startLayer);
+        if (fate[first] != FATE_UNKNOWN) {
+            return fate[first] == FATE_REACHES;
+        }
         std::vector<uint8_t> seen(freeCache.size(), 0);
         std::deque<size_t> queue;
-        const size_t first = Node(start.x, start.z, startLayer);
         seen[first] = 1;
         queue.push_back(first);
         while (!queue.empty()) {
             const size_t node = queue.front();
             queue.pop_front();
-            if (node == target) {
+            if (node == target || fate[node] == FATE_REACHES) {
+                fate[first] = FATE_REACHES;
                 return true;
             }
             int x = 0;
@@ -102,7 +110,7 @@ public:
                     return;
                 }
                 const size_t next = Node(nx, nz, nl);
-                if (seen[next] || (sideways && !CanCross(x, z, nx, nz, nl))) {
+                if (seen[next] || fate[next] == FATE_CUT_OFF || (sideways && !CanCross(x, z, nx, nz, nl))) {
                     return;
                 }
                 seen[next] = 1;
@@ -117,6 +125,12 @@ public:
             }
             if (layer > 0 && boundaries[layer] > kLowestReach) {
                 visit(x, z, layer - 1, false);
+            }
+        }
+        // Everything this search saw was searched to the end without finding the goal.
+        for (size_t node = 0; node < seen.size(); ++node) {
+            if (seen[node]) {
+                fate[node] = FATE_CUT_OFF;
             }
         }
         return false;
@@ -193,6 +207,12 @@ private:
     size_t columnCount = 0;
     size_t nodeCount = 0;
     std::vector<int8_t> freeCache;
+    // What earlier searches for the same goal learnt, so that a level with hundreds of
+    // starts costs about one search: a failed search saw only nodes that cannot reach the
+    // goal, and a start that reached it makes every search that meets it succeed.
+    enum EFate : uint8_t { FATE_UNKNOWN, FATE_CUT_OFF, FATE_REACHES };
+    std::vector<EFate> fate;
+    size_t fateTarget = SIZE_MAX;
 };
 
 int HighestTop(const LevelGrid& grid, const std::vector<CellRef>& starts)

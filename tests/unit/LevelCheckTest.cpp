@@ -88,6 +88,21 @@ TEST(LevelCheck, ReachableByFlying)
     }
 }
 
+// Each start is judged on its own, whatever the starts before it found: pockets with one
+// or two starts, open starts beside and behind them.
+TEST(LevelCheck, NamesExactlyTheStartsThatCannotReachTheGoal)
+{
+    const LevelCheckResult result = Check(Draw({"SS#.G", "##SS.", "S#...", "#S#.."}));
+    EXPECT_FALSE(result.reachable);
+    std::vector<std::string> unreachable;
+    for (const std::string& w : result.warnings) {
+        if (w.find("cannot be reached") != std::string::npos) {
+            unreachable.push_back(w.substr(w.rfind('(')));
+        }
+    }
+    EXPECT_EQ(unreachable, (std::vector<std::string>{"(0, 0, 0)", "(0, 1, 0)", "(2, 0, 0)", "(3, 1, 0)"}));
+}
+
 TEST(LevelCheck, CountsStartsGoalAndItems)
 {
     const LevelCheckResult result = Check(Draw({"S.F", "*S.", "..G*"}));
