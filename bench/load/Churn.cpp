@@ -187,10 +187,10 @@ void CChurn::Step(Racer& racer, size_t index, Clock::time_point now)
         if (!racer.waiting) {
             Send(racer, now);
         }
-        racer.nextSend += kInterval;
-        if (racer.nextSend < now) {
-            racer.nextSend = now + kInterval;
-        }
+        // Catch up by whole intervals: each racer keeps its own phase. Restarting late
+        // racers from now lined them all up into one burst every interval, and an answer
+        // then waited for the generator to send every other racer's batch first.
+        racer.nextSend += kInterval * ((now - racer.nextSend) / kInterval + 1);
     }
 }
 
