@@ -3,11 +3,13 @@
 // For every shipped single-player level and for two generated levels (16 x 16 and
 // 64 x 64 columns) the game plays the same flight with a fixed frame time: standing
 // on the start, lifting off and flying ahead. Each game frame is CGame::Frame plus the
-// buffer swap. Two baselines take as many frames: the floor only clears and swaps; the
+// buffer swap. Three baselines take as many frames: the floor only clears and swaps; the
 // textured baseline draws one full-screen quad with a level texture and the head-up
-// display, the least a textured game frame can cost on this renderer. The three are
-// timed in alternating runs of a few frames so that all meet the same load from
-// elsewhere; the flight is played three times and each run counts with its quickest time.
+// display, the least a textured game frame can cost on this renderer; the 3D baseline,
+// for comparison, fills the window with the same texture in perspective, lit and
+// depth-tested. All are timed in alternating runs of a few frames so that all meet the
+// same load from elsewhere; the flight is played three times and each run counts with
+// its quickest time.
 // Wall time is what the player waits; the process's CPU time (the renderer's threads
 // included) varies less with what else the machine is doing.
 //
@@ -22,6 +24,7 @@
 // baseline; 64 x 64 within 1.25x of 16 x 16.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <SDL.h>
 #include <unistd.h>
 
@@ -136,12 +139,15 @@ struct Result {
     Cost game;
     Cost floor;
     Cost quad;
+    Cost scene;
     int frames = 0;
     int changedPixels = 0; // by culling, in the first frame
     double Ratio() const { return game.wallMs / floor.wallMs; }
     double CpuRatio() const { return game.cpuMs / floor.cpuMs; }
     double QuadRatio() const { return game.wallMs / quad.wallMs; }
     double QuadCpuRatio() const { return game.cpuMs / quad.cpuMs; }
+    double SceneRatio() const { return game.wallMs / scene.wallMs; }
+    double SceneCpuRatio() const { return game.cpuMs / scene.cpuMs; }
 };
 
 // The textured baseline's picture: the whole window covered once by a level texture,
@@ -165,6 +171,42 @@ void DrawTexturedQuad(CGame& game)
     glVertex2i(0, 600);
     glEnd();
     End2D();
+    game.DrawHud();
+}
+
+// The 3D baseline's picture: the per-pixel work no level frame can skip. The window is
+// filled once by level texture seen in the game's perspective, lit, depth-tested and
+// mipmapped (a floor with one repeat per column, running to a wall far ahead), then the
+// head-up display. For comparison only: the goal is against the flat quad.
+void DrawTexturedScene(CGame& game)
+{
+    constexpr float kFar = 40.0f;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 2.0, 0.0, 0.0, 1.2, -10.0, 0.0, 1.0, 0.0);
+    glEnable(GL_TEXTURE_2D);
+    CTexture::Get()->Bind(kQuadTexture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-kFar, 0.0f, 1.0f);
+    glTexCoord2f(2.0f * kFar, 0.0f);
+    glVertex3f(kFar, 0.0f, 1.0f);
+    glTexCoord2f(2.0f * kFar, kFar + 1.0f);
+    glVertex3f(kFar, 0.0f, -kFar);
+    glTexCoord2f(0.0f, kFar + 1.0f);
+    glVertex3f(-kFar, 0.0f, -kFar);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-kFar, 0.0f, -kFar);
+    glTexCoord2f(2.0f * kFar, 0.0f);
+    glVertex3f(kFar, 0.0f, -kFar);
+    glTexCoord2f(2.0f * kFar, kFar);
+    glVertex3f(kFar, kFar, -kFar);
+    glTexCoord2f(0.0f, kFar);
+    glVertex3f(-kFar, kFar, -kFar);
+    glEnd();
     game.DrawHud();
 }
 
@@ -202,7 +244,7 @@ bool Load(CGame& game, const std::string& path, int number)
     return loaded;
 }
 
-// The flight is played kRepeats times. Floor, textured and game frames alternate in
+// The flight is played kRepeats times. The baselines and the game frames alternate in
 // short runs, so that all meet the same load from whatever else the machine is doing;
 // of each run of the flight the quickest of its repeats counts.
 bool Measure(CGame& game, const std::string& path, int number, int frames, Result& result)
@@ -219,6 +261,7 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
     std::vector<Cost> gameBest(static_cast<size_t>(runs), none);
     std::vector<Cost> floorBest(static_cast<size_t>(runs), none);
     std::vector<Cost> quadBest(static_cast<size_t>(runs), none);
+    std::vector<Cost> sceneBest(static_cast<size_t>(runs), none);
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         if (!Load(game, path, number)) {
             return false;
@@ -237,6 +280,15 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
                                 DrawTexturedQuad(game);
                                 if (frame == 0 && repeat == 0 && i == 0) {
                                     SaveFrame(result.name + "-textured-baseline");
+                                }
+                                CFramework::Get()->SwapBuffers();
+                            }
+                        }));
+            KeepQuicker(sceneBest[static_cast<size_t>(run)], Timed([&] {
+                            for (int i = 0; i < count; ++i) {
+                                DrawTexturedScene(game);
+                                if (frame == 0 && repeat == 0 && i == 0) {
+                                    SaveFrame(result.name + "-3d-baseline");
                                 }
                                 CFramework::Get()->SwapBuffers();
                             }
@@ -261,6 +313,8 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
         result.floor.cpuMs += floorBest[static_cast<size_t>(run)].cpuMs / frames;
         result.quad.wallMs += quadBest[static_cast<size_t>(run)].wallMs / frames;
         result.quad.cpuMs += quadBest[static_cast<size_t>(run)].cpuMs / frames;
+        result.scene.wallMs += sceneBest[static_cast<size_t>(run)].wallMs / frames;
+        result.scene.cpuMs += sceneBest[static_cast<size_t>(run)].cpuMs / frames;
     }
     result.frames = frames;
     return true;
@@ -356,9 +410,23 @@ int main(int argc, char** argv)
         worstTextured = std::max(worstTextured, results[static_cast<size_t>(i)].QuadRatio());
         worstTexturedCpu = std::max(worstTexturedCpu, results[static_cast<size_t>(i)].QuadCpuRatio());
     }
+    std::printf("\n%-18s %8s %8s %6s %8s %8s %6s\n", "", "game", "3d", "", "game", "3d", "");
+    std::printf("%-18s %8s %8s %6s %8s %8s %6s\n", "level", "wall ms", "wall ms", "/3d", "cpu ms", "cpu ms", "/3d");
+    for (const Result& r : results) {
+        std::printf("%-18s %8.2f %8.2f %6.2f %8.2f %8.2f %6.2f\n", r.name.c_str(), r.game.wallMs, r.scene.wallMs,
+                    r.SceneRatio(), r.game.cpuMs, r.scene.cpuMs, r.SceneCpuRatio());
+    }
+    double worstScene = 0.0;
+    double worstSceneCpu = 0.0;
+    for (int i = 0; i < CGame::kLastLevel; ++i) {
+        worstScene = std::max(worstScene, results[static_cast<size_t>(i)].SceneRatio());
+        worstSceneCpu = std::max(worstSceneCpu, results[static_cast<size_t>(i)].SceneCpuRatio());
+    }
     std::printf("worst shipped level: %.2fx the floor (goal 3x)\n", worst);
     std::printf("worst shipped level: %.2fx wall, %.2fx cpu the textured baseline (goal 1.25x)\n", worstTextured,
                 worstTexturedCpu);
+    std::printf("worst shipped level: %.2fx wall, %.2fx cpu the 3d baseline (for comparison)\n", worstScene,
+                worstSceneCpu);
     std::printf("64x64 against 16x16: %.2fx wall, %.2fx cpu (goal 1.25x)\n", large.game.wallMs / small.game.wallMs,
                 large.game.cpuMs / small.game.cpuMs);
 
