@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -258,14 +257,7 @@ void CChurn::AskForGame(Racer& racer, Messages& requests)
 
 void CChurn::AddRaceRequests(Racer& racer, Clock::time_point now, Messages& requests)
 {
-    racer.angle += 0.1f;
-    StateUpdateRequest update;
-    update.block.fuel = 80.0f;
-    update.block.heading = std::fmod(racer.angle * 30.0f, 360.0f);
-    update.block.positionX = 5.0f + std::sin(racer.angle);
-    update.block.positionY = 0.5f;
-    update.block.positionZ = 5.0f + std::cos(racer.angle);
-    requests.push_back(EncodeRequest(update));
+    requests.push_back(CirclingUpdate(racer.angle));
     // A game waits until all its players are ready again, also after a late join.
     if (!racer.racing && now >= racer.readyAfter && now - racer.lastReady >= kReadyRepeat) {
         requests.push_back(EncodeRequest(MessageType::Ready));

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "net/ClientRequests.h"
 #include "net/MessageTable.h"
 #include "support/DedicatedServer.h"
 #include "support/Process.h"
@@ -75,6 +77,18 @@ std::vector<uint8_t> Batch(uint32_t token, const Messages& messages)
     std::vector<uint8_t> bytes;
     EncodeBatch(token, messages, bytes);
     return bytes;
+}
+
+std::unique_ptr<CMessage> CirclingUpdate(float& angle)
+{
+    angle += 0.1f;
+    StateUpdateRequest update;
+    update.block.fuel = 80.0f;
+    update.block.heading = std::fmod(angle * 30.0f, 360.0f);
+    update.block.positionX = 5.0f + std::sin(angle);
+    update.block.positionY = 0.5f;
+    update.block.positionZ = 5.0f + std::cos(angle);
+    return EncodeRequest(update);
 }
 
 bool SendAll(int fd, const std::vector<uint8_t>& bytes)

@@ -23,6 +23,8 @@ using Messages = std::vector<std::unique_ptr<CMessage>>;
 [[noreturn]] void Fail(const char* what);
 
 std::vector<uint8_t> Batch(uint32_t token, const Messages& messages);
+// A racer's next position on its circle round the level's middle; angle moves on a step.
+std::unique_ptr<CMessage> CirclingUpdate(float& angle);
 // Blocks (on a non-blocking socket too) until every byte is out; false when the peer is gone.
 bool SendAll(int fd, const std::vector<uint8_t>& bytes);
 

@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -213,16 +212,9 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
 
 std::vector<uint8_t> RaceBatch(Racer& racer)
 {
-    racer.phase += 0.1f;
-    StateUpdateRequest update;
-    update.block.fuel = 80.0f;
-    update.block.heading = std::fmod(racer.phase * 30.0f, 360.0f);
-    update.block.positionX = 5.0f + std::sin(racer.phase);
-    update.block.positionY = 0.5f;
-    update.block.positionZ = 5.0f + std::cos(racer.phase);
     Messages messages;
     messages.push_back(EncodeRequest(MessageType::Time));
-    messages.push_back(EncodeRequest(update));
+    messages.push_back(CirclingUpdate(racer.phase));
     return Batch(racer.token, messages);
 }
 
