@@ -148,6 +148,64 @@ bool HostsLanGame(Player& host)
     return inLobby;
 }
 
+// The dedicated server from the build with the shipped race levels, on a port of the
+// system's choosing; port is 0 when it did not start listening.
+struct RaceServer {
+    explicit RaceServer(const std::vector<std::string>& extraOptions)
+        : process(Options(dir, extraOptions)), port(WaitForListeningPort(process, kScreenLimit))
+    {
+    }
+    std::string Output() const { return process.Stdout() + process.Stderr(); }
+    static Process::Options Options(const TempDir& outputDir, const std::vector<std::string>& extraOptions)
+    {
+        Process::Options options;
+        options.args = {std::string(QUBLO_BIN_DIR) + "/qublo-server", "--port", "0", "--levels",
+                        std::string(QUBLO_BIN_DIR) + "/Data/Levels/race/"};
+        options.args.insert(options.args.end(), extraOptions.begin(), extraOptions.end());
+        options.outputDir = outputDir.Path().string();
+        return options;
+    }
+
+    TempDir dir; // first: the process writes its output into it
+    Process process;
+    const uint16_t port;
+};
+
+// A client of the game's own logs in and opens a game of these levels, which it waits in.
+testing::AssertionResult OpensGame(CClient& client, const RaceServer& server, const std::string& name,
+                                   const std::vector<uint8_t>& levels)
+{
+    if (!client.Connect("127.0.0.1", server.port)) {
+        return testing::AssertionFailure() << "no connection\n" << server.Output();
+    }
+    if (!Eventually([&] { return client.GetOwnId() != 0; })) {
+        return testing::AssertionFailure() << "not logged in\n" << server.Output();
+    }
+    client.CreateGame(name, 4, 1, 1, "", levels);
+    if (!Eventually([&] { return client.GetCurrentGameId() >= 0; })) {
+        return testing::AssertionFailure() << "no game\n" << server.Output();
+    }
+    return testing::AssertionSuccess();
+}
+
+// The host opens a LAN game and the guest joins it from the list: both in its lobby.
+testing::AssertionResult MeetInLanLobby(Player& host, Player& guest)
+{
+    if (!HostsLanGame(host)) {
+        return testing::AssertionFailure() << "no lobby\n" << host.Output();
+    }
+    if (!guest.JoinServerAt("127.0.0.1")) {
+        return testing::AssertionFailure() << "the game is not listed\n" << guest.Output();
+    }
+    guest.Screenshot("join");
+    guest.Type("Down Return"); // the listed game
+    if (!host.Shows(InLobby(2)) || !guest.Shows(InLobby(2))) {
+        return testing::AssertionFailure() << "not both in the lobby\n" << guest.Output();
+    }
+    guest.Screenshot("lobby");
+    return testing::AssertionSuccess();
+}
+
 // Rows of the lobby's chat box (right of the participants, bottom row at 118, 15 apart)
 // that hold white text.
 int ChatRows(const Picture& picture)
@@ -168,13 +226,7 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
     Player guest("guest", port);
     ASSERT_TRUE(guest.Ok()) << guest.Problem();
 
-    ASSERT_TRUE(HostsLanGame(host)) << "no lobby\n" << host.Output();
-
-    ASSERT_TRUE(guest.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << guest.Output();
-    guest.Screenshot("join");
-    guest.Type("Down Return"); // the listed game
-    ASSERT_TRUE(host.Shows(InLobby(2)) && guest.Shows(InLobby(2))) << "not both in the lobby\n" << guest.Output();
-    guest.Screenshot("lobby");
+    ASSERT_TRUE(MeetInLanLobby(host, guest));
 
     // Anyone may look at the host's server: a full game is not listed, the game running
     // with one player is.
@@ -221,10 +273,7 @@ TEST(RaceProgram, WhatOnePlayerTypesInTheLobbyTheOtherReads)
     ASSERT_TRUE(host.Ok()) << host.Problem();
     Player guest("chat-guest", port);
     ASSERT_TRUE(guest.Ok()) << guest.Problem();
-    ASSERT_TRUE(HostsLanGame(host)) << "no lobby\n" << host.Output();
-    ASSERT_TRUE(guest.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << guest.Output();
-    guest.Type("Down Return"); // the listed game
-    ASSERT_TRUE(host.Shows(InLobby(2)) && guest.Shows(InLobby(2))) << "not both in the lobby\n" << guest.Output();
+    ASSERT_TRUE(MeetInLanLobby(host, guest));
     ASSERT_TRUE(host.Shows([](const Picture& picture) { return ChatRows(picture) == 0; })) << "an empty box first";
 
     guest.Type("t H a l l o space z u s a m m e n exclam Return");
@@ -241,24 +290,15 @@ TEST(RaceProgram, WhatOnePlayerTypesInTheLobbyTheOtherReads)
 // races it to the statistics: the rival, made of the game's own client, wins both rounds.
 TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
 {
-    TempDir serverDir;
-    Process::Options options;
-    options.args = {std::string(QUBLO_BIN_DIR) + "/qublo-server", "--port", "0", "--levels",
-                    std::string(QUBLO_BIN_DIR) + "/Data/Levels/race/"};
-    options.outputDir = serverDir.Path().string();
-    Process server(options);
-    const uint16_t port = WaitForListeningPort(server, kScreenLimit);
-    ASSERT_NE(port, 0) << server.Stdout() << server.Stderr();
+    const RaceServer server({});
+    ASSERT_NE(server.port, 0) << server.Output();
 
     ScoreStore store;
     store.playerName = "RIVALE";
     CClient rival(&store);
-    ASSERT_TRUE(rival.Connect("127.0.0.1", port)) << server.Stderr();
-    ASSERT_TRUE(Eventually([&] { return rival.GetOwnId() != 0; }));
-    rival.CreateGame("SERVERRENNEN", 4, 1, 1, "", {1, 0});
-    ASSERT_TRUE(Eventually([&] { return rival.GetCurrentGameId() >= 0; }));
+    ASSERT_TRUE(OpensGame(rival, server, "SERVERRENNEN", {1, 0}));
 
-    Player player("joiner", port);
+    Player player("joiner", server.port);
     ASSERT_TRUE(player.Ok()) << player.Problem();
     ASSERT_TRUE(player.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << player.Output();
     player.Screenshot("server-join");
@@ -323,26 +363,16 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
 // they race on the player's screen and one of them lands first; the statistics follow.
 TEST(RaceProgram, TheGameRacesTheBotsOfTheDedicatedServer)
 {
-    TempDir serverDir;
-    Process::Options options;
-    options.args = {
-        std::string(QUBLO_BIN_DIR) + "/qublo-server",     "--port", "0", "--bots", "2", "--bot-skill", "3", "--levels",
-        std::string(QUBLO_BIN_DIR) + "/Data/Levels/race/"};
-    options.outputDir = serverDir.Path().string();
-    Process server(options);
-    const uint16_t port = WaitForListeningPort(server, kScreenLimit);
-    ASSERT_NE(port, 0) << server.Stdout() << server.Stderr();
+    const RaceServer server({"--bots", "2", "--bot-skill", "3"});
+    ASSERT_NE(server.port, 0) << server.Output();
 
     // A host who opened the game and is ready; it never flies, so only a bot can win.
     ScoreStore store;
     store.playerName = "GASTGEBER";
     CClient host(&store);
-    ASSERT_TRUE(host.Connect("127.0.0.1", port)) << server.Stderr();
-    ASSERT_TRUE(Eventually([&] { return host.GetOwnId() != 0; }));
-    host.CreateGame("NACHTRENNEN", 4, 1, 1, "", {0});
-    ASSERT_TRUE(Eventually([&] { return host.GetCurrentGameId() >= 0; }));
+    ASSERT_TRUE(OpensGame(host, server, "NACHTRENNEN", {0}));
 
-    Player player("night", port);
+    Player player("night", server.port);
     ASSERT_TRUE(player.Ok()) << player.Problem();
     ASSERT_TRUE(player.JoinServerAt("127.0.0.1")) << "the game is not listed\n" << player.Output();
     player.Type("Down Return"); // the listed game
@@ -387,7 +417,7 @@ TEST(RaceProgram, TheGameRacesTheBotsOfTheDedicatedServer)
             return info && info->state == GameState::Finished;
         },
         60s))
-        << server.Stdout();
+        << server.Output();
     ASSERT_TRUE(player.Shows(screen::ShowsMenu)) << "no statistics\n" << player.Output();
     player.Screenshot("bots-statistics");
     int botWins = 0;
