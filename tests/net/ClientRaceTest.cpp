@@ -185,7 +185,10 @@ TEST(ClientConnect, GivesUpOnAnAddressThatDoesNotAnswer)
         connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
         fillers.push_back(filler);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The queue is full once the first filler is through; the others' attempts go unanswered.
+    pollfd first = {fillers[0], POLLOUT, 0};
+    ASSERT_EQ(poll(&first, 1, 5000), 1);
+    ASSERT_EQ(first.revents & (POLLERR | POLLHUP), 0);
 
     ScoreStore store;
     CClient client(&store);
