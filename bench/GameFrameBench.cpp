@@ -274,25 +274,20 @@ bool Measure(CGame& game, const std::string& path, int number, int frames, Resul
                                 CFramework::Get()->SwapBuffers();
                             }
                         }));
-            KeepQuicker(quadBest[static_cast<size_t>(run)], Timed([&] {
-                            for (int i = 0; i < count; ++i) {
-                                CTimer::Get()->frameTime = kFrameTime;
-                                DrawTexturedQuad(game);
-                                if (frame == 0 && repeat == 0 && i == 0) {
-                                    SaveFrame(result.name + "-textured-baseline");
+            const auto baseline = [&](std::vector<Cost>& best, void (*draw)(CGame&), const char* shot) {
+                KeepQuicker(best[static_cast<size_t>(run)], Timed([&] {
+                                for (int i = 0; i < count; ++i) {
+                                    CTimer::Get()->frameTime = kFrameTime;
+                                    draw(game);
+                                    if (frame == 0 && repeat == 0 && i == 0) {
+                                        SaveFrame(result.name + shot);
+                                    }
+                                    CFramework::Get()->SwapBuffers();
                                 }
-                                CFramework::Get()->SwapBuffers();
-                            }
-                        }));
-            KeepQuicker(sceneBest[static_cast<size_t>(run)], Timed([&] {
-                            for (int i = 0; i < count; ++i) {
-                                DrawTexturedScene(game);
-                                if (frame == 0 && repeat == 0 && i == 0) {
-                                    SaveFrame(result.name + "-3d-baseline");
-                                }
-                                CFramework::Get()->SwapBuffers();
-                            }
-                        }));
+                            }));
+            };
+            baseline(quadBest, DrawTexturedQuad, "-textured-baseline");
+            baseline(sceneBest, DrawTexturedScene, "-3d-baseline");
             KeepQuicker(gameBest[static_cast<size_t>(run)], Timed([&] {
                             for (int i = 0; i < count; ++i, ++frame) {
                                 HoldKeysFor(frame, frames);
@@ -405,22 +400,20 @@ int main(int argc, char** argv)
     double worst = 0.0;
     double worstTextured = 0.0;
     double worstTexturedCpu = 0.0;
+    double worstScene = 0.0;
+    double worstSceneCpu = 0.0;
     for (int i = 0; i < CGame::kLastLevel; ++i) {
         worst = std::max(worst, results[static_cast<size_t>(i)].Ratio());
         worstTextured = std::max(worstTextured, results[static_cast<size_t>(i)].QuadRatio());
         worstTexturedCpu = std::max(worstTexturedCpu, results[static_cast<size_t>(i)].QuadCpuRatio());
+        worstScene = std::max(worstScene, results[static_cast<size_t>(i)].SceneRatio());
+        worstSceneCpu = std::max(worstSceneCpu, results[static_cast<size_t>(i)].SceneCpuRatio());
     }
     std::printf("\n%-18s %8s %8s %6s %8s %8s %6s\n", "", "game", "3d", "", "game", "3d", "");
     std::printf("%-18s %8s %8s %6s %8s %8s %6s\n", "level", "wall ms", "wall ms", "/3d", "cpu ms", "cpu ms", "/3d");
     for (const Result& r : results) {
         std::printf("%-18s %8.2f %8.2f %6.2f %8.2f %8.2f %6.2f\n", r.name.c_str(), r.game.wallMs, r.scene.wallMs,
                     r.SceneRatio(), r.game.cpuMs, r.scene.cpuMs, r.SceneCpuRatio());
-    }
-    double worstScene = 0.0;
-    double worstSceneCpu = 0.0;
-    for (int i = 0; i < CGame::kLastLevel; ++i) {
-        worstScene = std::max(worstScene, results[static_cast<size_t>(i)].SceneRatio());
-        worstSceneCpu = std::max(worstSceneCpu, results[static_cast<size_t>(i)].SceneCpuRatio());
     }
     std::printf("worst shipped level: %.2fx the floor (goal 3x)\n", worst);
     std::printf("worst shipped level: %.2fx wall, %.2fx cpu the textured baseline (goal 1.25x)\n", worstTextured,
