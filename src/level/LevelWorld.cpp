@@ -163,20 +163,25 @@ bool CLevelWorld::InitStart()
     return true;
 }
 
-const LevelCell* CLevelWorld::GetCell(int x, int z, int k) const
+const LevelColumn* CLevelWorld::GetColumn(int x, int z) const
 {
-    if (x < 0 || z < 0 || k < 0 || static_cast<size_t>(x) >= grid.size()) {
+    if (x < 0 || z < 0 || static_cast<size_t>(x) >= grid.size()) {
         return nullptr;
     }
     const LevelSlice& slice = grid[static_cast<size_t>(x)];
     if (static_cast<size_t>(z) >= slice.size()) {
         return nullptr;
     }
-    const LevelColumn& column = slice[static_cast<size_t>(z)];
-    if (static_cast<size_t>(k) >= column.size()) {
+    return &slice[static_cast<size_t>(z)];
+}
+
+const LevelCell* CLevelWorld::GetCell(int x, int z, int k) const
+{
+    const LevelColumn* column = GetColumn(x, z);
+    if (column == nullptr || k < 0 || static_cast<size_t>(k) >= column->size()) {
         return nullptr;
     }
-    return &column[static_cast<size_t>(k)];
+    return &(*column)[static_cast<size_t>(k)];
 }
 
 LevelCell* CLevelWorld::GetCell(int x, int z, int k)
@@ -235,9 +240,11 @@ void CLevelWorld::UpdateColumn()
     columnX = ColumnOf(taxi->positionX);
     columnZ = ColumnOf(taxi->positionZ);
     floorIndex = 0;
-    for (int k = 0; const LevelCell* cell = GetCell(columnX, columnZ, k); ++k) {
-        if (static_cast<float>(cell->top) <= taxi->positionY) {
-            floorIndex = k;
+    if (const LevelColumn* column = GetColumn(columnX, columnZ)) {
+        for (size_t k = 0; k < column->size(); ++k) {
+            if (static_cast<float>((*column)[k].top) <= taxi->positionY) {
+                floorIndex = static_cast<int>(k);
+            }
         }
     }
     floorCell = GetCell(columnX, columnZ, floorIndex);
@@ -328,6 +335,10 @@ bool CLevelWorld::CheckCollision(ECollision& kind, ECollision& kind2, int& other
             return true;
         }
     }
+    if (otherTaxis == nullptr && FootprintInColumn()) {
+        // The footprint lies inside its own column: no wall can be touched.
+        return false;
+    }
     struct Neighbour {
         int dx, dz, face, face2;
         ECollision kind, kind2;
@@ -361,16 +372,22 @@ int CLevelWorld::CheckNeighbour(int dx, int dz, int face, int face2)
     }
     const int nx = columnX + dx;
     const int nz = columnZ + dz;
-    if (GetCell(nx, nz, 0) == nullptr) {
+    const LevelColumn* column = GetColumn(nx, nz);
+    if (column == nullptr || column->empty()) {
         // The outside is a wall at every height.
         return TestCorners(face, face2) >= 0 ? 0 : -1;
     }
-    const float y = taxi->positionY;
-    for (int k = 0; const LevelCell* cell = GetCell(nx, nz, k); ++k) {
-        // Cells no higher than the taxi's own floor never block.
-        if (cell->top > floorCell->top && static_cast<float>(cell->bottom) <= y && y <= static_cast<float>(cell->top) &&
-            TestCorners(face, face2) >= 0) {
-            return 0;
+    // Only a corner beyond the face can touch this column's cells, so without one the
+    // cells need not be looked at (the level check's probes at column centres never have one).
+    if (FirstCornerBeyond(face, face2) >= 0) {
+        const float y = taxi->positionY;
+        const int floorTop = floorCell->top;
+        for (const LevelCell& cell : *column) {
+            // Cells no higher than the taxi's own floor never block.
+            if (cell.top > floorTop && static_cast<float>(cell.bottom) <= y && y <= static_cast<float>(cell.top) &&
+                TestCorners(face, face2) >= 0) {
+                return 0;
+            }
         }
     }
     if (otherTaxis != nullptr) {
@@ -381,24 +398,46 @@ int CLevelWorld::CheckNeighbour(int dx, int dz, int face, int face2)
     return -1;
 }
 
-int CLevelWorld::TestCorners(int face, int face2)
+int CLevelWorld::FirstCornerBeyond(int face, int face2) const
 {
     if (taxi == nullptr) {
         return -1;
     }
     for (int i = 0; i < 4; ++i) {
         const Point c = Corner(*taxi, i);
-        if (!Beyond(face, c.x, c.z, columnX, columnZ) ||
-            (face2 != FACE_NONE && !Beyond(face2, c.x, c.z, columnX, columnZ))) {
-            continue;
+        if (Beyond(face, c.x, c.z, columnX, columnZ) &&
+            (face2 == FACE_NONE || Beyond(face2, c.x, c.z, columnX, columnZ))) {
+            return i;
         }
-        if (raceMode) {
-            PushOut(face, c.x, c.z, columnX, columnZ, *taxi);
-            PushOut(face2, c.x, c.z, columnX, columnZ, *taxi);
-        }
-        return i;
     }
     return -1;
+}
+
+bool CLevelWorld::FootprintInColumn() const
+{
+    if (taxi == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Point c = Corner(*taxi, i);
+        for (int face : {FACE_PLUS_X, FACE_MINUS_X, FACE_PLUS_Z, FACE_MINUS_Z}) {
+            if (Beyond(face, c.x, c.z, columnX, columnZ)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int CLevelWorld::TestCorners(int face, int face2)
+{
+    const int i = FirstCornerBeyond(face, face2);
+    if (i >= 0 && raceMode) {
+        const Point c = Corner(*taxi, i);
+        PushOut(face, c.x, c.z, columnX, columnZ, *taxi);
+        PushOut(face2, c.x, c.z, columnX, columnZ, *taxi);
+    }
+    return i;
 }
 
 PlayerState* CLevelWorld::FindTaxiAt(int x, int z) const

@@ -46,6 +46,8 @@ public:
 
     LevelCell* GetCell(int x, int z, int k);
     const LevelCell* GetCell(int x, int z, int k) const;
+    // The cells of column (x, z) from the bottom up; nullptr outside the grid.
+    const LevelColumn* GetColumn(int x, int z) const;
 
     // One frame of frameTime seconds: camera keys, camera placement, item rotation, the
     // taxi's column and floor.
@@ -66,6 +68,11 @@ public:
     // or 0 for a wall. In a race a wall pushes the taxi back to its face.
     bool CheckCollision(ECollision& kind, ECollision& kind2, int& otherId);
     int CheckNeighbour(int dx, int dz, int face, int face2);
+    // The first footprint corner beyond the face (and face2, unless FACE_NONE), or -1;
+    // TestCorners also pushes the taxi back in a race.
+    int FirstCornerBeyond(int face, int face2) const;
+    // No footprint corner reaches a face of the taxi's column.
+    bool FootprintInColumn() const;
     int TestCorners(int face, int face2);
     PlayerState* FindTaxiAt(int x, int z) const;
 
