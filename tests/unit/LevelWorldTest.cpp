@@ -271,27 +271,14 @@ TEST_F(World, WallsAroundTheColumn)
         // Above the wall nothing is touched.
         taxi.positionY = 5.5f;
         EXPECT_FALSE(Collides(kind, kind2, other));
-    }
-}
-
-TEST_F(World, ACornerExactlyOnAFaceTouchesTheWallBehindIt)
-{
-    // The faces belong to the neighbour: a footprint that only reaches a face is not
-    // inside its own column any more, on every side.
-    for (const WallCase& c : kWalls) {
-        SCOPED_TRACE(testing::Message() << "wall at " << c.dx << ", " << c.dz);
-        world.grid = Floor(3, 3);
-        world.grid[static_cast<size_t>(1 + c.dx)][static_cast<size_t>(1 + c.dz)].push_back({1, 5, 0, 0});
+        // A corner exactly on the face (or edge) touches: the face belongs to the neighbour.
         taxi = Taxi(1.0f, 2.0f, 1.0f);
         for (auto& corner : taxi.footprint) {
             corner[0] = 0.25f;
             corner[1] = 0.25f;
         }
-        // One corner placed exactly on the face (or edge) towards the wall.
-        taxi.footprint[0][0] = c.dx == 0 ? 0.0f : 0.5f * static_cast<float>(c.dx);
-        taxi.footprint[0][1] = c.dz == 0 ? 0.0f : 0.5f * static_cast<float>(c.dz);
-        ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
-        int other = -1;
+        taxi.footprint[0][0] = 0.5f * static_cast<float>(c.dx);
+        taxi.footprint[0][1] = 0.5f * static_cast<float>(c.dz);
         ASSERT_TRUE(Collides(kind, kind2, other));
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(kind2, c.kind2);
