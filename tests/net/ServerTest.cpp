@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "net/ClientRequests.h"
@@ -186,17 +187,42 @@ TEST_F(Listener, SilentAndStalledConnectionsAreDropped)
     EXPECT_TRUE(Eventually([&] { return world.Logged("Nachricht nicht rechtzeitig vollstaendig"); }));
 }
 
-TEST_F(Listener, ConnectionsBeyondTheLimitAreClosedAtAccept)
+// A full server is knocked on from many addresses, so its refusals are reported once a
+// minute in all, and the next line counts the ones that went unreported.
+TEST_F(Listener, ConnectionsBeyondTheLimitAreClosedAtAcceptAndLoggedOnceAMinute)
 {
     env.maxConnections = 2;
     Launch();
+    const auto refusalLines = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : world.LogLines()) {
+            if (line.find("abgewiesen: schon 2 Verbindungen") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
     uint32_t tokenA = 0;
     uint32_t tokenB = 0;
     auto a = LoggedIn("ALPHA", tokenA);
     auto b = LoggedIn("BRAVO", tokenB);
-    SocketClient third(port);
-    EXPECT_TRUE(third.WaitClosed(5s));
-    EXPECT_TRUE(Eventually([&] { return world.Logged("abgewiesen"); }));
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        SocketClient refused(port, from);
+        EXPECT_TRUE(refused.WaitClosed(5s)) << from;
+    }
+    EXPECT_EQ(server->GetConnectionCount(), 2u);
+    ASSERT_EQ(refusalLines().size(), 1u);
+    EXPECT_NE(refusalLines()[0].find("127.0.0.2"), std::string::npos);
+    EXPECT_EQ(refusalLines()[0].find("seit der letzten Meldung"), std::string::npos);
+
+    world.Advance(60);
+    SocketClient later(port, "127.0.0.6");
+    EXPECT_TRUE(later.WaitClosed(5s));
+    ASSERT_EQ(refusalLines().size(), 2u) << "a minute on, a refusal is reported again";
+    EXPECT_NE(refusalLines()[1].find("127.0.0.6"), std::string::npos);
+    EXPECT_NE(refusalLines()[1].find("seit der letzten Meldung 3 weitere abgewiesen"), std::string::npos)
+        << refusalLines()[1];
+
     a->Close();
     ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 1; }));
     uint32_t tokenC = 0;

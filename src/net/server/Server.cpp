@@ -125,17 +125,40 @@ CServer::ERefusal CServer::Refusal(TCPsocket socket, uint32_t host)
     return REFUSAL_NONE;
 }
 
+namespace {
+
+constexpr uint32_t kRefusalLogIntervalSeconds = 60;
+
+// The tail of a rate-limited refusal line: what the minute's silence means, and how many
+// attempts the last minute refused without a line.
+std::string RefusalLineTail(size_t unreported)
+{
+    std::string tail = " (weitere Versuche werden eine Minute lang nicht gemeldet";
+    if (unreported > 0) {
+        tail += "; seit der letzten Meldung " + std::to_string(unreported) + " weitere abgewiesen";
+    }
+    return tail + ")";
+}
+
+} // namespace
+
 void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer)
 {
     const CServerContext& context = registry->Context();
     switch (refusal) {
     case REFUSAL_DESCRIPTORS:
         // Waiting on a socket uses select(), which cannot watch descriptors this high.
-        context.Log("Verbindung von %s abgewiesen: zu viele offene Dateien", peer.c_str());
+        if (const auto unreported = TakeFullRefusalLine(refusal)) {
+            context.Log("Verbindung von %s abgewiesen: zu viele offene Dateien%s", peer.c_str(),
+                        RefusalLineTail(*unreported).c_str());
+        }
         break;
     case REFUSAL_ADDRESS: LogPerAddressRefusal(host, peer); break;
     case REFUSAL_TOTAL:
-        context.Log("Verbindung von %s abgewiesen: schon %zu Verbindungen", peer.c_str(), context.Env().maxConnections);
+        if (const auto unreported = TakeFullRefusalLine(refusal)) {
+            context.Log("Verbindung von %s abgewiesen: schon %zu Verbindungen%s", peer.c_str(),
+                        context.Env().maxConnections, RefusalLineTail(*unreported).c_str());
+        }
         break;
     case REFUSAL_NONE: break;
     }
@@ -145,15 +168,26 @@ void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& pee
 // that have been quiet for a minute, so it stays small.
 void CServer::LogPerAddressRefusal(uint32_t host, const std::string& peer)
 {
-    constexpr uint32_t kLogIntervalSeconds = 60;
     const uint32_t now = registry->Context().Now();
-    std::erase_if(refusalLogged, [&](const auto& entry) { return now - entry.second >= kLogIntervalSeconds; });
+    std::erase_if(refusalLogged, [&](const auto& entry) { return now - entry.second >= kRefusalLogIntervalSeconds; });
     if (!refusalLogged.emplace(host, now).second) {
         return;
     }
-    registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen von dieser Adresse (weitere "
-                            "Versuche werden eine Minute lang nicht gemeldet)",
-                            peer.c_str(), registry->Context().Env().maxPerAddress);
+    registry->Context().Log("Verbindung von %s abgewiesen: schon %zu Verbindungen von dieser Adresse%s", peer.c_str(),
+                            registry->Context().Env().maxPerAddress, RefusalLineTail(0).c_str());
+}
+
+std::optional<size_t> CServer::TakeFullRefusalLine(ERefusal refusal)
+{
+    RefusalLine& line = fullRefusals[refusal == REFUSAL_TOTAL ? 1 : 0];
+    const uint32_t now = registry->Context().Now();
+    if (line.everLogged && now - line.lastLogged < kRefusalLogIntervalSeconds) {
+        ++line.unreported;
+        return std::nullopt;
+    }
+    const size_t unreported = line.unreported;
+    line = RefusalLine{true, now, 0};
+    return unreported;
 }
 
 bool CServer::AddConnection(TCPsocket socket, uint32_t host)

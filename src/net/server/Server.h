@@ -11,11 +11,13 @@
 // A server whose environment asks for bots runs the bot thread while it listens.
 // One peer address may hold at most the environment's maxPerAddress connections (when
 // set): more from it are closed at accept, without a handler thread, and logged once a
-// minute per address so a peer that keeps trying cannot flood the log.
+// minute per address so a peer that keeps trying cannot flood the log. Refusals of a full
+// server come from many addresses, so those are logged once a minute for the whole server,
+// with the number of attempts refused in between.
 //
 // Threading: the owner constructs, starts, polls IsListening()/GetPort() and destroys;
 // the listener thread runs Run(). connections and perAddress are guarded by listMutex;
-// refusalLogged is the listener thread's own.
+// refusalLogged and fullRefusals are the listener thread's own.
 #pragma once
 
 #include <SDL_net.h>
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +64,20 @@ private:
 
     enum ERefusal { REFUSAL_NONE, REFUSAL_DESCRIPTORS, REFUSAL_ADDRESS, REFUSAL_TOTAL };
 
+    // The log state of one kind of server-wide refusal.
+    struct RefusalLine {
+        bool everLogged = false;
+        uint32_t lastLogged = 0; // server clock
+        size_t unreported = 0;   // refusals since lastLogged that got no line of their own
+    };
+
     // Why an accepted socket is turned away, if it is.
     ERefusal Refusal(TCPsocket socket, uint32_t host);
     void LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer);
     void LogPerAddressRefusal(uint32_t host, const std::string& peer);
+    // Whether this refusal of a full server gets a line: if so, how many since the last line
+    // got none.
+    std::optional<size_t> TakeFullRefusalLine(ERefusal refusal);
     bool AddConnection(TCPsocket socket, uint32_t host);
     void AcceptPending();
     void ReclaimEnded();
@@ -78,6 +91,7 @@ private:
     std::vector<Connection> connections;
     std::map<uint32_t, size_t> perAddress;
     std::map<uint32_t, uint32_t> refusalLogged; // address -> server clock of its last refusal line
+    RefusalLine fullRefusals[2];                // REFUSAL_DESCRIPTORS, REFUSAL_TOTAL
     std::atomic<bool> listening{false};
     uint16_t port;
     std::atomic<uint16_t> boundPort{0};
