@@ -211,17 +211,18 @@ TEST_F(Listener, ConnectionsBeyondTheLimitAreClosedAtAcceptAndLoggedOnceAMinute)
         EXPECT_TRUE(refused.WaitClosed(5s)) << from;
     }
     EXPECT_EQ(server->GetConnectionCount(), 2u);
-    ASSERT_EQ(refusalLines().size(), 1u);
-    EXPECT_NE(refusalLines()[0].find("127.0.0.2"), std::string::npos);
-    EXPECT_EQ(refusalLines()[0].find("seit der letzten Meldung"), std::string::npos);
+    const auto first = refusalLines();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find("127.0.0.2"), std::string::npos);
+    EXPECT_EQ(first[0].find("seit der letzten Meldung"), std::string::npos);
 
     world.Advance(60);
     SocketClient later(port, "127.0.0.6");
     EXPECT_TRUE(later.WaitClosed(5s));
-    ASSERT_EQ(refusalLines().size(), 2u) << "a minute on, a refusal is reported again";
-    EXPECT_NE(refusalLines()[1].find("127.0.0.6"), std::string::npos);
-    EXPECT_NE(refusalLines()[1].find("seit der letzten Meldung 3 weitere abgewiesen"), std::string::npos)
-        << refusalLines()[1];
+    const auto both = refusalLines();
+    ASSERT_EQ(both.size(), 2u) << "a minute on, a refusal is reported again";
+    EXPECT_NE(both[1].find("127.0.0.6"), std::string::npos);
+    EXPECT_NE(both[1].find("seit der letzten Meldung 3 weitere abgewiesen"), std::string::npos) << both[1];
 
     a->Close();
     ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 1; }));

@@ -3,6 +3,7 @@
 #include <sys/select.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "net/NetSystem.h"
 #include "net/SocketStream.h"
@@ -148,14 +149,14 @@ void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& pee
     switch (refusal) {
     case REFUSAL_DESCRIPTORS:
         // Waiting on a socket uses select(), which cannot watch descriptors this high.
-        if (const auto unreported = TakeFullRefusalLine(refusal)) {
+        if (const auto unreported = descriptorRefusals.Take(context.Now())) {
             context.Log("Verbindung von %s abgewiesen: zu viele offene Dateien%s", peer.c_str(),
                         RefusalLineTail(*unreported).c_str());
         }
         break;
     case REFUSAL_ADDRESS: LogPerAddressRefusal(host, peer); break;
     case REFUSAL_TOTAL:
-        if (const auto unreported = TakeFullRefusalLine(refusal)) {
+        if (const auto unreported = totalRefusals.Take(context.Now())) {
             context.Log("Verbindung von %s abgewiesen: schon %zu Verbindungen%s", peer.c_str(),
                         context.Env().maxConnections, RefusalLineTail(*unreported).c_str());
         }
@@ -177,17 +178,14 @@ void CServer::LogPerAddressRefusal(uint32_t host, const std::string& peer)
                             registry->Context().Env().maxPerAddress, RefusalLineTail(0).c_str());
 }
 
-std::optional<size_t> CServer::TakeFullRefusalLine(ERefusal refusal)
+std::optional<size_t> CServer::RefusalLine::Take(uint32_t now)
 {
-    RefusalLine& line = fullRefusals[refusal == REFUSAL_TOTAL ? 1 : 0];
-    const uint32_t now = registry->Context().Now();
-    if (line.everLogged && now - line.lastLogged < kRefusalLogIntervalSeconds) {
-        ++line.unreported;
+    if (lastLogged && now - *lastLogged < kRefusalLogIntervalSeconds) {
+        ++unreported;
         return std::nullopt;
     }
-    const size_t unreported = line.unreported;
-    line = RefusalLine{true, now, 0};
-    return unreported;
+    lastLogged = now;
+    return std::exchange(unreported, 0);
 }
 
 bool CServer::AddConnection(TCPsocket socket, uint32_t host)

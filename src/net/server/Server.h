@@ -17,7 +17,7 @@
 //
 // Threading: the owner constructs, starts, polls IsListening()/GetPort() and destroys;
 // the listener thread runs Run(). connections and perAddress are guarded by listMutex;
-// refusalLogged and fullRefusals are the listener thread's own.
+// refusalLogged and the RefusalLines are the listener thread's own.
 #pragma once
 
 #include <SDL_net.h>
@@ -64,20 +64,19 @@ private:
 
     enum ERefusal { REFUSAL_NONE, REFUSAL_DESCRIPTORS, REFUSAL_ADDRESS, REFUSAL_TOTAL };
 
-    // The log state of one kind of server-wide refusal.
+    // The log of one kind of server-wide refusal: one line a minute at most.
     struct RefusalLine {
-        bool everLogged = false;
-        uint32_t lastLogged = 0; // server clock
-        size_t unreported = 0;   // refusals since lastLogged that got no line of their own
+        std::optional<uint32_t> lastLogged; // server clock
+        size_t unreported = 0;              // refusals since lastLogged that got no line of their own
+
+        // Whether a refusal now gets a line: if so, how many since the last line got none.
+        std::optional<size_t> Take(uint32_t now);
     };
 
     // Why an accepted socket is turned away, if it is.
     ERefusal Refusal(TCPsocket socket, uint32_t host);
     void LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer);
     void LogPerAddressRefusal(uint32_t host, const std::string& peer);
-    // Whether this refusal of a full server gets a line: if so, how many since the last line
-    // got none.
-    std::optional<size_t> TakeFullRefusalLine(ERefusal refusal);
     bool AddConnection(TCPsocket socket, uint32_t host);
     void AcceptPending();
     void ReclaimEnded();
@@ -91,7 +90,8 @@ private:
     std::vector<Connection> connections;
     std::map<uint32_t, size_t> perAddress;
     std::map<uint32_t, uint32_t> refusalLogged; // address -> server clock of its last refusal line
-    RefusalLine fullRefusals[2];                // REFUSAL_DESCRIPTORS, REFUSAL_TOTAL
+    RefusalLine descriptorRefusals;
+    RefusalLine totalRefusals;
     std::atomic<bool> listening{false};
     uint16_t port;
     std::atomic<uint16_t> boundPort{0};
