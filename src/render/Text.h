@@ -1,6 +1,7 @@
 // Printf-style text in GLUT bitmap fonts at a 2D raster position (print between
-// Begin2D and End2D). The style stays until the next SetStyle. Texts are cut at 255
-// characters. Needs glutInit and the OpenGL context. Threading: main thread only.
+// Begin2D and End2D), each glyph ringed in black so it reads on any backdrop. The style
+// stays until the next SetStyle. Texts are cut at 255 characters. Needs glutInit and the
+// OpenGL context. Threading: main thread only.
 #pragma once
 
 #include "core/Singleton.h"
@@ -20,4 +21,6 @@ public:
 
 private:
     static void* DefaultFont();
+    // The text's glyphs from (x, y) in the current colour.
+    void DrawGlyphs(int x, int y, const char* text) const;
 };
