@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and starts it.
+# Builds the game and its companion programs (dedicated server, level checker, load
+# generator), then starts the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 generator=()
@@ -7,5 +8,6 @@ if command -v ninja >/dev/null; then generator=(-G Ninja); fi
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${generator[@]}"
 fi
-cmake --build build -j "$(nproc)" --target qublo
+# The programs only: the tests and benchmarks wait for scripts/test.sh.
+cmake --build build -j "$(nproc)" --target qublo qublo-server qublo-levelcheck qublo-server-load
 exec build/bin/qublo "$@"
