@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the level reader, the level check and the level's queries:
-// nothing may crash, hang or read out of bounds, whatever the file holds.
+// Feeds arbitrary bytes to the level reader, the level check, the title reader and the
+// level's queries: nothing may crash, hang or read out of bounds, whatever the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -8,6 +8,7 @@
 
 #include "level/LevelCheck.h"
 #include "level/LevelReader.h"
+#include "level/LevelTitle.h"
 #include "level/LevelWorld.h"
 #include "rules/TaxiFlight.h"
 
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LevelCheckResult result = CheckLevel(level, notes);
     LevelCheckJson(result);
     LevelCheckText(result);
+    LevelTitleOfHead(std::string(reinterpret_cast<const char*>(data), size));
 
     // Fly a taxi from every start the way the game would ask about it.
     CLevelWorld world;

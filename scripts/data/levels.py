@@ -20,6 +20,10 @@ legend lines override it.
 
 Cell types: 0 block, 1 start platform, 2 goal platform, 3 fuel, 4 star.
 
+The title (at most 24 printable ASCII characters) becomes the level file's first
+line, "// Titel: Flugschule": a comment to every level reader, the name the level
+list shows.
+
     python3 scripts/data/levels.py          writes Data/Levels/...
 """
 import os
@@ -80,6 +84,7 @@ def read_map(path):
             legend_lines.append(line)
         elif section == "map" and line.strip():
             rows.append(line.rstrip())
+    check_title(path, title)
     legend.update(read_legend(legend_lines, path))
     width = max(len(r) for r in rows)
     for n, r in enumerate(rows):
@@ -124,8 +129,20 @@ def add_surroundings(grid, textures):
     return out
 
 
+# The game lists levels by the title comment on top; it reads at most this many characters.
+MAX_TITLE = 24
+
+
+def check_title(path, title):
+    if not title:
+        raise MapError(f"{path}: no title")
+    if len(title) > MAX_TITLE or not all(" " <= ch <= "~" for ch in title):
+        raise MapError(f"{path}: the title must be at most {MAX_TITLE} printable ASCII characters")
+
+
 def level_text(name, title, grid):
-    out = [f"// QUBLO 2.0 level {name}: {title}",
+    out = [f"// Titel: {title}",
+           f"// QUBLO 2.0 level {name}",
            f"// generated from scripts/data/levels/{name}.map by scripts/data/levels.py",
            f"// {len(grid)} slices (x) of {len(grid[0])} columns (z); cells are (bottom, top, texture, type)"]
     for column_list in grid:

@@ -18,20 +18,12 @@
 #include <vector>
 
 #include "audio/Sounds.h"
+#include "view/CompletedLevel.h"
 #include "view/HudValues.h"
 
 class CClient;
 class CServer;
 class ScoreStore;
-
-// The level-complete screen's figures: the level, what the record holds now, and the
-// total that is stored (held from the first look until the next save).
-struct CompletedLevel {
-    int levelNumber = 0;
-    int itemScore = 0;
-    int landingScore = 0;
-    int32_t total = 0;
-};
 
 class IGameControl {
 public:
@@ -53,6 +45,12 @@ public:
     // main menu, or out of the program from a menu, goes through here.
     virtual void EndToMainMenu() = 0;
     virtual CompletedLevel HoldCompletedLevel() = 0;
+    // The running single-player level again from its start: a fresh round (score 0, three
+    // lives), the level file read anew; the score of the attempt given up is not stored.
+    // Nothing happens in a race or without a level (false); false with the quit state set
+    // when the level cannot be loaded.
+    virtual bool CanRestartLevel() const = 0;
+    virtual bool RestartLevel() = 0;
 
     // Race. EnterRace creates the race world on the level the client received for
     // `round`; when it cannot be loaded the race is left as LeaveRace does, the failure

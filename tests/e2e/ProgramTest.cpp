@@ -142,8 +142,8 @@ TEST_F(Played, StartFlyPauseBackToTheMainMenuAndQuit)
 {
     ASSERT_TRUE(StartFirstLevel()) << game->Stderr();
     FlyAFewSeconds();
-    Type("Escape");      // pause
-    Type("Down Return"); // "Zum Hauptmenu": saves, without the level's score
+    Type("Escape");           // pause
+    Type("Down Down Return"); // "Zum Hauptmenu": saves, without the level's score
     EXPECT_TRUE(Eventually([&] { return fs::exists(dir.Path() / "Data/Save/save.dat"); }, kScreenLimit))
         << "no save on the way back";
     Type("Up Return"); // "Programm beenden", the last entry

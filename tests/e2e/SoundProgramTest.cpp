@@ -53,7 +53,7 @@ protected:
     void Quit()
     {
         display.Type(window, "Escape");
-        display.Type(window, "Down Return");
+        display.Type(window, "Down Down Return"); // "Zum Hauptmenu"
         EXPECT_TRUE(Eventually([&] { return fs::exists(dir.Path() / "Data/Save/save.dat"); }, kScreenLimit))
             << "a game frame took the pause key";
         display.Type(window, "Up Return");

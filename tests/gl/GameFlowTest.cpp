@@ -2,8 +2,10 @@
 // loading, stepping through the six levels, saving scores, and one full game frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "net/client/Client.h"
@@ -173,6 +175,110 @@ TEST_F(Flow, OnlyTheShownScoreOfACompletedLevelIsStored)
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(dir.Read("Data/Save/save.dat"), std::string("\x01\x00\x00\x00player", 10));
         EXPECT_EQ(Highscores(), c.stored == 0 ? "" : gamedata::LevelPath(1) + " " + std::to_string(c.stored) + "\n");
+    }
+}
+
+// Landing on level 1 with the figures above; the screen tells what the landing brings,
+// worked out before "OK" saves it.
+TEST_F(Flow, TheLevelCompleteScreenTellsOfARecordAndALevelOpenedForTheFirstTime)
+{
+    struct Case {
+        const char* name;
+        std::optional<int32_t> best; // level 1's best before
+        int32_t reached;             // the highest level reached before
+        bool record;
+        int unlocked;
+    };
+    const Case cases[] = {
+        {"a new player's first landing", std::nullopt, 1, true, 2},
+        {"the best beaten", 500, 1, true, 2},
+        {"below the best, the next level open already", 5000, 4, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CTimer::Get()->frameTime = 0.02f;
+        StartLevel();
+        game->Scores().levelReached = c.reached;
+        if (c.best.has_value()) {
+            game->Scores().bestScores[gamedata::LevelPath(1)] = *c.best;
+        }
+        game->SetPlayTime(10.0f);
+        Local().fuel = 50.0f;
+        Local().itemScore = 300;
+        Level().PlaceAt(gamedata::kGoal.x, gamedata::kGoal.z, gamedata::kGoal.k);
+        game->Frame();
+        ASSERT_EQ(game->Screen().state, STATE_LEVEL_COMPLETE);
+
+        const CompletedLevel shown = game->HoldCompletedLevel();
+        EXPECT_EQ(shown.total, 2310);
+        EXPECT_EQ(shown.news.newRecord, c.record);
+        EXPECT_EQ(shown.news.previousBest, c.best);
+        EXPECT_EQ(shown.news.unlockedLevel, c.unlocked);
+
+        testing::internal::CaptureStdout(); // the next level's log line
+        Queue(KeyDown(SDLK_RETURN));
+        EXPECT_TRUE(game->Pass());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(game->GetLevelNumber(), 2);
+        EXPECT_EQ(game->Scores().levelReached, std::max(c.reached, 2));
+        EXPECT_EQ(game->Scores().bestScores[gamedata::LevelPath(1)], std::max(c.best.value_or(0), 2310));
+    }
+}
+
+// Again, from the pause menu or after the game is lost: the same level from its start with
+// a fresh round, read anew from its file, and nothing of the attempt given up is stored.
+TEST_F(Flow, PlayingTheLevelAgainIsAFreshRoundOnTheSameLevel)
+{
+    struct Case {
+        const char* name;
+        EScreen state;
+        EScreenMode mode;
+        int lives;
+    };
+    const Case cases[] = {
+        {"pause, Level neu starten", STATE_PAUSE, MODE_INTERRUPTED, 1},
+        {"game over, Nochmal versuchen", STATE_GAME_OVER, MODE_NONE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CTimer::Get()->frameTime = 0.02f;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(game->StartLevel(3));
+        testing::internal::GetCapturedStdout();
+        game->SetPlayTime(40.0f);
+        Local().itemScore = 300;
+        Local().landingScore = 900;
+        Local().lives = c.lives;
+        Level().grid[gamedata::kStar.x][gamedata::kStar.z][gamedata::kStar.k].type = CELL_BLOCK; // the star taken
+        Place(3.0f, 2.5f, 5.0f);
+        game->Screen().Set(c.state, c.mode);
+
+        testing::internal::CaptureStdout();
+        Queue(KeyDown(SDLK_DOWN));
+        EXPECT_TRUE(game->Pass());
+        Queue(KeyDown(SDLK_RETURN));
+        EXPECT_TRUE(game->Pass());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lade Level " + gamedata::LevelPath(3) + "...\n");
+
+        EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+        EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
+        EXPECT_EQ(game->GetLevelNumber(), 3);
+        EXPECT_STREQ(game->GetLevelPath(), gamedata::LevelPath(3).c_str());
+        EXPECT_EQ(Local().lives, 3);
+        EXPECT_EQ(Local().itemScore, 0);
+        EXPECT_EQ(Local().landingScore, 0);
+        EXPECT_FLOAT_EQ(game->GetPlayTime(), 0.0f);
+        EXPECT_FLOAT_EQ(Local().positionX, static_cast<float>(gamedata::kStart.x));
+        EXPECT_FLOAT_EQ(Local().positionZ, static_cast<float>(gamedata::kStart.z));
+        EXPECT_EQ(Level().grid[gamedata::kStar.x][gamedata::kStar.z][gamedata::kStar.k].type, CELL_STAR);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/Save/save.dat")) << "nothing saved on the way";
+
+        EXPECT_TRUE(game->Pass()); // the first frame of the new attempt
+        EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+        game->Close();
+        EXPECT_EQ(Highscores(), "") << "the given-up attempt's score";
     }
 }
 

@@ -184,6 +184,50 @@ TEST_F(Menu, LevelSelectionOffersLevelsUpToTheHighestReached)
     EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
 }
 
+// A new player finds level 1 on the list; a level file's title comment names its entry.
+TEST_F(Menu, LevelSelectionOffersLevelOneFromTheFirstStartAndShowsTitles)
+{
+    ASSERT_EQ(game->Scores().levelReached, 0);
+    Show(STATE_LEVEL_SELECT, MODE_NONE);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Level 1 (0 Punkte)", "Zurueck"}));
+
+    game->Scores().levelReached = 3;
+    game->Scores().bestScores["Data/Levels/taxi/taxi1.txt"] = 1;
+    game->Scores().bestScores["Data/Levels/taxi/taxi3.txt"] = 2310;
+    dir.Write("Data/Levels/taxi/taxi1.txt", std::string("// Titel: Flugschule\n") + kLevel);
+    dir.Write("Data/Levels/taxi/taxi3.txt", std::string("// Titel: Tunnel\aflug\n") + kLevel); // refused
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Level 1: Flugschule (1 Punkt)", "Level 2 (0 Punkte)",
+                                                   "Level 3 (2310 Punkte)", "Zurueck"}));
+    Press(SDLK_RETURN);
+    EXPECT_STREQ(game->GetLevelPath(), "Data/Levels/taxi/taxi1.txt") << "the titled file loads as any other";
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+}
+
+// "Level neu starten" and "Nochmal versuchen" belong to single play; a race's pause menu
+// keeps its three entries, each doing what it did.
+TEST_F(Menu, OnlySinglePlayOffersTheLevelAgain)
+{
+    ASSERT_TRUE(game->StartLevel(2));
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"Weiter", "Level neu starten", "Zum Hauptmenu", "Programm beenden"}));
+    Show(STATE_GAME_OVER, MODE_NONE);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"OK", "Nochmal versuchen"}));
+    game->EndToMainMenu();
+
+    dir.Write("Data/Levels/race/race1.txt", kLevel);
+    game->StartGame(true);
+    game->DeleteClient(); // no server has handed out a start: the level's own start serves
+    ASSERT_TRUE(game->LoadLevel(1));
+    EXPECT_FALSE(game->RestartLevel());
+    Show(STATE_PAUSE, MODE_INTERRUPTED);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Weiter", "Zum Hauptmenu", "Programm beenden"}));
+    menu->selected = 1;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    EXPECT_FALSE(game->IsWorldCreated());
+}
+
 TEST_F(Menu, LevelSelectionWithoutLevelFilesOffersOnlyTheWayBack)
 {
     game->Scores().levelReached = 6;
@@ -210,12 +254,12 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
     };
     const Case cases[] = {
         {STATE_MAIN_MENU, MODE_NONE, "main", 6},
-        {STATE_PAUSE, MODE_INTERRUPTED, "pause", 3},
+        {STATE_PAUSE, MODE_INTERRUPTED, "pause", 4},
         {STATE_HELP, MODE_NONE, "help", 1},
         {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
         {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},
         {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
-        {STATE_GAME_OVER, MODE_NONE, "game-over", 1},
+        {STATE_GAME_OVER, MODE_NONE, "game-over", 2},
         {STATE_LEVEL_COMPLETE, MODE_NONE, "level-complete", 1},
         {STATE_ALL_LEVELS_DONE, MODE_NONE, "all-done", 1},
         {STATE_CREDITS, MODE_NONE, "credits", 1},
@@ -273,9 +317,11 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
     };
     const Case cases[] = {
         {"pause, Weiter", 1, STATE_PAUSE, MODE_INTERRUPTED, 0, STATE_IN_GAME, MODE_PLAYING, true, 1, NOT_SAVED},
-        {"pause, Zum Hauptmenu", 1, STATE_PAUSE, MODE_INTERRUPTED, 1, STATE_MAIN_MENU, MODE_NONE, false, 0,
+        {"pause, Level neu starten", 3, STATE_PAUSE, MODE_INTERRUPTED, 1, STATE_IN_GAME, MODE_PLAYING, true, 3,
+         NOT_SAVED},
+        {"pause, Zum Hauptmenu", 1, STATE_PAUSE, MODE_INTERRUPTED, 2, STATE_MAIN_MENU, MODE_NONE, false, 0,
          SAVED_WITHOUT_SCORE},
-        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 2, STATE_QUIT, MODE_INTERRUPTED, false, 0,
+        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 3, STATE_QUIT, MODE_INTERRUPTED, false, 0,
          SAVED_WITHOUT_SCORE},
         {"level complete", 1, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_IN_GAME, MODE_PLAYING, true, 2,
          SAVED_WITH_SCORE},
@@ -284,6 +330,8 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
         {"all levels done", 6, STATE_ALL_LEVELS_DONE, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0,
          SAVED_WITHOUT_SCORE},
         {"game over", 1, STATE_GAME_OVER, MODE_NONE, 0, STATE_MAIN_MENU, MODE_NONE, false, 0, NOT_SAVED},
+        {"game over, Nochmal versuchen", 4, STATE_GAME_OVER, MODE_NONE, 1, STATE_IN_GAME, MODE_PLAYING, true, 4,
+         NOT_SAVED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +375,7 @@ TEST_F(Menu, StartBeginsWithLevelOneAndStaysOnTheQuitStateWhenItCannotLoad)
 
     // Back through the pause menu, then the first level file is gone.
     Show(STATE_PAUSE, MODE_INTERRUPTED);
-    menu->selected = 1;
+    menu->selected = 2;
     Press(SDLK_RETURN);
     ASSERT_EQ(game->Screen().state, STATE_MAIN_MENU);
     fs::remove(dir.Path() / "Data/Levels/taxi/taxi1.txt");

@@ -53,6 +53,8 @@ public:
     bool Save(bool) override { return false; }
     void EndToMainMenu() override { }
     CompletedLevel HoldCompletedLevel() override { return {}; }
+    bool CanRestartLevel() const override { return false; }
+    bool RestartLevel() override { return false; }
     bool EnterRace(int) override { return false; }
     void LeaveRace() override { }
     bool RaceLevelFailed() const override { return false; }

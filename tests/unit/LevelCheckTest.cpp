@@ -117,6 +117,20 @@ TEST(LevelCheck, CountsStartsGoalAndItems)
     EXPECT_TRUE(result.warnings.empty());
 }
 
+TEST(LevelCheck, ATitleCommentOnTopChangesNothing)
+{
+    const std::string map = Draw({"S.F", "*S.", "..G*"});
+    const LevelCheckResult plain = Check(map);
+    const LevelCheckResult titled = Check("// Titel: Flugschule\n" + map);
+    EXPECT_TRUE(titled.ok);
+    EXPECT_TRUE(titled.warnings.empty()) << testing::PrintToString(titled.warnings);
+    EXPECT_EQ(titled.columns, plain.columns);
+    EXPECT_EQ(titled.cells, plain.cells);
+    EXPECT_EQ(titled.starts, plain.starts);
+    EXPECT_EQ(titled.goal, plain.goal);
+    EXPECT_EQ(titled.reachable, plain.reachable);
+}
+
 struct WarningCase {
     const char* name;
     std::string text;

@@ -54,6 +54,7 @@ TEST(LevelReader, GridShapes)
          0},
         {"a blank before '(' does not match", "{\n(0, 1, 0, 0); (0, 1, 0, 0)\n}\n", {1}, 1, 0},
         {"an empty file", "", {}, 0, 0},
+        {"a title comment on top", "// Titel: Flugschule\n{\n(0,1,0,0);\n}\n", {1}, 0, 0},
         {"a last line without line feed", "{\n(0,1,0,0);\n}", {1}, 0, 0},
     };
     for (const ShapeCase& c : cases) {

@@ -30,6 +30,8 @@
 #include "render/play/PlayerCtrl.h"
 #include "render/play/PlayerCtrlMP.h"
 #include "view/ChatView.h"
+#include "view/CompletedLevel.h"
+#include "view/CountWord.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -304,11 +306,11 @@ void CGame::RefreshRanking()
     ranking.Take(RowsOf(client->GetPlayerList()), finalWins, now);
 }
 
-void CGame::DrawCountdown(const char* format, int seconds)
+void CGame::DrawCountdown(const char* lead, int seconds)
 {
     Begin2D();
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
-    CText::Get()->Print(300, 300, format, seconds);
+    CText::Get()->Print(300, 300, "%s %d %s", lead, seconds, CountWord(seconds, "Sekunde", "Sekunden"));
     // Between rounds the players talk on.
     HudValues chatOnly;
     CollectChatValues(chatOnly);
@@ -327,7 +329,7 @@ bool CGame::RaceGate()
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
             cues.RaceEnded();
             RefreshRanking();
-            DrawCountdown("Rennen endet in %d Sekunden", raceEndCountdown / 100);
+            DrawCountdown("Rennen endet in", raceEndCountdown / 100);
             LowerRaceEndCountdown();
             return false;
         }
@@ -348,7 +350,7 @@ bool CGame::RaceGate()
         // The others see the taxi on its start while it waits.
         client->SyncOwnTaxi();
         cues.Countdown(client->SecondsToRoundStart());
-        DrawCountdown("Rennen startet in %d Sekunden", client->SecondsToRoundStart());
+        DrawCountdown("Rennen startet in", client->SecondsToRoundStart());
         return false;
     }
     cues.Countdown(0);
@@ -433,7 +435,7 @@ void CGame::EndGame()
             DeleteServer();
         }
     }
-    completedLevelScore.reset(); // a score belongs to the world it was shown in
+    completedLevel.reset(); // a score belongs to the world it was shown in
     worldCreated = false;
 }
 
@@ -583,24 +585,14 @@ bool CGame::NextLevel()
 
 bool CGame::Save(bool addScore)
 {
-    const std::optional<int32_t> completed = std::exchange(completedLevelScore, std::nullopt);
+    const std::optional<CompletedLevel> completed = std::exchange(completedLevel, std::nullopt);
     if (addScore && completed.has_value() && !multiplayer && levelPath[0] != '\0') {
         // A negative score (a level time of 0) is refused by the store.
-        scores.OfferScore(levelPath, *completed);
+        scores.OfferScore(levelPath, completed->total);
     }
     const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
     const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
     return scores.Save(savePath.c_str(), highscorePath.c_str());
-}
-
-int32_t CGame::HoldCompletedLevelScore()
-{
-    const PlayerState* local = GetPlayerState();
-    if (!completedLevelScore.has_value() && local != nullptr) {
-        const int64_t total = int64_t{local->landingScore} + local->itemScore;
-        completedLevelScore = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
-    }
-    return completedLevelScore.value_or(0);
 }
 
 bool CGame::StartLevel(int number)
@@ -638,14 +630,30 @@ void CGame::EndToMainMenu()
 
 CompletedLevel CGame::HoldCompletedLevel()
 {
-    CompletedLevel shown;
-    shown.levelNumber = levelNumber;
-    if (const PlayerState* local = GetPlayerState()) {
-        shown.itemScore = local->itemScore;
-        shown.landingScore = local->landingScore;
+    const PlayerState* local = GetPlayerState();
+    if (!completedLevel.has_value() && local != nullptr) {
+        // Before the save: the best it may beat and the level reached it may raise.
+        completedLevel = CompletedLevelOf(*local, levelNumber, scores, levelPath, kLastLevel);
     }
-    shown.total = HoldCompletedLevelScore();
+    CompletedLevel shown = completedLevel.value_or(CompletedLevel{});
+    shown.levelNumber = levelNumber;
     return shown;
+}
+
+bool CGame::CanRestartLevel() const
+{
+    return worldCreated && !multiplayer && levelNumber >= 1 && levelNumber <= kLastLevel;
+}
+
+bool CGame::RestartLevel()
+{
+    if (!CanRestartLevel()) {
+        return false;
+    }
+    // The attempt given up leaves no score behind, shown or not.
+    completedLevel.reset();
+    ResetRound();
+    return LoadLevel(levelNumber);
 }
 
 bool CGame::EnterRace(int round)

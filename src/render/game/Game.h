@@ -99,6 +99,9 @@ public:
     bool Save(bool addScore) override;
     void EndToMainMenu() override;
     CompletedLevel HoldCompletedLevel() override;
+    // Single play with a level loaded.
+    bool CanRestartLevel() const override;
+    bool RestartLevel() override;
     bool EnterRace(int round) override;
     void LeaveRace() override;
     bool RaceLevelFailed() const override { return raceLevelFailed; }
@@ -151,7 +154,8 @@ private:
     // The race's check before each game frame: loads a new round's level, shows the
     // countdowns; false when the frame ends here.
     bool RaceGate();
-    void DrawCountdown(const char* format, int seconds);
+    // "<lead> 3 Sekunden", "<lead> 1 Sekunde".
+    void DrawCountdown(const char* lead, int seconds);
     void LowerRaceEndCountdown();
     // True while the ended countdown still waits for the finished game's final wins.
     bool AwaitsFinalScores(bool connected);
@@ -167,10 +171,6 @@ private:
     void TakeRuleEvents(const RuleEvents& events);
     // F3 in this pass's event; the sound of a screen just entered; no engine out of play.
     void PassSound();
-    // The completed level's score as the level-complete screen shows it: taken from the
-    // player's record at the first call and held unchanged until the next save, so the
-    // score stored is the one shown.
-    int32_t HoldCompletedLevelScore();
 
     float playTime = 0.0f;
     bool debugMode = false;
@@ -198,8 +198,10 @@ private:
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
-    // Shown on the level-complete screen and not yet saved.
-    std::optional<int32_t> completedLevelScore;
+    // The level-complete screen's figures, taken from the player's record and the store
+    // at its first look and held until the next save: the score stored is the one shown,
+    // the news those it brings.
+    std::optional<CompletedLevel> completedLevel;
     CSilentSink silence;
     CSoundCues cues{&silence};
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last

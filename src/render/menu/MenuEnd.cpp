@@ -1,10 +1,22 @@
 // The screens that end a level or a game: game over, level complete, all levels done.
+#include <string>
+#include <vector>
+
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
+#include "view/CompletedLevel.h"
+#include "view/CountWord.h"
 #include "view/GameControl.h"
 #include "view/ScreenState.h"
 
 namespace {
+
+enum EGameOverEntry { GAME_OVER_OK, GAME_OVER_RETRY };
+
+// Below the level-complete screen's figures, one line each, in the larger font.
+constexpr int kNewsX = 100;
+constexpr int kNewsY = 195;
+constexpr int kNewsSpacing = 22;
 
 constexpr TextLine kGameOverLines[] = {
     {100, 350, "Tja, Murphys Gesetz hat mal wieder gesiegt..."},
@@ -29,11 +41,19 @@ void CGameMenu::DrawGameOver()
 {
     PrintLines(kGameOverLines);
     entries.emplace_back("OK");
+    if (game->CanRestartLevel()) {
+        entries.emplace_back("Nochmal versuchen");
+    }
 }
 
-void CGameMenu::ActivateGameOver(int /*entry*/)
+void CGameMenu::ActivateGameOver(int entry)
 {
-    EndGameToMainMenu();
+    if (entry == GAME_OVER_RETRY) {
+        // The same level with fresh lives; the failed game's score is not stored.
+        EnterLevel(game->RestartLevel());
+    } else {
+        EndGameToMainMenu();
+    }
 }
 
 void CGameMenu::DrawLevelComplete()
@@ -44,7 +64,13 @@ void CGameMenu::DrawLevelComplete()
     CText* text = CText::Get();
     text->Print(100, 270, "Eingesammelte Punkte: %d", shown.itemScore);
     text->Print(100, 250, "Bonus-Punkte: %d", shown.landingScore);
-    text->Print(100, 230, "Level %d: Abgeschlossen mit %d Punkten.", shown.levelNumber, static_cast<int>(shown.total));
+    text->Print(100, 230, "Level %d: Abgeschlossen mit %d %s.", shown.levelNumber, static_cast<int>(shown.total),
+                CountWord(shown.total, "Punkt", "Punkten"));
+    SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+    const std::vector<std::string> news = LevelNewsLines(shown.news);
+    for (size_t i = 0; i < news.size(); ++i) {
+        text->Print(kNewsX, kNewsY - kNewsSpacing * static_cast<int>(i), "%s", news[i].c_str());
+    }
     entries.emplace_back("OK");
 }
 

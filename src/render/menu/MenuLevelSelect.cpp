@@ -1,14 +1,17 @@
-// The single-player level list: the level files on disk up to the highest level reached,
-// each with its best score.
+// The single-player level list: the level files on disk up to the highest level reached
+// (level 1 from the first start on), each with its title and best score.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/DataPaths.h"
 #include "core/Utils.h"
+#include "level/LevelTitle.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "save/ScoreStore.h"
+#include "view/CountWord.h"
 #include "view/GameControl.h"
 #include "view/ScreenState.h"
 
@@ -52,16 +55,25 @@ void CGameMenu::DrawLevelSelect()
     levelChoices.clear();
     std::vector<std::string> files;
     ListFiles(datapaths::kLevelPattern, files); // an empty or missing folder leaves only "Zurueck"
+    const ScoreStore& store = game->Scores();
+    // A new player has reached no level yet; the first is always open.
+    const int reached = std::max(store.levelReached, 1);
     for (const std::string& file : files) {
         const int number = LevelNumberOfFile(file);
-        const ScoreStore& store = game->Scores();
-        if (number == 0 || number > store.levelReached) {
+        if (number == 0 || number > reached) {
             continue;
         }
-        const auto best = store.bestScores.find(datapaths::kLevelFolder + file);
+        const std::string path = datapaths::kLevelFolder + file;
+        const auto best = store.bestScores.find(path);
         const int score = best != store.bestScores.end() ? best->second : 0;
-        char text[64];
-        std::snprintf(text, sizeof text, "Level %d (%d Punkte)", number, score);
+        const char* points = CountWord(score, "Punkt", "Punkte");
+        const std::string title = ReadLevelTitle(path);
+        char text[96];
+        if (title.empty()) {
+            std::snprintf(text, sizeof text, "Level %d (%d %s)", number, score, points);
+        } else {
+            std::snprintf(text, sizeof text, "Level %d: %s (%d %s)", number, title.c_str(), score, points);
+        }
         entries.emplace_back(text);
         levelChoices.push_back(number);
     }

@@ -12,6 +12,7 @@
 #include "render/Draw2D.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
+#include "view/CountWord.h"
 #include "view/GameControl.h"
 #include "view/ScreenState.h"
 
@@ -160,8 +161,8 @@ void CGameMenu::DrawStatistics()
         } else {
             SetTextStyle(ETextStyle::SMALL_GREY);
         }
-        CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d Siegen", static_cast<int>(i) + 1,
-                            player.name.c_str(), player.wins);
+        CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d %s", static_cast<int>(i) + 1,
+                            player.name.c_str(), player.wins, CountWord(player.wins, "Sieg", "Siegen"));
     }
     entries.emplace_back("OK");
 }

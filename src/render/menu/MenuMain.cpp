@@ -1,4 +1,6 @@
 // The main menu, the pause menu, the key list and the credits.
+#include <vector>
+
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/GameControl.h"
@@ -9,8 +11,18 @@ namespace {
 enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_QUIT };
 constexpr const char* kMainEntries[] = {"Start", "Level laden", "Multiplayer", "Hilfe", "Credits", "Programm beenden"};
 
-enum EPauseEntry { PAUSE_RESUME, PAUSE_MAIN_MENU, PAUSE_QUIT };
-constexpr const char* kPauseEntries[] = {"Weiter", "Zum Hauptmenu", "Programm beenden"};
+enum EPauseEntry { PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_QUIT };
+constexpr const char* kPauseEntries[] = {"Weiter", "Level neu starten", "Zum Hauptmenu", "Programm beenden"};
+
+// The pause entries shown, in order: a race has no level to start again.
+std::vector<EPauseEntry> PauseEntries(bool canRestart)
+{
+    std::vector<EPauseEntry> shown = {PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_QUIT};
+    if (!canRestart) {
+        std::erase(shown, PAUSE_RESTART);
+    }
+    return shown;
+}
 
 constexpr TextLine kHelpLines[] = {
     {100, 350, "TASTENBELEGUNG:"},
@@ -64,13 +76,23 @@ void CGameMenu::ActivateMainMenu(int entry)
 
 void CGameMenu::DrawPause()
 {
-    entries.assign(std::begin(kPauseEntries), std::end(kPauseEntries));
+    for (const EPauseEntry shown : PauseEntries(game->CanRestartLevel())) {
+        entries.emplace_back(kPauseEntries[shown]);
+    }
 }
 
 void CGameMenu::ActivatePause(int entry)
 {
-    switch (entry) {
+    const std::vector<EPauseEntry> shown = PauseEntries(game->CanRestartLevel());
+    if (entry < 0 || static_cast<size_t>(entry) >= shown.size()) {
+        return;
+    }
+    switch (shown[static_cast<size_t>(entry)]) {
     case PAUSE_RESUME: SetState(STATE_IN_GAME, MODE_PLAYING); return;
+    case PAUSE_RESTART:
+        // A fresh round on the same level; the attempt given up stores no score.
+        EnterLevel(game->RestartLevel());
+        return;
     case PAUSE_MAIN_MENU: SetState(STATE_MAIN_MENU, MODE_NONE); break;
     case PAUSE_QUIT: SetState(STATE_QUIT, ModeKept()); break;
     default: return;

@@ -1,0 +1,8 @@
+// The German word that goes with a count: the singular for one, the plural otherwise.
+// Window-free; the screens print the number and the word.
+//
+//     Print("Rennen startet in %d %s", n, CountWord(n, "Sekunde", "Sekunden"));
+#pragma once
+
+// `one` for 1 and -1, `many` for every other count (0 included: "0 Punkte").
+const char* CountWord(long long count, const char* one, const char* many);
