@@ -39,7 +39,7 @@ void CPickupPopups::Advance(float seconds)
 
 float CPickupPopups::TextHeight(const Popup& popup)
 {
-    return popup.y + kRise * EaseOut(Progress(popup));
+    return popup.y + kTextLift + kRise * EaseOut(Progress(popup));
 }
 
 float CPickupPopups::TextAlpha(const Popup& popup)
@@ -71,7 +71,7 @@ CPickupPopups::Spark CPickupPopups::SparkOf(const Popup& popup, int i)
     spark.x = popup.x + reach * around * std::cos(angle);
     spark.y = popup.y + reach * up;
     spark.z = popup.z + reach * around * std::sin(angle);
-    spark.size = 0.14f * (1.0f - 0.7f * t);
+    spark.size = 0.24f * (1.0f - 0.6f * t);
     spark.alpha = 1.0f - t;
     return spark;
 }

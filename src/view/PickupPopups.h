@@ -15,13 +15,16 @@
 class CPickupPopups {
 public:
     static constexpr float kLifetime = 1.0f; // seconds
-    static constexpr float kRise = 0.8f;     // world units the text climbs in its life
+    // The text starts this far above the item, clear of the taxi taking it, and climbs
+    // kRise world units in its life.
+    static constexpr float kTextLift = 0.45f;
+    static constexpr float kRise = 1.2f;
     // Fully seen for this share of its life, then fading out.
     static constexpr float kSteadyShare = 0.4f;
     // More at once and the oldest goes first.
     static constexpr int kMaxLive = 6;
-    static constexpr int kSparks = 14;
-    static constexpr float kSparkReach = 0.6f; // world units from the centre at the end
+    static constexpr int kSparks = 16;
+    static constexpr float kSparkReach = 0.9f; // world units from the centre at the end
 
     struct Popup {
         float x = 0.0f;

@@ -14,9 +14,9 @@ namespace shadow {
 // the shadow shrinks and fades; above it, it stays as it is there.
 inline constexpr float kStandingHeight = 0.2f;
 inline constexpr float kFadedHeight = 4.0f;
-inline constexpr float kSmallestScale = 0.45f;
-inline constexpr float kFullAlpha = 0.7f;
-inline constexpr float kFaintestAlpha = 0.25f;
+inline constexpr float kSmallestScale = 0.6f;
+inline constexpr float kFullAlpha = 0.75f;
+inline constexpr float kFaintestAlpha = 0.4f;
 
 ShadowLook AtHeight(float heightAboveSurface);
 

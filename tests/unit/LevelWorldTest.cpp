@@ -238,8 +238,8 @@ TEST_F(World, TheSurfaceBelowIsTheHighestTopNotAboveThePoint)
         float x, y, z;
         int top; // -1: no surface
     } cases[] = {
-        {0.0f, 2.0f, 0.0f, 1},  {0.0f, 1.0f, 0.0f, 1},  {0.0f, 0.9f, 0.0f, -1}, {0.0f, 4.5f, 0.0f, 4},
-        {0.4f, 3.5f, -0.4f, 1}, {0.0f, 4.9f, 1.0f, -1}, {0.0f, 5.0f, 1.0f, 5},  {1.0f, 1.2f, 0.0f, 1},
+        {0.0f, 2.0f, 0.0f, 1},  {0.0f, 1.0f, 0.0f, 1},   {0.0f, 0.9f, 0.0f, -1}, {0.0f, 4.5f, 0.0f, 4},
+        {0.4f, 3.5f, -0.4f, 1}, {0.0f, 4.9f, 1.0f, -1},  {0.0f, 5.0f, 1.0f, 5},  {1.0f, 1.2f, 0.0f, 1},
         {2.0f, 3.0f, 0.0f, -1}, {0.0f, 3.0f, -1.6f, -1},
     };
     for (const Case& c : cases) {
@@ -261,8 +261,8 @@ TEST_F(World, TheLandingPadInAColumnIsTheOwnStartOrTheGoal)
         int startIndex;
         int padZ; // -1: none
     } cases[] = {
-        {0.0f, 0.0f, 0, 0}, {0.45f, -0.45f, 0, 0}, {0.0f, 1.0f, 0, -1}, {0.0f, 1.0f, 1, 1},
-        {0.0f, 0.0f, 1, -1}, {0.0f, 2.0f, 0, -1}, {0.2f, 3.3f, 0, 3},   {0.0f, 0.0f, 5, -1},
+        {0.0f, 0.0f, 0, 0},  {0.45f, -0.45f, 0, 0}, {0.0f, 1.0f, 0, -1}, {0.0f, 1.0f, 1, 1},
+        {0.0f, 0.0f, 1, -1}, {0.0f, 2.0f, 0, -1},   {0.2f, 3.3f, 0, 3},  {0.0f, 0.0f, 5, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z << " start " << c.startIndex);

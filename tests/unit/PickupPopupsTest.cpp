@@ -23,7 +23,7 @@ TEST(PickupPopups, ThePointsRiseAndFadeOverTheirLifeThenGo)
     ASSERT_EQ(popups.Live().size(), 1u);
     const Popup first = popups.Live()[0];
     EXPECT_EQ(CPickupPopups::Label(first), "+100");
-    EXPECT_FLOAT_EQ(CPickupPopups::TextHeight(first), 1.25f);
+    EXPECT_FLOAT_EQ(CPickupPopups::TextHeight(first), 1.25f + CPickupPopups::kTextLift);
     EXPECT_FLOAT_EQ(CPickupPopups::TextAlpha(first), 1.0f);
 
     float height = CPickupPopups::TextHeight(first);
@@ -40,7 +40,7 @@ TEST(PickupPopups, ThePointsRiseAndFadeOverTheirLifeThenGo)
         alpha = CPickupPopups::TextAlpha(p);
     }
     EXPECT_LT(alpha, 0.1f) << "nearly faded out just before the end";
-    EXPECT_LE(height, 1.25f + CPickupPopups::kRise);
+    EXPECT_LE(height, 1.25f + CPickupPopups::kTextLift + CPickupPopups::kRise);
     popups.Advance(0.03f);
     EXPECT_TRUE(popups.Live().empty()) << "gone after a second";
 }
