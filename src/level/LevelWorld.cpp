@@ -261,30 +261,66 @@ void CLevelWorld::PlaceAt(int x, int z, int k)
     taxi->positionY = static_cast<float>(cell->top) + taxi->height;
 }
 
-bool CLevelWorld::IsOnCell(const CellRef& ref) const
+const LevelCell* CLevelWorld::SurfaceBelow(float x, float y, float z) const
 {
-    const LevelCell* cell = GetCell(ref.x, ref.z, ref.k);
-    if (taxi == nullptr || cell == nullptr) {
+    const LevelColumn* column = GetColumn(ColumnOf(x), ColumnOf(z));
+    if (column == nullptr) {
+        return nullptr;
+    }
+    const LevelCell* below = nullptr;
+    for (const LevelCell& cell : *column) {
+        // Stack order, as the floor is found: the last cell not above y.
+        if (static_cast<float>(cell.top) <= y) {
+            below = &cell;
+        }
+    }
+    return below;
+}
+
+bool CLevelWorld::IsLandedOn(const CellRef& pad, const PlayerState& body) const
+{
+    const LevelCell* cell = GetCell(pad.x, pad.z, pad.k);
+    if (cell == nullptr) {
         return false;
     }
-    const float dx = static_cast<float>(ref.x) - taxi->positionX;
-    const float dz = static_cast<float>(ref.z) - taxi->positionZ;
-    return dx * dx + dz * dz <= 0.09 && taxi->positionY - static_cast<float>(cell->top) <= 0.3;
+    const float dx = static_cast<float>(pad.x) - body.positionX;
+    const float dz = static_cast<float>(pad.z) - body.positionZ;
+    return dx * dx + dz * dz <= kLandingReachSquared &&
+           body.positionY - static_cast<float>(cell->top) <= kLandingHeight;
+}
+
+const CellRef* CLevelWorld::OwnStart() const
+{
+    if (startIndex < 0 || startIndex >= static_cast<int>(startPositions.size())) {
+        return nullptr;
+    }
+    return &startPositions[static_cast<size_t>(startIndex)];
 }
 
 bool CLevelWorld::IsAtGoal() const
 {
-    return goal.has_value() && IsOnCell(*goal);
+    return taxi != nullptr && goal.has_value() && IsLandedOn(*goal, *taxi);
 }
 
 bool CLevelWorld::IsOnLandingPlatform() const
 {
     // Only the taxi's own start platform and the goal count.
-    if (startIndex >= 0 && startIndex < static_cast<int>(startPositions.size()) &&
-        IsOnCell(startPositions[static_cast<size_t>(startIndex)])) {
+    if (const CellRef* start = OwnStart(); taxi != nullptr && start != nullptr && IsLandedOn(*start, *taxi)) {
         return true;
     }
     return IsAtGoal();
+}
+
+std::optional<CellRef> CLevelWorld::LandingPadAt(float x, float z) const
+{
+    const int cx = ColumnOf(x);
+    const int cz = ColumnOf(z);
+    for (const CellRef* pad : {OwnStart(), goal.has_value() ? &*goal : nullptr}) {
+        if (pad != nullptr && pad->x == cx && pad->z == cz && GetCell(pad->x, pad->z, pad->k) != nullptr) {
+            return *pad;
+        }
+    }
+    return std::nullopt;
 }
 
 bool CLevelWorld::TakeItem(int type)

@@ -57,12 +57,25 @@ public:
     // The taxi's column and floor cell (the last part of Update).
     void UpdateColumn();
 
+    // The cell whose top is the first surface at or below height y in the column of
+    // (x, z): the highest top not above y. Null outside the grid or with nothing below.
+    const LevelCell* SurfaceBelow(float x, float y, float z) const;
+
     // A cell that does not exist leaves the taxi where it is.
     void PlaceAt(int x, int z, int k);
     // False in a level without a goal.
     bool IsAtGoal() const;
     // On the taxi's own start platform, or at the goal.
     bool IsOnLandingPlatform() const;
+    // The platform the taxi lands on: its own start, else the goal; none in the column
+    // of (x, z) gives nothing.
+    std::optional<CellRef> LandingPadAt(float x, float z) const;
+    // Is `body` set down on the platform `pad`: its centre within the landing reach of
+    // the pad's centre (squared: kLandingReachSquared) and no more than kLandingHeight
+    // above the pad's top?
+    bool IsLandedOn(const CellRef& pad, const PlayerState& body) const;
+    static constexpr double kLandingReachSquared = 0.09;
+    static constexpr double kLandingHeight = 0.3;
     bool TakeItem(int type);
     // What the taxi touches: kind and kind2 as ECollision says, otherId the other taxi's id
     // or 0 for a wall. In a race a wall pushes the taxi back to its face.
@@ -108,5 +121,5 @@ public:
     float itemAngle = 0.0f;
 
 private:
-    bool IsOnCell(const CellRef& ref) const;
+    const CellRef* OwnStart() const;
 };

@@ -198,7 +198,7 @@ bool CPlayerRules::UpdateStep(CFlightSteps& steps)
         s.fuel = 100.0f;
         Cue(RULE_CUE_FUEL, s);
     } else if (level->TakeItem(CELL_STAR)) {
-        s.itemScore += 100;
+        s.itemScore += StarPoints();
         Cue(RULE_CUE_STAR, s);
     }
     const bool flightLeft = steps.Fly();

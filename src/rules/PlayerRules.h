@@ -39,6 +39,7 @@ public:
     static constexpr float kCrashSeconds = 3.0f;
     static constexpr int32_t kStartLives = 3;
     static constexpr float kFuelRate = 1.5f;
+    static constexpr int32_t kStarPoints = 100;
     // The score of a level time of 0 or of a result beyond int32; the score store refuses it.
     static constexpr int32_t kNoScore = INT32_MIN;
 
@@ -72,6 +73,8 @@ public:
     int32_t OwnId() const { return ownId; }
     // True while the local taxi stands on a platform (known from its first update of a life).
     bool IsStanding() const { return footing == EFooting::STANDING; }
+    // The points a star taken adds to the item score.
+    virtual int32_t StarPoints() const { return kStarPoints; }
     // The local landing score from the play time.
     void ComputeScore(float playTime);
     // 100 / levelTime + lives * 500 + fuel * 10, truncated; kNoScore for a time of 0 or

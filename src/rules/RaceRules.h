@@ -52,6 +52,8 @@ public:
     void Reset() override;
     // The end of an explosion, local or remote: the racer flies on as a ghost.
     void Respawn(int cellX, int cellZ, int layer, int id) override;
+    // A star repairs in a race and scores nothing.
+    int32_t StarPoints() const override { return 0; }
 
     // The other racers as the client holds them now (empty: none any more), once a frame.
     void TakeRacers(const RemoteTaxiMap& composed);

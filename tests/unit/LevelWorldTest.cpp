@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -225,6 +226,52 @@ TEST_F(World, FloorIsTheLastCellAtOrBelowTheTaxi)
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(kind2, COLLISION_NONE);
         EXPECT_EQ(other, -1) << "otherId is written only for neighbours and taxis";
+    }
+}
+
+// What the taxi's shadow lies on: the first top at or below the point, never a ceiling
+// above it, nothing where the column holds nothing below or is not in the grid.
+TEST_F(World, TheSurfaceBelowIsTheHighestTopNotAboveThePoint)
+{
+    Use("{\n(0,1,0,0);(3,4,0,0)\n(2,5,0,0);\n}\n{\n(0,1,0,1);\n}\n");
+    struct Case {
+        float x, y, z;
+        int top; // -1: no surface
+    } cases[] = {
+        {0.0f, 2.0f, 0.0f, 1},  {0.0f, 1.0f, 0.0f, 1},   {0.0f, 0.9f, 0.0f, -1}, {0.0f, 4.5f, 0.0f, 4},
+        {0.4f, 3.5f, -0.4f, 1}, {0.0f, 4.9f, 1.0f, -1},  {0.0f, 5.0f, 1.0f, 5},  {1.0f, 1.2f, 0.0f, 1},
+        {2.0f, 3.0f, 0.0f, -1}, {0.0f, 3.0f, -1.6f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
+        const LevelCell* below = world.SurfaceBelow(c.x, c.y, c.z);
+        ASSERT_EQ(below != nullptr, c.top >= 0);
+        if (below != nullptr) {
+            EXPECT_EQ(below->top, c.top);
+        }
+    }
+}
+
+// Only the own start and the goal are pads a taxi can land on, each in its own column.
+TEST_F(World, TheLandingPadInAColumnIsTheOwnStartOrTheGoal)
+{
+    Use("{\n(0,1,0,1);\n(0,1,0,1);\n(0,1,0,0);\n(0,2,0,2);\n}\n");
+    struct Case {
+        float x, z;
+        int startIndex;
+        int padZ; // -1: none
+    } cases[] = {
+        {0.0f, 0.0f, 0, 0},  {0.45f, -0.45f, 0, 0}, {0.0f, 1.0f, 0, -1}, {0.0f, 1.0f, 1, 1},
+        {0.0f, 0.0f, 1, -1}, {0.0f, 2.0f, 0, -1},   {0.2f, 3.3f, 0, 3},  {0.0f, 0.0f, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.z << " start " << c.startIndex);
+        world.startIndex = c.startIndex;
+        const std::optional<CellRef> pad = world.LandingPadAt(c.x, c.z);
+        ASSERT_EQ(pad.has_value(), c.padZ >= 0);
+        if (pad) {
+            EXPECT_EQ(*pad, (CellRef{0, c.padZ, 0}));
+        }
     }
 }
 

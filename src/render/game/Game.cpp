@@ -233,6 +233,7 @@ void CGame::Step(float frameTime, bool draw)
     TakeRuleEvents(player->Update(frameTime, playTime));
     if (draw) {
         level->DrawSeeThrough();
+        player->DrawOverlay();
         DrawHud();
     }
     playTime += frameTime;

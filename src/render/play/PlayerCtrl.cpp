@@ -8,7 +8,9 @@
 #include "render/Hud.h"
 #include "render/Particle.h"
 #include "render/play/Level.h"
+#include "render/play/PlayCues.h"
 #include "render/play/Taxi.h"
+#include "rules/LandingGuide.h"
 
 namespace {
 
@@ -50,12 +52,14 @@ void CPlayerCtrl::AttachLevel(CLevel* newLevel)
 void CPlayerCtrl::Reset()
 {
     rules->Reset();
+    pickups.Clear();
 }
 
 RuleEvents CPlayerCtrl::Update(float frameTime, float playTime)
 {
     const TaxiKeys keys = CTaxi::HeldKeys();
     RuleEvents events = rules->Step({frameTime, playTime, keys});
+    pickups.Advance(frameTime);
     if (sound != nullptr) {
         sound->Frame({&rules->Local(), keys, rules->IsStanding()}, OthersHeard(), frameTime);
     }
@@ -107,6 +111,13 @@ void CPlayerCtrl::Message(ERuleMessage message, float time)
 
 void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)
 {
+    if (cue == RULE_CUE_STAR && level != nullptr) {
+        // From the star itself, which turns above the top of the cell it was taken from.
+        const LevelCell* cell = level->SurfaceBelow(who.positionX, who.positionY, who.positionZ);
+        const float y = cell != nullptr ? static_cast<float>(cell->top) + 0.25f : who.positionY;
+        pickups.Add(static_cast<float>(CLevelWorld::ColumnOf(who.positionX)), y,
+                    static_cast<float>(CLevelWorld::ColumnOf(who.positionZ)), rules->StarPoints());
+    }
     if (sound != nullptr) {
         sound->Cue(cue, who);
     }
@@ -115,6 +126,10 @@ void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)
 void CPlayerCtrl::Draw(bool showFootprint)
 {
     DrawPlayer(rules->OwnId(), showFootprint, false);
+    const PlayerState& local = rules->Local();
+    if (level != nullptr && !local.ghost && local.explodeTimer >= CPlayerRules::kCrashSeconds && local.fuel > 0.0f) {
+        playcues::DrawLandingRing(*level, CLandingGuide::Judge(*level, local));
+    }
     if (rules->Local().fuel <= kLowFuel && hud != nullptr) {
         hud->ShowMessage(kLowFuelLine.text, kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
     }
@@ -141,6 +156,9 @@ void CPlayerCtrl::DrawPlayer(int id, bool showFootprint, bool showName)
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
     }
+    if (level != nullptr && !r->ghost && !exploding) {
+        playcues::DrawShadow(*level, *r);
+    }
     taxi->state = r;
     taxi->Draw(showFootprint, showName, CameraAngle());
     if (r->ghost || exploding) {
@@ -165,4 +183,10 @@ void CPlayerCtrl::DrawPlayer(int id, bool showFootprint, bool showName)
         glEnable(GL_LIGHTING);
     }
     glPopMatrix();
+}
+
+void CPlayerCtrl::DrawOverlay()
+{
+    playcues::DrawPickupSparks(pickups, CameraAngle());
+    playcues::DrawPickupLabels(pickups);
 }

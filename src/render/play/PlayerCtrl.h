@@ -6,8 +6,8 @@
 //
 // Per frame the game calls BeginFrame, Draw (inside the 3D scene, camera set: the taxi
 // where the last frame left it), then Update, which runs the rules and hands back what
-// the game must act on (RULE_LEVEL_COMPLETE, RULE_GAME_OVER). Reset starts every level
-// afresh. The race controller derives from this class with the race rules.
+// the game must act on (RULE_LEVEL_COMPLETE, RULE_GAME_OVER), then DrawOverlay. Reset
+// starts every level afresh. The race controller derives from this class with the race rules.
 // Threading: main thread only.
 #pragma once
 
@@ -16,6 +16,7 @@
 
 #include "rules/PlayerRules.h"
 #include "rules/RuleEvents.h"
+#include "view/PickupPopups.h"
 
 class CHud;
 class CLevel;
@@ -41,6 +42,9 @@ public:
     // One frame of the rules with the keys held now and the play clock the display shows.
     virtual RuleEvents Update(float frameTime, float playTime);
     virtual void Draw(bool showFootprint);
+    // After the scene's see-through cells, before the display: what must stand over the
+    // whole scene (a taken star's sparks and points).
+    void DrawOverlay();
 
     // -1 and the own id mean the local player; other ids are the race's other racers.
     PlayerState* GetPlayerState(int id);
@@ -48,7 +52,9 @@ public:
     CTaxi* GetTaxi(int id);
     // The landing score of the local player from the display's play time.
     void ComputeScore();
+    // With its shadow, unless the taxi is a ghost or a wreck.
     void DrawPlayer(int id, bool showFootprint, bool showName);
+    const CPickupPopups& Pickups() const { return pickups; }
 
     CHud* hud = nullptr;         // not owned; set by the game right after construction
     CSoundCues* sound = nullptr; // not owned; null hears nothing
@@ -67,4 +73,5 @@ protected:
     std::unique_ptr<CPlayerRules> rules;
     std::unique_ptr<CTaxi> taxi;
     CLevel* level = nullptr; // not owned
+    CPickupPopups pickups;
 };
