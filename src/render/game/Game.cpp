@@ -22,6 +22,7 @@
 #include "net/server/Server.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
+#include "render/HintDraw.h"
 #include "render/Hud.h"
 #include "render/Text.h"
 #include "render/app/Framework.h"
@@ -76,7 +77,7 @@ std::vector<RankingRow> RowsOf(const std::vector<PlayerListEntry>& players)
 
 } // namespace
 
-CGame::CGame()
+CGame::CGame() : hints(datapaths::PlayerFile(datapaths::kHintsName))
 {
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
@@ -232,6 +233,7 @@ void CGame::Step(float frameTime, bool draw)
     if (draw) {
         level->DrawSeeThrough();
         DrawHud();
+        DrawHint(frameTime);
     }
     playTime += frameTime;
 }
@@ -245,6 +247,18 @@ void CGame::TakeRuleEvents(const RuleEvents& events)
         } else if (event == RULE_GAME_OVER) {
             screen.Set(STATE_GAME_OVER, MODE_NONE);
         }
+    }
+}
+
+void CGame::DrawHint(float frameTime)
+{
+    // A frame that ends the level or opens a menu stays free of it: the menus show that frame.
+    const PlayerState* local = GetPlayerState();
+    if (local == nullptr || screen.state != STATE_IN_GAME) {
+        return;
+    }
+    if (const auto hint = hints.Update(HintFrameOf(*level, *local, levelNumber, multiplayer, frameTime))) {
+        hintdraw::Draw(*hint);
     }
 }
 

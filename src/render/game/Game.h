@@ -30,6 +30,7 @@
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
 #include "view/ScreenState.h"
+#include "view/TutorialHints.h"
 
 class CClient;
 class CHud;
@@ -167,6 +168,8 @@ private:
     void TakeRuleEvents(const RuleEvents& events);
     // F3 in this pass's event; the sound of a screen just entered; no engine out of play.
     void PassSound();
+    // The level-1 hint due in this drawn frame, over the head-up display.
+    void DrawHint(float frameTime);
     // The completed level's score as the level-complete screen shows it: taken from the
     // player's record at the first call and held unchanged until the next save, so the
     // score stored is the one shown.
@@ -203,4 +206,5 @@ private:
     CSilentSink silence;
     CSoundCues cues{&silence};
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
+    CTutorialHints hints;
 };
