@@ -8,9 +8,9 @@
 namespace hintdraw {
 
 // The panel in overlay units (800 by 600, origin bottom left).
-inline constexpr int kLeft = 125;
+inline constexpr int kLeft = 115;
 inline constexpr int kBottom = 527;
-inline constexpr int kWidth = 550;
+inline constexpr int kWidth = kHintTextWidth + 20; // the text and a margin either side
 inline constexpr int kHeight = 58;
 
 // Draws the panel with the hint's text over whatever the frame shows.

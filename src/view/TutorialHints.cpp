@@ -92,22 +92,27 @@ std::optional<ETutorialHint> CTutorialHints::Update(const HintFrame& frame)
         return std::nullopt;
     }
     if (current) {
-        remaining -= frame.frameTime;
-        if (*current == HINT_TAKE_OFF && frame.standing && remaining < kAfterTakeOffSeconds) {
+        shownFor += frame.frameTime;
+        if (*current == HINT_TAKE_OFF && frame.standing) {
             remaining = kAfterTakeOffSeconds; // held while the taxi waits on the platform
+        } else {
+            remaining -= frame.frameTime;
         }
         if (remaining <= 0.0f) {
             current.reset();
+        } else if (shownFor < kLeastSeconds || (*current == HINT_TAKE_OFF && frame.standing)) {
+            return current;
         }
-        return current;
     }
+    // A hint read for a while gives way to one that is due now, or its moment may pass.
     for (int i = 0; i < HINT_COUNT; ++i) {
         const auto hint = static_cast<ETutorialHint>(i);
         if (Due(hint, frame)) {
             shown[hint] = true;
             Save();
             current = hint;
-            remaining = kShowSeconds;
+            remaining = hint == HINT_TAKE_OFF ? kAfterTakeOffSeconds : kShowSeconds;
+            shownFor = 0.0f;
             break;
         }
     }

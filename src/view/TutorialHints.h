@@ -33,7 +33,7 @@ enum ETutorialHint : uint8_t {
 // A hint's two lines, in the hint panel's font (9 pixels a character).
 using HintText = std::array<const char*, 2>;
 inline constexpr int kHintCharWidth = 9;
-inline constexpr int kHintTextWidth = 530;
+inline constexpr int kHintTextWidth = 520;
 const HintText& TutorialHintText(ETutorialHint hint);
 
 // What the hints look at in a frame of play.
@@ -51,9 +51,11 @@ HintFrame HintFrameOf(const CLevelWorld& level, const PlayerState& taxi, int lev
 
 class CTutorialHints {
 public:
-    // How long a hint shows; the take-off hint shows while the taxi stands, and this long after.
-    static constexpr float kShowSeconds = 7.0f;
+    // How long a hint shows; the take-off hint shows while the taxi stands, and this long
+    // after. A hint due while another shows replaces it once that one showed kLeastSeconds.
+    static constexpr float kShowSeconds = 6.0f;
     static constexpr float kAfterTakeOffSeconds = 1.5f;
+    static constexpr float kLeastSeconds = 3.0f;
     static constexpr float kLowFuel = 100.0f / 3.0f;
     static constexpr float kNearGoal = 3.0f;
     // Larger than a file of every hint: a bigger one is not ours.
@@ -75,4 +77,5 @@ private:
     std::array<bool, HINT_COUNT> shown{};
     std::optional<ETutorialHint> current;
     float remaining = 0.0f;
+    float shownFor = 0.0f;
 };
