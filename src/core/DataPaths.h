@@ -24,6 +24,8 @@ inline constexpr const char* kSaveName = "save.dat";
 inline constexpr const char* kHighscoreName = "highscore.dat";
 // Sound on or off (F3), beside the saves and apart from them.
 inline constexpr const char* kSoundSettingName = "sound.cfg";
+// The level-1 hints already shown, so each comes once.
+inline constexpr const char* kHintsName = "hints.cfg";
 
 // Single-player level n is the file "taxi<n>.txt" in this folder.
 inline constexpr const char* kLevelFolder = "Data/Levels/taxi/";

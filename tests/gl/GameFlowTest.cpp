@@ -1,5 +1,6 @@
 // The game controller's single-player flow: world creation and destruction, level
-// loading, stepping through the six levels, saving scores, and one full game frame.
+// loading, stepping through the six levels, saving scores, one full game frame, and the
+// level-1 hints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "net/client/Client.h"
+#include "render/HintDraw.h"
 #include "render/menu/GameMenu.h"
 #include "render/play/PlayerCtrlMP.h"
 #include "support/GameWorld.h"
@@ -371,6 +373,48 @@ TEST_F(Flow, AGameFrameDrawsLevelTaxiAndDisplayAndCountsTime)
         }
     }
     EXPECT_GT(text, 30) << "the low-fuel warning";
+}
+
+// The level-1 hints reach the screen from the game frame: the take-off hint on the start
+// platform of a new player, kept as shown; none once shown, none on a later level.
+TEST_F(Flow, LevelOneShowsANewPlayerTheTakeOffHintOnceAndLaterLevelsNone)
+{
+    // The hint's first line is yellow; nothing else in the panel's place is.
+    const auto hintText = [] {
+        int count = 0;
+        for (int x = hintdraw::kLeft; x < hintdraw::kLeft + hintdraw::kWidth; x += 2) {
+            for (int y = hintdraw::kBottom + 30; y < hintdraw::kBottom + hintdraw::kHeight; ++y) {
+                const Rgb c = Pixel(x, y);
+                count += c[0] > 200 && c[1] > 170 && c[2] < 120 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const std::filesystem::path file = dir.Path() / "Data/Save/hints.cfg";
+
+    // The level list can start a later level: no hints there.
+    StartLevel();
+    game->ResetRound();
+    ASSERT_TRUE(game->LoadLevel(2));
+    game->Frame();
+    EXPECT_EQ(hintText(), 0) << "level 2";
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    game->EndToMainMenu();
+    StartLevel();
+    game->Frame();
+    Screenshot("hint-take-off");
+    EXPECT_GT(hintText(), 100) << "level 1, on the start platform";
+    EXPECT_EQ(ReadFile(file), "take-off\n");
+
+    // The next start of the program knows it.
+    game->EndToMainMenu();
+    testing::internal::CaptureStderr();
+    game = std::make_unique<CGame>();
+    testing::internal::GetCapturedStderr();
+    StartLevel();
+    game->Frame();
+    EXPECT_EQ(hintText(), 0) << "shown before";
 }
 
 } // namespace

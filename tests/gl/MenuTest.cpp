@@ -18,6 +18,7 @@
 #include "support/GlWindow.h"
 #include "support/MenuWorld.h"
 #include "support/TempDir.h"
+#include "view/HelpPages.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(Menu, HelpOpenedWithF1ReturnsToTheGame)
     ASSERT_EQ(game->Screen().state, STATE_HELP);
     ASSERT_EQ(game->Screen().mode, MODE_INTERRUPTED);
 
-    EXPECT_EQ(Entries(), std::vector<std::string>{"Zurueck"});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zurueck", "Weiter"}));
     Press(SDLK_RETURN); // "Zurueck" goes back without touching the mode
     EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
     EXPECT_EQ(game->Screen().mode, MODE_INTERRUPTED);
@@ -121,6 +122,52 @@ TEST_F(Menu, HelpOpenedWithF1ReturnsToTheGame)
     Press(SDLK_RETURN);
     EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
     EXPECT_EQ(game->Screen().mode, MODE_NONE);
+}
+
+TEST_F(Menu, HelpPagesTurnWithWeiterAndTheArrowsAndZurueckStillLeaves)
+{
+    const int pages = helppages::Count();
+    Show(STATE_MAIN_MENU, MODE_NONE);
+    menu->selected = 3; // "Hilfe"
+    Press(SDLK_RETURN);
+    ASSERT_EQ(game->Screen().state, STATE_HELP);
+    EXPECT_EQ(menu->helpPage, 0);
+
+    Press(SDLK_DOWN); // "Weiter"
+    for (int page = 1; page < pages; ++page) {
+        Press(SDLK_RETURN);
+        EXPECT_EQ(menu->helpPage, page);
+        EXPECT_EQ(game->Screen().state, STATE_HELP);
+        EXPECT_EQ(menu->selected, 1) << "Return keeps turning pages";
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zurueck", "Von vorn"})) << "the last page";
+    Press(SDLK_RETURN);
+    EXPECT_EQ(menu->helpPage, 0);
+
+    Press(SDLK_LEFT);
+    EXPECT_EQ(menu->helpPage, pages - 1);
+    Press(SDLK_RIGHT);
+    Press(SDLK_RIGHT);
+    EXPECT_EQ(menu->helpPage, 1);
+    Press(SDLK_UP); // "Zurueck" leaves from any page
+    Press(SDLK_RETURN);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+
+    Press(SDLK_RIGHT); // the arrows turn nothing elsewhere
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    menu->selected = 3;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(menu->helpPage, 0) << "the help opens at its first page again";
+
+    // Escape from a later page keeps its way back, in play as from the main menu.
+    Press(SDLK_RIGHT);
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    Show(STATE_HELP, MODE_INTERRUPTED);
+    Press(SDLK_RIGHT);
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
+    EXPECT_EQ(game->Screen().mode, MODE_PLAYING);
 }
 
 TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
@@ -255,8 +302,8 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
     const Case cases[] = {
         {STATE_MAIN_MENU, MODE_NONE, "main", 6},
         {STATE_PAUSE, MODE_INTERRUPTED, "pause", 4},
-        {STATE_HELP, MODE_NONE, "help", 1},
-        {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 1},
+        {STATE_HELP, MODE_NONE, "help", 2},
+        {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 2},
         {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},
         {STATE_MULTIPLAYER, MODE_NONE, "multiplayer", 5},
         {STATE_GAME_OVER, MODE_NONE, "game-over", 2},

@@ -22,6 +22,7 @@
 #include "net/server/Server.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
+#include "render/HintDraw.h"
 #include "render/Hud.h"
 #include "render/Text.h"
 #include "render/app/Framework.h"
@@ -78,7 +79,7 @@ std::vector<RankingRow> RowsOf(const std::vector<PlayerListEntry>& players)
 
 } // namespace
 
-CGame::CGame()
+CGame::CGame() : hints(datapaths::PlayerFile(datapaths::kHintsName))
 {
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
@@ -235,6 +236,7 @@ void CGame::Step(float frameTime, bool draw)
         level->DrawSeeThrough();
         player->DrawOverlay();
         DrawHud();
+        DrawHint(frameTime);
     }
     playTime += frameTime;
 }
@@ -248,6 +250,18 @@ void CGame::TakeRuleEvents(const RuleEvents& events)
         } else if (event == RULE_GAME_OVER) {
             screen.Set(STATE_GAME_OVER, MODE_NONE);
         }
+    }
+}
+
+void CGame::DrawHint(float frameTime)
+{
+    // A frame that ends the level or opens a menu stays free of it: the menus show that frame.
+    const PlayerState* local = GetPlayerState();
+    if (local == nullptr || screen.state != STATE_IN_GAME) {
+        return;
+    }
+    if (const auto hint = hints.Update(HintFrameOf(*level, *local, levelNumber, multiplayer, frameTime))) {
+        hintdraw::Draw(*hint);
     }
 }
 

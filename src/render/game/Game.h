@@ -30,6 +30,7 @@
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
 #include "view/ScreenState.h"
+#include "view/TutorialHints.h"
 
 class CClient;
 class CHud;
@@ -171,6 +172,8 @@ private:
     void TakeRuleEvents(const RuleEvents& events);
     // F3 in this pass's event; the sound of a screen just entered; no engine out of play.
     void PassSound();
+    // The level-1 hint due in this drawn frame, over the head-up display.
+    void DrawHint(float frameTime);
 
     float playTime = 0.0f;
     bool debugMode = false;
@@ -205,4 +208,5 @@ private:
     CSilentSink silence;
     CSoundCues cues{&silence};
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
+    CTutorialHints hints;
 };

@@ -31,6 +31,7 @@ void CGameMenu::SetState(EScreen newState, EScreenMode newMode)
     screen->Set(newState, newMode);
     selected = 0;
     dimFrames = 0;
+    helpPage = 0;
 }
 
 void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int index)
@@ -95,6 +96,14 @@ void CGameMenu::HandleKeys(int key)
     case SDLK_DOWN:
         if (count > 0) {
             selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
+            Sound(SOUND_MENU_MOVE);
+        }
+        break;
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        // The help's pages turn with the arrows too.
+        if (screen->state == STATE_HELP) {
+            TurnHelpPage(key == SDLK_RIGHT ? +1 : -1);
             Sound(SOUND_MENU_MOVE);
         }
         break;

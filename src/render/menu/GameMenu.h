@@ -65,6 +65,8 @@ public:
     std::vector<std::string> entries;
     int dimFrames = 0;
     float pulse = 0.75f;
+    // The help page shown; every screen change starts the help at its first page.
+    int helpPage = 0;
     // The race screens' state: levels, address, the games listed, errors.
     CRaceSetup race;
     // The lobby's chat line being typed.
@@ -103,6 +105,8 @@ private:
     void ActivatePause(int entry);
     void DrawHelp();
     void ActivateHelp(int entry);
+    // One page on (step > 0) or back, wrapping round.
+    void TurnHelpPage(int step);
     void DrawCredits();
     void ActivateCredits(int entry);
     // Level selection (MenuLevelSelect.cpp).

@@ -1,9 +1,12 @@
-// The main menu, the pause menu, the key list and the credits.
+// The main menu, the pause menu, the help pages and the credits.
+#include <span>
+#include <string>
 #include <vector>
 
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/GameControl.h"
+#include "view/HelpPages.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -23,19 +26,6 @@ std::vector<EPauseEntry> PauseEntries(bool canRestart)
     }
     return shown;
 }
-
-constexpr TextLine kHelpLines[] = {
-    {100, 350, "TASTENBELEGUNG:"},
-    {120, 330, "F1..............Diese Hilfe"},
-    {120, 310, "Pfeiltasten.....Qublo-Steuerung"},
-    {120, 290, "Leertaste.......Schub nach oben"},
-    {120, 270, "STRG links......Schub nach unten"},
-    {120, 250, "ESC.............Menue"},
-    {120, 230, "W...............Kamerawinkel +"},
-    {120, 210, "S...............Kamerawinkel -"},
-    {120, 190, "E...............Kamerazoom +"},
-    {120, 170, "D...............Kamerazoom -"},
-};
 
 // The team by its roles.
 constexpr TextLine kCreditLines[] = {
@@ -102,19 +92,43 @@ void CGameMenu::ActivatePause(int entry)
     game->EndToMainMenu();
 }
 
+namespace {
+
+enum EHelpEntry { HELP_BACK, HELP_NEXT_PAGE };
+
+} // namespace
+
 void CGameMenu::DrawHelp()
 {
-    PrintLines(kHelpLines);
+    const std::span<const HelpLine> lines = helppages::Page(helpPage);
+    for (size_t row = 0; row < lines.size(); ++row) {
+        CText::Get()->Print(helppages::LineX(lines[row]), helppages::LineY(static_cast<int>(row)), "%s",
+                            lines[row].text);
+    }
+    // On the title's line, at its right end: where the reader is among the pages.
+    const std::string indicator = helppages::Indicator(helpPage);
+    SetTextStyle(ETextStyle::SMALL_GREEN);
+    CText::Get()->Print(helppages::kRightEdge - helppages::kCharWidth * static_cast<int>(indicator.size()), 410, "%s",
+                        indicator.c_str());
+    SetTextStyle(ETextStyle::SMALL_WHITE);
     entries.emplace_back("Zurueck");
+    entries.emplace_back(helppages::Next(helpPage) == 0 ? "Von vorn" : "Weiter");
 }
 
-void CGameMenu::ActivateHelp(int /*entry*/)
+void CGameMenu::ActivateHelp(int entry)
 {
-    if (screen->mode != MODE_NONE) {
+    if (entry == HELP_NEXT_PAGE) {
+        TurnHelpPage(+1);
+    } else if (screen->mode != MODE_NONE) {
         SetState(STATE_IN_GAME, ModeKept());
     } else {
         SetState(STATE_MAIN_MENU, MODE_NONE);
     }
+}
+
+void CGameMenu::TurnHelpPage(int step)
+{
+    helpPage = step < 0 ? helppages::Previous(helpPage) : helppages::Next(helpPage);
 }
 
 void CGameMenu::DrawCredits()

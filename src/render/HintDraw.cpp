@@ -1,0 +1,35 @@
+#include "render/HintDraw.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include "render/Draw2D.h"
+#include "render/Text.h"
+
+namespace hintdraw {
+
+void Draw(ETutorialHint hint)
+{
+    Begin2D();
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    // The game blends additively; a dark backing needs plain "over" blending.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    DrawRect(kLeft, kBottom, kWidth, kHeight, true);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 0.85f, 0.2f);
+    DrawRect(kLeft, kBottom, kWidth, kHeight, false);
+    glPopAttrib();
+
+    const HintText& text = TutorialHintText(hint);
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", text[0]);
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 1.0f, 1.0f);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", text[1]);
+    End2D();
+}
+
+} // namespace hintdraw

@@ -1,0 +1,178 @@
+#include "view/TutorialHints.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "core/Utils.h"
+#include "level/LevelWorld.h"
+#include "rules/PlayerRules.h"
+
+namespace {
+
+constexpr const char* kNames[HINT_COUNT] = {"take-off", "fuel", "goal"};
+
+constexpr HintText kTexts[HINT_COUNT] = {
+    HintText{"Tipp: Leertaste gedrueckt halten, dann hebt das Taxi ab.",
+             "Pfeil hoch gibt Schub, Links und Rechts drehen."},
+    HintText{"Tipp: Treibstoff unter einem Drittel! Schub und Steigen",
+             "kosten ihn. Tief ueber einen Kanister fliegen tankt auf."},
+    HintText{"Tipp: Das Ziel! Langsam hinfliegen und ueber der Mitte", "mit STRG links sinken, bis das Taxi aufsetzt."},
+};
+
+// Writes bytes to path through a temporary twin renamed over it, so the file is
+// always either the old one or the new one whole.
+bool ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const HintText& TutorialHintText(ETutorialHint hint)
+{
+    return kTexts[hint < HINT_COUNT ? hint : HINT_TAKE_OFF];
+}
+
+HintFrame HintFrameOf(const CLevelWorld& level, const PlayerState& taxi, int levelNumber, bool race, float frameTime)
+{
+    HintFrame frame;
+    frame.tutorialLevel = !race && levelNumber == 1;
+    // The level's queries act on its own taxi record, the local one in single play.
+    frame.standing = level.IsOnLandingPlatform() && !level.IsAtGoal();
+    frame.wrecked = taxi.explodeTimer < CPlayerRules::kCrashSeconds || taxi.crashTimer < CPlayerRules::kCrashSeconds ||
+                    taxi.lives < 0;
+    frame.fuel = taxi.fuel;
+    if (level.goal.has_value()) {
+        frame.goalDistance = std::hypot(static_cast<float>(level.goal->x) - taxi.positionX,
+                                        static_cast<float>(level.goal->z) - taxi.positionZ);
+    }
+    frame.frameTime = frameTime;
+    return frame;
+}
+
+CTutorialHints::CTutorialHints(std::string file) : path(std::move(file))
+{
+    Load();
+}
+
+bool CTutorialHints::Due(ETutorialHint hint, const HintFrame& frame) const
+{
+    if (shown[hint] || frame.wrecked) {
+        return false;
+    }
+    switch (hint) {
+    case HINT_TAKE_OFF: return frame.standing;
+    case HINT_FUEL: return !frame.standing && frame.fuel > 0.0f && frame.fuel < kLowFuel;
+    case HINT_GOAL: return !frame.standing && frame.goalDistance >= 0.0f && frame.goalDistance <= kNearGoal;
+    default: return false;
+    }
+}
+
+std::optional<ETutorialHint> CTutorialHints::Update(const HintFrame& frame)
+{
+    if (!frame.tutorialLevel) {
+        current.reset();
+        return std::nullopt;
+    }
+    if (current) {
+        shownFor += frame.frameTime;
+        if (*current == HINT_TAKE_OFF && frame.standing) {
+            remaining = kAfterTakeOffSeconds; // held while the taxi waits on the platform
+        } else {
+            remaining -= frame.frameTime;
+        }
+        if (remaining <= 0.0f) {
+            current.reset();
+        } else if (shownFor < kLeastSeconds || (*current == HINT_TAKE_OFF && frame.standing)) {
+            return current;
+        }
+    }
+    // A hint read for a while gives way to one that is due now, or its moment may pass.
+    for (int i = 0; i < HINT_COUNT; ++i) {
+        const auto hint = static_cast<ETutorialHint>(i);
+        if (Due(hint, frame)) {
+            shown[hint] = true;
+            Save();
+            current = hint;
+            remaining = hint == HINT_TAKE_OFF ? kAfterTakeOffSeconds : kShowSeconds;
+            shownFor = 0.0f;
+            break;
+        }
+    }
+    return current;
+}
+
+void CTutorialHints::Load()
+{
+    shown.fill(false);
+    if (path.empty()) {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return; // no hint shown yet
+    }
+    std::string text;
+    char c = 0;
+    while (text.size() <= kMaxFileBytes && in.get(c)) {
+        text += c;
+    }
+    std::array<bool, HINT_COUNT> read{};
+    bool ours = text.size() <= kMaxFileBytes;
+    size_t pos = 0;
+    while (ours && pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size(); // the last line may lack its newline
+        }
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        bool known = false;
+        for (int i = 0; i < HINT_COUNT; ++i) {
+            if (line == kNames[i]) {
+                read[i] = true;
+                known = true;
+            }
+        }
+        ours = known;
+    }
+    if (!ours) {
+        std::fprintf(stderr, "Hinweisdatei %s unlesbar, alle Hinweise kommen wieder\n", path.c_str());
+        return;
+    }
+    shown = read;
+}
+
+void CTutorialHints::Save() const
+{
+    if (path.empty()) {
+        return;
+    }
+    std::string text;
+    for (int i = 0; i < HINT_COUNT; ++i) {
+        if (shown[i]) {
+            text += kNames[i];
+            text += '\n';
+        }
+    }
+    if (!ReplaceFile(path, text)) {
+        std::fprintf(stderr, "Hinweise konnten nicht in %s gespeichert werden\n", path.c_str());
+    }
+}
