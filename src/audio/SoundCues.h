@@ -17,17 +17,10 @@
 #include <array>
 #include <span>
 
+#include "audio/EngineSound.h"
 #include "audio/SoundSink.h"
 #include "rules/PlayerState.h"
 #include "rules/RuleEvents.h"
-#include "rules/TaxiFlight.h"
-
-// The local taxi as a frame leaves it: its record, the keys held, whether it stands.
-struct EngineState {
-    const PlayerState* record = nullptr;
-    TaxiKeys keys;
-    bool standing = false;
-};
 
 class CSoundCues {
 public:
@@ -61,10 +54,8 @@ public:
     // Nothing is flying: both engines silent, the low-fuel beep starts afresh next time.
     void Quiet();
 
-    // The local engine: silent when destroyed, a ghost, without fuel or landed with the
-    // engine off; otherwise an idle hover that rises in pitch and loudness with forward
-    // thrust, speed and climbing, and sinks a little when descending.
-    static EngineTone LocalEngine(const EngineState& local);
+    // The tone the local engine glides to (CEngineSound::Target).
+    static EngineTone LocalEngine(const EngineState& local) { return CEngineSound::Target(local); }
     // Another racer's engine, heard from `distance`: pitch by its speed.
     static EngineTone OtherEngine(const PlayerState& other, float distance);
     static float DistanceVolume(float distance);
@@ -85,4 +76,5 @@ private:
     int countdown = -1; // the last whole second heard, -1 before the first
     bool raceEnded = false;
     std::array<EngineTone, kEngineVoiceCount> engines{};
+    CEngineSound localEngine;
 };
