@@ -169,9 +169,32 @@ void CSoundCues::RaceEnded()
     }
 }
 
-void CSoundCues::Reset()
+void CSoundCues::Reset(bool newRace)
 {
+    race = newRace;
     countdown = -1;
     raceEnded = false;
     lowFuel = false;
+}
+
+EMusic CSoundCues::MusicFor(EScreen screen, bool roundWaiting)
+{
+    if (screen != STATE_IN_GAME) {
+        return MUSIC_MENU;
+    }
+    return roundWaiting ? MUSIC_NONE : MUSIC_PLAY;
+}
+
+void CSoundCues::Screen(EScreen screen)
+{
+    // A race round waits until its count reaches 0; a late joiner hears 0 at once.
+    const EMusic wanted = MusicFor(screen, race && countdown != 0);
+    if (musicAsked && wanted == music) {
+        return;
+    }
+    music = wanted;
+    musicAsked = true;
+    if (sink != nullptr) {
+        sink->SetMusic(wanted);
+    }
 }

@@ -1,8 +1,8 @@
 // What the game hears: turns the rules' cues, each play frame's taxis, the race's
-// countdown and the menus' actions into requests to an ISoundSink. It decides which
-// sound, how loud (another racer's sounds fade with distance from the local taxi), the
-// engine loops' pitch and loudness, the repeating low-fuel beep, and keeps a contact
-// that lasts several steps from sounding as a buzz.
+// countdown, the menus' actions and the screen shown into requests to an ISoundSink. It
+// decides which sound, how loud (another racer's sounds fade with distance from the local
+// taxi), the engine loops' pitch and loudness, the repeating low-fuel beep, the music,
+// and keeps a contact that lasts several steps from sounding as a buzz.
 //
 //     CSoundCues cues(&sink);
 //     rules' view:   cues.Cue(cue, who);
@@ -10,6 +10,7 @@
 //     race countdown: cues.Countdown(secondsLeft) each waiting frame, cues.Countdown(0) at the start
 //     menus, screens: cues.Play(SOUND_MENU_MOVE);
 //     out of play:    cues.Quiet();
+//     each pass:      cues.Screen(screen.state);   // the music follows
 //
 // Threading: main thread only.
 #pragma once
@@ -21,6 +22,7 @@
 #include "audio/SoundSink.h"
 #include "rules/PlayerState.h"
 #include "rules/RuleEvents.h"
+#include "view/ScreenState.h"
 
 class CSoundCues {
 public:
@@ -34,7 +36,12 @@ public:
 
     explicit CSoundCues(ISoundSink* sink) : sink(sink) { }
 
-    void SetSink(ISoundSink* newSink) { sink = newSink; }
+    // The music playing is asked of the new sink at the next Screen.
+    void SetSink(ISoundSink* newSink)
+    {
+        sink = newSink;
+        musicAsked = false;
+    }
     ISoundSink* Sink() const { return sink; }
 
     // A rule's cue about `who`: the local taxi's at full loudness, another racer's heard
@@ -48,8 +55,14 @@ public:
     void Countdown(int secondsLeft);
     // Once a race: its end.
     void RaceEnded();
-    // A new race or game: the countdown and the race's end may sound again.
-    void Reset();
+    // A new game (`race`: a race, whose rounds wait for a countdown): the countdown and
+    // the race's end may sound again.
+    void Reset(bool race = false);
+    // The screen the pass shows: the music follows it (MusicFor).
+    void Screen(EScreen screen);
+    // The calm loop on every screen of the menus, the driving one in play; silence while
+    // a race round waits for its start, so the countdown's beeps stand alone.
+    static EMusic MusicFor(EScreen screen, bool roundWaiting);
     void Play(ESound sound, float volume = 1.0f);
     // Nothing is flying: both engines silent, the low-fuel beep starts afresh next time.
     void Quiet();
@@ -75,6 +88,9 @@ private:
     bool lowFuel = false;
     int countdown = -1; // the last whole second heard, -1 before the first
     bool raceEnded = false;
+    bool race = false;
+    EMusic music = MUSIC_NONE; // the last asked of the sink
+    bool musicAsked = false;
     std::array<EngineTone, kEngineVoiceCount> engines{};
     CEngineSound localEngine;
 };

@@ -185,6 +185,7 @@ void CGame::PassSound()
     if (screen.state != STATE_IN_GAME) {
         cues.Quiet();
     }
+    cues.Screen(screen.state);
 }
 
 void CGame::HandleGameKeys()
@@ -400,7 +401,7 @@ void CGame::StartGame(bool raceWorld)
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
     player->sound = &cues;
-    cues.Reset();
+    cues.Reset(raceWorld);
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
