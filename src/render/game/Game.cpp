@@ -29,6 +29,7 @@
 #include "render/play/Level.h"
 #include "render/play/PlayerCtrl.h"
 #include "render/play/PlayerCtrlMP.h"
+#include "render/sound/SoundNoteDraw.h"
 #include "view/ChatView.h"
 #include "view/ScreenState.h"
 
@@ -146,6 +147,7 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return true;
     }
+    DrawSoundNote(soundNote);
     framework->SwapBuffers();
     return true;
 }
@@ -163,6 +165,7 @@ void CGame::ToggleSound()
     const bool on = !sink->IsEnabled();
     sink->SetEnabled(on);
     soundsetting::Save(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str(), on);
+    soundNote.Show(on);
     if (on) {
         cues.Play(SOUND_MENU_CONFIRM);
     }
@@ -174,6 +177,7 @@ void CGame::PassSound()
     if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F3) {
         ToggleSound();
     }
+    soundNote.Advance(CTimer::Get()->frameTime);
     if (screen.state != screenHeard) {
         screenHeard = screen.state;
         for (const ScreenSound& entry : kScreenSounds) {
