@@ -8,8 +8,8 @@ packaging/icons/, then checks Data/.
 Needs Debian's python3-pil, python3-numpy and fonts-dejavu-core. Every generator
 uses fixed seeds, so a rebuild writes the same bytes. The checks: every level
 passes levelcheck.py, every texture is RGBA with power-of-two sides, every OBJ
-names an MTL file that exists, every sound is the bytes sounds.py makes, and
-Data/README.md mentions every file.
+names an MTL file that exists, every sound and music loop is the bytes sounds.py
+and music.py make, and Data/README.md mentions every file.
 """
 import os
 import sys
@@ -30,6 +30,7 @@ import icons  # noqa: E402
 import levelcheck  # noqa: E402
 import levels  # noqa: E402
 import models  # noqa: E402
+import music  # noqa: E402
 import sky  # noqa: E402
 import sounds  # noqa: E402
 import walls  # noqa: E402
@@ -75,12 +76,13 @@ def check():
     if levelcheck.main(level_files, strict=True) != 0:
         problems.append("a level has errors or warnings")
     problems += sounds.check()
+    problems += music.check()
     return problems
 
 
 def main(argv):
     if "--check" not in argv:
-        for gen in (walls, sky, models, font, levels, sounds):
+        for gen in (walls, sky, models, font, levels, sounds, music):
             for f in gen.build():
                 print("wrote Data/" + f)
         for f in icons.build():

@@ -14,14 +14,6 @@ constexpr ESound kCueSounds[] = {
 };
 static_assert(std::size(kCueSounds) == RULE_CUE_EXPLOSION + 1);
 
-// Thrust every 1/30 s against the drag tops out near 0.6 (sum of both velocity parts).
-constexpr float kTopSpeed = 0.6f;
-
-float SpeedShare(const PlayerState& r)
-{
-    return std::min(1.0f, (std::fabs(r.velocityX) + std::fabs(r.velocityZ)) / kTopSpeed);
-}
-
 bool IsContact(ESound sound)
 {
     return sound == SOUND_WALL || sound == SOUND_BUMP || sound == SOUND_DAMAGE;
@@ -93,7 +85,7 @@ void CSoundCues::Frame(const EngineState& local, std::span<const PlayerState* co
     listener[0] = me.positionX;
     listener[1] = me.positionY;
     listener[2] = me.positionZ;
-    SetEngine(ENGINE_VOICE_LOCAL, LocalEngine(local));
+    SetEngine(ENGINE_VOICE_LOCAL, localEngine.Step(local, frameTime));
 
     EngineTone loudest;
     for (const PlayerState* other : others) {
@@ -127,37 +119,12 @@ void CSoundCues::LowFuelBeep(const PlayerState& me, float frameTime)
     }
 }
 
-EngineTone CSoundCues::LocalEngine(const EngineState& local)
-{
-    const PlayerState& r = *local.record;
-    const bool destroyed = r.ghost || r.explodeTimer < CPlayerRules::kCrashSeconds || r.lives < 0;
-    const bool engineOff = local.standing && !local.keys.climb;
-    if (destroyed || r.fuel <= 0.0f || engineOff) {
-        return {1.0f, 0.0f};
-    }
-    EngineTone tone{0.9f, 0.45f};
-    tone.pitch += 0.3f * SpeedShare(r);
-    if (local.keys.forward) {
-        tone.pitch += 0.3f;
-        tone.volume += 0.3f;
-    }
-    if (local.keys.climb) {
-        tone.pitch += 0.2f;
-        tone.volume += 0.15f;
-    }
-    if (local.keys.descend) {
-        tone.pitch -= 0.15f;
-    }
-    tone.volume = std::min(tone.volume, 1.0f);
-    return tone;
-}
-
 EngineTone CSoundCues::OtherEngine(const PlayerState& other, float distance)
 {
-    if (other.ghost || other.explodeTimer < CPlayerRules::kCrashSeconds || other.fuel <= 0.0f) {
+    if (CEngineSound::IsDestroyed(other) || other.fuel <= 0.0f) {
         return {1.0f, 0.0f};
     }
-    return {0.9f + 0.5f * SpeedShare(other), 0.6f * DistanceVolume(distance)};
+    return {0.9f + 0.5f * CEngineSound::SpeedShare(other), 0.6f * DistanceVolume(distance)};
 }
 
 void CSoundCues::SetEngine(EEngineVoice voice, EngineTone tone)
@@ -174,6 +141,7 @@ void CSoundCues::SetEngine(EEngineVoice voice, EngineTone tone)
 
 void CSoundCues::Quiet()
 {
+    localEngine.Silence();
     for (int voice = 0; voice < kEngineVoiceCount; ++voice) {
         SetEngine(static_cast<EEngineVoice>(voice), EngineTone{engines[voice].pitch, 0.0f});
     }
@@ -201,9 +169,32 @@ void CSoundCues::RaceEnded()
     }
 }
 
-void CSoundCues::Reset()
+void CSoundCues::Reset(bool newRace)
 {
+    race = newRace;
     countdown = -1;
     raceEnded = false;
     lowFuel = false;
+}
+
+EMusic CSoundCues::MusicFor(EScreen screen, bool roundWaiting)
+{
+    if (screen != STATE_IN_GAME) {
+        return MUSIC_MENU;
+    }
+    return roundWaiting ? MUSIC_NONE : MUSIC_PLAY;
+}
+
+void CSoundCues::Screen(EScreen screen)
+{
+    // A race round waits until its count reaches 0; a late joiner hears 0 at once.
+    const EMusic wanted = MusicFor(screen, race && countdown != 0);
+    if (musicAsked && wanted == music) {
+        return;
+    }
+    music = wanted;
+    musicAsked = true;
+    if (sink != nullptr) {
+        sink->SetMusic(wanted);
+    }
 }

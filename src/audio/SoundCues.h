@@ -1,8 +1,8 @@
 // What the game hears: turns the rules' cues, each play frame's taxis, the race's
-// countdown and the menus' actions into requests to an ISoundSink. It decides which
-// sound, how loud (another racer's sounds fade with distance from the local taxi), the
-// engine loops' pitch and loudness, the repeating low-fuel beep, and keeps a contact
-// that lasts several steps from sounding as a buzz.
+// countdown, the menus' actions and the screen shown into requests to an ISoundSink. It
+// decides which sound, how loud (another racer's sounds fade with distance from the local
+// taxi), the engine loops' pitch and loudness, the repeating low-fuel beep, the music,
+// and keeps a contact that lasts several steps from sounding as a buzz.
 //
 //     CSoundCues cues(&sink);
 //     rules' view:   cues.Cue(cue, who);
@@ -10,6 +10,7 @@
 //     race countdown: cues.Countdown(secondsLeft) each waiting frame, cues.Countdown(0) at the start
 //     menus, screens: cues.Play(SOUND_MENU_MOVE);
 //     out of play:    cues.Quiet();
+//     each pass:      cues.Screen(screen.state);   // the music follows
 //
 // Threading: main thread only.
 #pragma once
@@ -17,17 +18,11 @@
 #include <array>
 #include <span>
 
+#include "audio/EngineSound.h"
 #include "audio/SoundSink.h"
 #include "rules/PlayerState.h"
 #include "rules/RuleEvents.h"
-#include "rules/TaxiFlight.h"
-
-// The local taxi as a frame leaves it: its record, the keys held, whether it stands.
-struct EngineState {
-    const PlayerState* record = nullptr;
-    TaxiKeys keys;
-    bool standing = false;
-};
+#include "view/ScreenState.h"
 
 class CSoundCues {
 public:
@@ -41,7 +36,12 @@ public:
 
     explicit CSoundCues(ISoundSink* sink) : sink(sink) { }
 
-    void SetSink(ISoundSink* newSink) { sink = newSink; }
+    // The music playing is asked of the new sink at the next Screen.
+    void SetSink(ISoundSink* newSink)
+    {
+        sink = newSink;
+        musicAsked = false;
+    }
     ISoundSink* Sink() const { return sink; }
 
     // A rule's cue about `who`: the local taxi's at full loudness, another racer's heard
@@ -55,16 +55,20 @@ public:
     void Countdown(int secondsLeft);
     // Once a race: its end.
     void RaceEnded();
-    // A new race or game: the countdown and the race's end may sound again.
-    void Reset();
+    // A new game (`race`: a race, whose rounds wait for a countdown): the countdown and
+    // the race's end may sound again.
+    void Reset(bool race = false);
+    // The screen the pass shows: the music follows it (MusicFor).
+    void Screen(EScreen screen);
+    // The calm loop on every screen of the menus, the driving one in play; silence while
+    // a race round waits for its start, so the countdown's beeps stand alone.
+    static EMusic MusicFor(EScreen screen, bool roundWaiting);
     void Play(ESound sound, float volume = 1.0f);
     // Nothing is flying: both engines silent, the low-fuel beep starts afresh next time.
     void Quiet();
 
-    // The local engine: silent when destroyed, a ghost, without fuel or landed with the
-    // engine off; otherwise an idle hover that rises in pitch and loudness with forward
-    // thrust, speed and climbing, and sinks a little when descending.
-    static EngineTone LocalEngine(const EngineState& local);
+    // The tone the local engine glides to (CEngineSound::Target).
+    static EngineTone LocalEngine(const EngineState& local) { return CEngineSound::Target(local); }
     // Another racer's engine, heard from `distance`: pitch by its speed.
     static EngineTone OtherEngine(const PlayerState& other, float distance);
     static float DistanceVolume(float distance);
@@ -84,5 +88,9 @@ private:
     bool lowFuel = false;
     int countdown = -1; // the last whole second heard, -1 before the first
     bool raceEnded = false;
+    bool race = false;
+    EMusic music = MUSIC_NONE; // the last asked of the sink
+    bool musicAsked = false;
     std::array<EngineTone, kEngineVoiceCount> engines{};
+    CEngineSound localEngine;
 };

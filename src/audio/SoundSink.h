@@ -4,6 +4,7 @@
 //
 //     sink.Play(SOUND_FUEL, 1.0f);                             // once, full loudness
 //     sink.SetEngine(ENGINE_VOICE_LOCAL, {1.3f, 0.7f});        // until set otherwise
+//     sink.SetMusic(MUSIC_MENU);                               // looped until set otherwise
 //
 // Threading: main thread only (an implementation may hand values to its audio thread).
 #pragma once
@@ -36,6 +37,8 @@ public:
     // A sound once, at `volume` (0 to 1).
     virtual void Play(ESound sound, float volume) = 0;
     virtual void SetEngine(EEngineVoice voice, EngineTone tone) = 0;
+    // The loop that plays from now, faded over from the one before; MUSIC_NONE fades out.
+    virtual void SetMusic(EMusic music) = 0;
     // Sound on or off as the player chose (F3); off silences what is playing at once.
     virtual void SetEnabled(bool on) = 0;
     virtual bool IsEnabled() const = 0;
@@ -46,6 +49,7 @@ class CSilentSink final : public ISoundSink {
 public:
     void Play(ESound /*sound*/, float /*volume*/) override { }
     void SetEngine(EEngineVoice /*voice*/, EngineTone /*tone*/) override { }
+    void SetMusic(EMusic /*music*/) override { }
     void SetEnabled(bool on) override { enabled = on; }
     bool IsEnabled() const override { return enabled; }
 

@@ -1,5 +1,6 @@
-// The game's sounds and the files they are loaded from. The engine is not among them:
-// it is a loop the sound service plays continuously (ISoundSink::SetEngine).
+// The game's sounds, the music loops and the files they are loaded from. The engine is
+// not among the sounds: it is a loop the sound service plays continuously
+// (ISoundSink::SetEngine), as it plays the music (ISoundSink::SetMusic).
 // Threading: constants only.
 #pragma once
 
@@ -31,9 +32,25 @@ enum ESound : uint8_t {
 
 inline constexpr size_t kSoundCount = SOUND_MENU_TYPE + 1;
 
+// The music that plays: none, the calm loop of the menus or the driving loop of play.
+enum EMusic : uint8_t {
+    MUSIC_NONE,
+    MUSIC_MENU,
+    MUSIC_PLAY,
+};
+
+inline constexpr size_t kMusicCount = MUSIC_PLAY + 1;
+
 namespace soundfiles {
 
 inline constexpr const char* kEngine = "Data/Sounds/engine.wav";
+
+// By EMusic; none for MUSIC_NONE.
+inline constexpr const char* kMusic[kMusicCount] = {
+    nullptr,
+    "Data/Music/menu.wav",
+    "Data/Music/play.wav",
+};
 
 // By ESound.
 inline constexpr const char* kFiles[kSoundCount] = {

@@ -35,6 +35,13 @@ class Sound : public ::testing::Test {
 protected:
     void Start(const std::map<std::string, std::string>& audio)
     {
+        Open(audio);
+        display.Type(window, "Return"); // "Start"
+        ASSERT_TRUE(game->WaitForStdout("Lade Level ", kScreenLimit)) << game->Stderr();
+    }
+    // The game at its main menu.
+    void Open(const std::map<std::string, std::string>& audio)
+    {
         InstallGame(QUBLO_BIN_DIR, dir.Path());
         ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
         Process::Options options;
@@ -46,8 +53,6 @@ protected:
         window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
         const std::string problem = screen::WaitUntilTakesKeys(display, window, kScreenLimit);
         ASSERT_EQ(problem, "") << game->Stderr();
-        display.Type(window, "Return"); // "Start"
-        ASSERT_TRUE(game->WaitForStdout("Lade Level ", kScreenLimit)) << game->Stderr();
     }
     // Pause, back to the main menu (saving), quit: the game ends with status 0.
     void Quit()
@@ -121,6 +126,28 @@ TEST_F(Sound, FlyingIsHeardUntilF3SwitchesSoundOff)
     EXPECT_EQ(Loudness(off, later), 0.0) << "silent once sound is off";
     Quit();
     EXPECT_EQ(ReadFile(dir.Path() / "Data/Save/sound.cfg"), "sound off\n") << "kept for the next start";
+}
+
+TEST_F(Sound, MusicPlaysInTheMenusAndInFlightUntilF3)
+{
+    Open({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioFile.string()}});
+    const uintmax_t menu = WaitForAudio(Written(), kBuffersInFlight);
+    const uintmax_t heard = WaitForAudio(menu, kBuffersInFlight);
+    EXPECT_GT(Loudness(menu, heard), 0.25) << "music in the main menu, before any key";
+
+    display.Type(window, "Return"); // "Start": parked on the pad, the engine off
+    ASSERT_TRUE(game->WaitForStdout("Lade Level ", kScreenLimit)) << game->Stderr();
+    const uintmax_t parked = WaitForAudio(Written(), kBuffersInFlight);
+    const uintmax_t parkedLater = WaitForAudio(parked, kBuffersInFlight);
+    EXPECT_GT(Loudness(parked, parkedLater), 0.25) << "music in play";
+
+    display.Type(window, "F3");
+    ASSERT_TRUE(
+        Eventually([&] { return ReadFile(dir.Path() / "Data/Save/sound.cfg") == "sound off\n"; }, kScreenLimit));
+    const uintmax_t off = WaitForAudio(Written(), kBuffersInFlight);
+    const uintmax_t later = WaitForAudio(off, kBuffersInFlight);
+    EXPECT_EQ(Loudness(off, later), 0.0) << "the music stops with the effects";
+    Quit();
 }
 
 } // namespace

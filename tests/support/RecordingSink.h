@@ -1,5 +1,5 @@
 // A sound sink that hears nothing and keeps every request: the sounds played with their
-// loudness, each engine setting, the on/off switches.
+// loudness, each engine setting, each music asked for, the on/off switches.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +20,7 @@ public:
 
     void Play(ESound sound, float volume) override { played.push_back({sound, volume}); }
     void SetEngine(EEngineVoice voice, EngineTone tone) override { engines.push_back({voice, tone}); }
+    void SetMusic(EMusic m) override { music.push_back(m); }
     void SetEnabled(bool on) override { enabled = on; }
     bool IsEnabled() const override { return enabled; }
 
@@ -50,5 +51,6 @@ public:
 
     std::vector<Played> played;
     std::vector<Engine> engines;
+    std::vector<EMusic> music;
     bool enabled = true;
 };

@@ -1,6 +1,7 @@
 // What the game asks to hear: the rules' cues in a scripted flight of the test level
 // turned into sounds, the engine's pitch and loudness, the low-fuel beep, the race's
-// countdown, other racers fading with distance, and the sound setting's file.
+// countdown, other racers fading with distance, the music each screen asks for, and the
+// sound setting's file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,6 +203,60 @@ TEST(SoundCues, TheCountdownBeepsEachSecondAndHigherAtTheStart)
     joinedLate.RaceEnded();
     joinedLate.RaceEnded();
     EXPECT_EQ(sink.Sounds(), std::vector<ESound>{SOUND_RACE_END}) << "no start beep without a count; one end";
+}
+
+TEST(SoundCues, TheMusicFollowsTheScreenAndWaitsForARacesStart)
+{
+    CRecordingSink sink;
+    CSoundCues cues(&sink);
+    // One pass each: what the game did before it, the screen shown, the music then playing.
+    struct Pass {
+        const char* name;
+        void (*before)(CSoundCues&);
+        EScreen screen;
+        EMusic heard;
+    };
+    const auto nothing = [](CSoundCues&) {};
+    const Pass passes[] = {
+        {"the main menu", nothing, STATE_MAIN_MENU, MUSIC_MENU},
+        {"the level list", nothing, STATE_LEVEL_SELECT, MUSIC_MENU},
+        {"a level", [](CSoundCues& c) { c.Reset(false); }, STATE_IN_GAME, MUSIC_PLAY},
+        {"paused", nothing, STATE_PAUSE, MUSIC_MENU},
+        {"back in play", nothing, STATE_IN_GAME, MUSIC_PLAY},
+        {"level complete", nothing, STATE_LEVEL_COMPLETE, MUSIC_MENU},
+        {"the lobby", nothing, STATE_LOBBY, MUSIC_MENU},
+        {"a race's first frame", [](CSoundCues& c) { c.Reset(true); }, STATE_IN_GAME, MUSIC_NONE},
+        {"its countdown", [](CSoundCues& c) { c.Countdown(3); }, STATE_IN_GAME, MUSIC_NONE},
+        {"the start", [](CSoundCues& c) { c.Countdown(0); }, STATE_IN_GAME, MUSIC_PLAY},
+        {"the next round's countdown", [](CSoundCues& c) { c.Countdown(2); }, STATE_IN_GAME, MUSIC_NONE},
+        {"its start", [](CSoundCues& c) { c.Countdown(0); }, STATE_IN_GAME, MUSIC_PLAY},
+        {"the statistics", nothing, STATE_STATISTICS, MUSIC_MENU},
+        {"a race joined at its start",
+         [](CSoundCues& c) {
+             c.Reset(true);
+             c.Countdown(0);
+         },
+         STATE_IN_GAME, MUSIC_PLAY},
+    };
+    EMusic playing = MUSIC_NONE;
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const size_t asked = sink.music.size();
+        pass.before(cues);
+        cues.Screen(pass.screen);
+        cues.Screen(pass.screen);
+        if (pass.heard == playing && asked > 0) {
+            EXPECT_EQ(sink.music.size(), asked) << "only a change is asked for";
+        } else {
+            ASSERT_EQ(sink.music.size(), asked + 1);
+            EXPECT_EQ(sink.music.back(), pass.heard);
+        }
+        playing = pass.heard;
+    }
+    CRecordingSink other;
+    cues.SetSink(&other);
+    cues.Screen(STATE_IN_GAME);
+    EXPECT_EQ(other.music, std::vector<EMusic>{MUSIC_PLAY}) << "a new sink hears what plays";
 }
 
 TEST(SoundSetting, TheChoiceIsKeptInItsOwnFile)

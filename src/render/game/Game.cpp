@@ -30,6 +30,7 @@
 #include "render/play/Level.h"
 #include "render/play/PlayerCtrl.h"
 #include "render/play/PlayerCtrlMP.h"
+#include "render/sound/SoundNoteDraw.h"
 #include "view/ChatView.h"
 #include "view/CompletedLevel.h"
 #include "view/CountWord.h"
@@ -149,6 +150,7 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return true;
     }
+    DrawSoundNote(soundNote);
     framework->SwapBuffers();
     return true;
 }
@@ -166,6 +168,7 @@ void CGame::ToggleSound()
     const bool on = !sink->IsEnabled();
     sink->SetEnabled(on);
     soundsetting::Save(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str(), on);
+    soundNote.Show(on);
     if (on) {
         cues.Play(SOUND_MENU_CONFIRM);
     }
@@ -177,6 +180,7 @@ void CGame::PassSound()
     if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F3) {
         ToggleSound();
     }
+    soundNote.Advance(CTimer::Get()->frameTime);
     if (screen.state != screenHeard) {
         screenHeard = screen.state;
         for (const ScreenSound& entry : kScreenSounds) {
@@ -188,6 +192,7 @@ void CGame::PassSound()
     if (screen.state != STATE_IN_GAME) {
         cues.Quiet();
     }
+    cues.Screen(screen.state);
 }
 
 void CGame::HandleGameKeys()
@@ -417,7 +422,7 @@ void CGame::StartGame(bool raceWorld)
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
     player->sound = &cues;
-    cues.Reset();
+    cues.Reset(raceWorld);
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());

@@ -10,8 +10,9 @@
 //
 // Sound: the game's cues (CSoundCues) hear the rules through the player controller, the
 // race's countdown and end here, the screens that end a level or a game, and the menus;
-// they go to the sink AttachSound hands it (none: silence). F3 turns sound on and off in
-// play and in the menus; the choice is kept in its own file beside the saves.
+// they go to the sink AttachSound hands it (none: silence); the music follows the screen.
+// F3 turns sound on and off in play and in the menus, a note on screen says which; the
+// choice is kept in its own file beside the saves.
 // Threading: main thread only.
 #pragma once
 
@@ -30,6 +31,7 @@
 #include "view/HudValues.h"
 #include "view/RaceRanking.h"
 #include "view/ScreenState.h"
+#include "view/SoundNote.h"
 #include "view/TutorialHints.h"
 
 class CClient;
@@ -209,4 +211,5 @@ private:
     CSoundCues cues{&silence};
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
     CTutorialHints hints;
+    CSoundNote soundNote; // the note F3 leaves on screen
 };

@@ -61,8 +61,19 @@ bool CSoundService::Open()
     }
     Mix_AllocateChannels(kMixChannels);
     LoadSounds();
-    if (LoadEngine()) {
-        Mix_HookMusic(&CSoundService::EngineHook, this);
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
+        std::fprintf(stderr, "Ton: Motor und Musik stumm, Ausgabeformat %u wird nicht gemischt\n", unsigned{format});
+        return true;
+    }
+    bool anyLoop = LoadLoop(soundfiles::kEngine, engineLoop);
+    for (size_t m = 0; m < kMusicCount; ++m) {
+        if (soundfiles::kMusic[m] != nullptr) {
+            anyLoop = LoadLoop(soundfiles::kMusic[m], musicLoops[m]) || anyLoop;
+        }
+    }
+    if (anyLoop) {
+        Mix_HookMusic(&CSoundService::LoopHook, this);
     }
     return true;
 }
@@ -77,28 +88,26 @@ void CSoundService::LoadSounds()
     }
 }
 
-bool CSoundService::LoadEngine()
+bool CSoundService::LoadLoop(const char* path, std::vector<int16_t>& samples) const
 {
-    int rate = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
-        std::fprintf(stderr, "Ton: Motor stumm, Ausgabeformat %u wird nicht gemischt\n", unsigned{format});
-        return false;
-    }
     // Loaded through the mixer, the loop comes in the device's rate and channels.
-    Mix_Chunk* loop = Mix_LoadWAV(soundfiles::kEngine);
+    Mix_Chunk* loop = Mix_LoadWAV(path);
     if (loop == nullptr) {
-        std::fprintf(stderr, "Ton %s nicht geladen: %s\n", soundfiles::kEngine, SDL_GetError());
+        std::fprintf(stderr, "Ton %s nicht geladen: %s\n", path, SDL_GetError());
         return false;
     }
     const size_t frames = loop->alen / (sizeof(int16_t) * static_cast<size_t>(channels));
-    const auto* samples = reinterpret_cast<const int16_t*>(loop->abuf);
-    engineLoop.resize(frames);
+    const auto* all = reinterpret_cast<const int16_t*>(loop->abuf);
+    samples.resize(frames);
     for (size_t i = 0; i < frames; ++i) {
-        engineLoop[i] = samples[i * static_cast<size_t>(channels)];
+        samples[i] = all[i * static_cast<size_t>(channels)];
     }
     Mix_FreeChunk(loop);
-    return frames > 1;
+    if (frames < 2) {
+        samples.clear();
+        return false;
+    }
+    return true;
 }
 
 void CSoundService::Play(ESound sound, float level)
@@ -121,6 +130,13 @@ void CSoundService::SetEngine(EEngineVoice voice, EngineTone tone)
     volume[voice].store(std::clamp(tone.volume, 0.0f, 1.0f));
 }
 
+void CSoundService::SetMusic(EMusic wanted)
+{
+    if (wanted < kMusicCount) {
+        music.store(wanted);
+    }
+}
+
 void CSoundService::SetEnabled(bool on)
 {
     enabled.store(on);
@@ -129,17 +145,47 @@ void CSoundService::SetEnabled(bool on)
     }
 }
 
-void CSoundService::EngineHook(void* self, Uint8* stream, int length)
+void CSoundService::LoopHook(void* self, Uint8* stream, int length)
 {
     auto* service = static_cast<CSoundService*>(self);
     const int frames = length / static_cast<int>(sizeof(int16_t)) / service->channels;
-    service->MixEngine(reinterpret_cast<int16_t*>(stream), frames);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    // The hook writes first, before the channels are added: the buffer starts silent here.
+    std::fill(out, out + static_cast<ptrdiff_t>(frames) * service->channels, int16_t{0});
+    service->MixMusic(out, frames);
+    service->MixEngine(out, frames);
+}
+
+void CSoundService::MixMusic(int16_t* out, int frames)
+{
+    const bool on = enabled.load();
+    const int wanted = music.load();
+    // A change of loop fades over; sound switched off cuts as quickly as the engine.
+    const float fade = on ? kMusicGain / (kMusicFadeSeconds * static_cast<float>(rate)) : kVolumeGlide;
+    for (size_t m = 0; m < kMusicCount; ++m) {
+        const std::vector<int16_t>& loop = musicLoops[m];
+        Track& track = tracks[m];
+        const float target = on && static_cast<int>(m) == wanted ? kMusicGain : 0.0f;
+        if (loop.empty() || (target == 0.0f && track.volume == 0.0f)) {
+            continue; // a silent loop stands still and resumes where it stopped
+        }
+        for (int i = 0; i < frames; ++i) {
+            track.volume += std::clamp(target - track.volume, -fade, fade);
+            const double sample = loop[track.at] * static_cast<double>(track.volume);
+            track.at = (track.at + 1) % loop.size();
+            for (int c = 0; c < channels; ++c) {
+                int16_t& slot = out[i * channels + c];
+                slot = static_cast<int16_t>(std::clamp(slot + sample, -32768.0, 32767.0));
+            }
+        }
+    }
 }
 
 void CSoundService::MixEngine(int16_t* out, int frames)
 {
-    // The hook writes first, before the channels are added: the buffer starts silent here.
-    std::fill(out, out + static_cast<ptrdiff_t>(frames) * channels, int16_t{0});
+    if (engineLoop.empty()) {
+        return;
+    }
     const bool on = enabled.load();
     const auto size = static_cast<double>(engineLoop.size());
     for (int v = 0; v < kEngineVoiceCount; ++v) {

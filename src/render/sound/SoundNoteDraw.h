@@ -1,0 +1,9 @@
+// Draws the note F3 leaves (CSoundNote) at the top centre of the 2D overlay, on a dark
+// backing so it reads on the brightest level and over the menus. Draw it last in a pass,
+// over whatever the pass drew; it restores the GL state it changes.
+// Threading: main thread only.
+#pragma once
+
+#include "view/SoundNote.h"
+
+void DrawSoundNote(const CSoundNote& note);
