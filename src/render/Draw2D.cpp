@@ -46,3 +46,15 @@ void DrawRect(int x, int y, int width, int height, bool filled)
     glVertex2i(x, y + height);
     glEnd();
 }
+
+void DrawBacking(int x, int y, int width, int height)
+{
+    // The framework's additive function would only lighten: this box must darken.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    DrawRect(x, y, width, height, true);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}

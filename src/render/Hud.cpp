@@ -60,6 +60,7 @@ bool CHud::ShowMessage(const char* text, int x, int y, float period, float elaps
 
 void CHud::Draw(const HudValues& values)
 {
+    fuelDisplay.Update(values.fuel, values.frameTime);
     const bool race = values.race;
     CText* text = CText::Get();
     Begin2D();
@@ -83,7 +84,7 @@ void CHud::Draw(const HudValues& values)
         if (race) {
             DrawDamageBar(values.damage);
         }
-        DrawFuelBar(values.fuel);
+        DrawFuelBar(fuelDisplay.Shown(), fuelDisplay.Glow());
         DrawHeightGauge(values.altitude);
     }
     if (!race && values.hasPlayer) {
@@ -95,19 +96,35 @@ void CHud::Draw(const HudValues& values)
     End2D();
 }
 
-void CHud::DrawFuelBar(float fuel)
+void CHud::DrawFuelBar(float fuel, float glow)
 {
+    DrawBacking(14, 13, 172, 21);
     CText::Get()->Print(20, 20, "Fuel:");
+    if (glow > 0.0f) {
+        // Added light: a warm halo round the frame while the tank fills, fading after.
+        glEnable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 0.6f, glow);
+        DrawRect(77, 15, 106, 17, false);
+        DrawRect(76, 14, 108, 19, false);
+        glDisable(GL_BLEND);
+    }
     DrawFrame(79, 17, 181, 30);
     glEnable(GL_BLEND);
     const float f = std::clamp(fuel, 0.0f, 100.0f) / 100.0f;
-    glColor4f(1.0f - f, f, 0.0f, 0.9f);
+    // The glow whitens the bar too.
+    const auto lifted = [glow](float c) { return c + (1.0f - c) * 0.6f * glow; };
+    glColor4f(lifted(1.0f - f), lifted(f), lifted(0.0f), 0.9f);
     DrawRect(80, 18, hud::FuelBarWidth(fuel), 12, true);
     glDisable(GL_BLEND);
 }
 
 void CHud::DrawHeightGauge(float altitude)
 {
+    // The label sits on a tab above the gauge's own box.
+    DrawBacking(775, 6, 22, 108);
+    DrawBacking(746, 114, 51, 20);
+    CText::Get()->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
+    PrintLine(750, 119, "Hoehe");
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.8f, 0.0f, 1.0f);
     DrawLine(779, 10, 792, 10);
@@ -138,6 +155,7 @@ void CHud::DrawRanking(const HudValues& values)
 
 void CHud::DrawDamageBar(float damage)
 {
+    DrawBacking(14, 34, 172, 21);
     CText::Get()->Print(20, 40, "Dmg:");
     DrawFrame(79, 37, 181, 50);
     glEnable(GL_BLEND);

@@ -2,10 +2,13 @@
 // bar, the height gauge and the blinking one-line messages of the player controllers.
 // Drawn once per game frame after the 3D scene, in the 800 x 600 overlay space, from the
 // values the game hands in (HudValues); the race adds its round line, ranking and damage
-// bar between these steps. The numbers and texts come from view/HudValues.
+// bar between these steps. The numbers and texts come from view/HudValues. The bars sit
+// on dark boxes and the texts are ringed in black, so all of it reads on any floor; a
+// refill fills the fuel bar visibly and makes it glow (view/FuelDisplay).
 // Lives as long as the game world. Threading: main thread only.
 #pragma once
 
+#include "view/FuelDisplay.h"
 #include "view/HudValues.h"
 
 class CHud {
@@ -27,8 +30,9 @@ public:
 private:
     static void DrawRanking(const HudValues& values);
     static void DrawDamageBar(float damage);
-    static void DrawFuelBar(float fuel);
+    static void DrawFuelBar(float fuel, float glow);
     static void DrawHeightGauge(float altitude);
 
     const float* playClock = nullptr;
+    CFuelDisplay fuelDisplay;
 };

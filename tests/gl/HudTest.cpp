@@ -36,6 +36,37 @@ TEST_F(Hud, FuelBarAndHeightGaugeAreDrawnToTheirValues)
     }
 }
 
+TEST_F(Hud, ARefillFillsTheFuelBarWithAGlowThatFades)
+{
+    StartLevel();
+    const auto drawn = [this](float fuel) {
+        Local().fuel = fuel;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        game->DrawHud();
+    };
+    const auto glowing = [] {
+        // Left of the bar's green frame, where a line may land on either side of x = 76.
+        for (int x = 75; x <= 77; ++x) {
+            const Rgb halo = Pixel(x, 24);
+            if (halo[0] > 150 && halo[1] > 150) {
+                return true;
+            }
+        }
+        return false;
+    };
+    drawn(10.0f);
+    EXPECT_FALSE(glowing()) << "no glow without a refill";
+    drawn(100.0f); // a fuel item taken
+    Screenshot("hud-refill");
+    EXPECT_TRUE(glowing()) << "the refill glows";
+    EXPECT_LT(Pixel(170, 24)[1], 30) << "the bar fills up, it does not jump";
+    for (int frame = 0; frame < 60; ++frame) {
+        drawn(100.0f);
+    }
+    EXPECT_GT(Pixel(175, 24)[1], 150) << "full after a while";
+    EXPECT_FALSE(glowing()) << "and the glow gone";
+}
+
 TEST_F(Hud, ScoreLivesAndLevelAreShownWhateverTheGhostFlag)
 {
     StartLevel();

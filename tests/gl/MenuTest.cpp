@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Timer.h"
+#include "render/FrozenFrame.h"
 #include "render/Particle.h"
 #include "render/game/Game.h"
 #include "render/menu/GameMenu.h"
@@ -332,17 +333,31 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
     EXPECT_FALSE(LineNear(600, 400, true, Rgb{0, 150, 0})) << "state 15 draws nothing";
 }
 
-TEST_F(Menu, DimBoxLightensTheFrozenGameForSixteenFrames)
+TEST_F(Menu, OverTheGameTheKeptPictureDimsAroundADarkPanel)
 {
+    // The last game frame: light grey all over.
+    glClearColor(0.8f, 0.8f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    CFrozenFrame::Get()->Capture();
     Show(STATE_PAUSE, MODE_INTERRUPTED);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); // the frozen game: black
-    for (int frame = 0; frame < 20; ++frame) {
+    Frame(nullptr);
+    EXPECT_LT(Pixel(90, 110)[0], 30) << "the panel is dark from the first frame";
+    EXPECT_GT(Pixel(60, 110)[0], 180) << "the game around it only begins to dim";
+    for (int frame = 1; frame < 20; ++frame) {
         Frame(nullptr);
     }
     EXPECT_EQ(menu->dimFrames, 16);
-    EXPECT_TRUE(Near(Pixel(90, 110), Rgb{48, 48, 48}, 2)) << "16 passes of 3/255";
-    EXPECT_TRUE(Near(Pixel(60, 110), Rgb{0, 0, 0}, 0)) << "outside the box";
+    EXPECT_TRUE(Near(Pixel(60, 110), Rgb{92, 92, 92}, 4)) << "after 16 frames the game holds at under half";
+    EXPECT_TRUE(Near(Pixel(90, 110), Rgb{14, 14, 14}, 4)) << "in the panel a shadow of it";
     EXPECT_TRUE(LineNear(80, 300, false, Rgb{0, 200, 0})) << "outline";
+    // A switch to full screen and back empties the buffer and may take the texture with
+    // the old context: the kept picture comes back all the same.
+    CFramework::Get()->ToggleFullscreen();
+    CFramework::Get()->ToggleFullscreen();
+    ASSERT_FALSE(CFramework::Get()->IsShutDown());
+    Frame(nullptr);
+    EXPECT_TRUE(Near(Pixel(60, 110), Rgb{92, 92, 92}, 4)) << "after the switch";
 }
 
 // What each entry of the screens around a level does to the game: which state follows,

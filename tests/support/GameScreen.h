@@ -12,10 +12,13 @@
 
 namespace screen {
 
-// The menus' text green, (0, 0.8, 0) or the highlight's pulsing (0, 0.5..1, 0).
+// The menus' text green (0, 0.8, 0), or the highlighted entry's pulsing pale green
+// (0.3..0.6, 1, 0.3..0.6).
 inline bool MenuGreen(const Rgb& c)
 {
-    return c[0] <= 16 && c[2] <= 16 && c[1] >= 100;
+    const bool green = c[0] <= 16 && c[2] <= 16 && c[1] >= 100;
+    const bool highlight = c[1] >= 230 && c[0] >= 60 && c[0] <= 170 && std::abs(c[0] - c[2]) <= 8;
+    return green || highlight;
 }
 
 // Every menu screen has a title rule from (100, 400) to (700, 400) in (0, 150, 0); no

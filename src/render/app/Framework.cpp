@@ -89,6 +89,7 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     if (screen == nullptr) {
         return Fail("Videomodus konnte nicht gesetzt werden!");
     }
+    ++videoModeCount;
     if (!InitGL()) {
         return Fail("OpenGL konnte nicht initialisiert werden!");
     }
@@ -224,6 +225,7 @@ void CFramework::ToggleFullscreen()
     const int height = screen->h;
     const int bpp = screen->format->BitsPerPixel;
     screen = SDL_SetVideoMode(width, height, bpp, videoFlags | (fullscreen ? SDL_FULLSCREEN : 0));
+    ++videoModeCount;
     if (screen == nullptr) {
         LogSdlFailure("Vollbild konnte nicht gewechselt werden!");
         Shutdown();

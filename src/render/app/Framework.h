@@ -37,6 +37,9 @@ public:
     // the main loop then ends instead of drawing without a window.
     bool IsShutDown() const { return shutDown; }
     int SwapCount() const { return swapCount; }
+    // Counts the video modes set (the first window, every full-screen switch): whatever
+    // lives in the GL context may have to be made again when it changes.
+    int VideoModeCount() const { return videoModeCount; }
 
     // Test seams: replace the keyboard state and the current event.
     void SetKeyState(const uint8_t* state) { keys = state; }
@@ -55,5 +58,6 @@ private:
     bool shutDown = false;
     bool textEntry = false;
     int swapCount = 0;
+    int videoModeCount = 0;
     void (*releaseServices)() = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "net/server/Server.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
+#include "render/FrozenFrame.h"
 #include "render/HintDraw.h"
 #include "render/Hud.h"
 #include "render/Text.h"
@@ -223,6 +224,15 @@ void CGame::Frame()
         return;
     }
     Step(CTimer::Get()->frameTime, true);
+    KeepFrameForScreen();
+}
+
+void CGame::KeepFrameForScreen()
+{
+    // The screens over a running game draw this picture behind them while they show.
+    if (screen.state != STATE_IN_GAME && screen.state != STATE_QUIT) {
+        CFrozenFrame::Get()->Capture();
+    }
 }
 
 void CGame::Step(float frameTime, bool draw)

@@ -170,6 +170,9 @@ private:
     // A race level that cannot be used: the race is left, the menu says why.
     void FailRace();
     void ClearLevel();
+    // The frame just drawn, kept when it is the last before a screen (pause, help, the
+    // end of a level or a race) opens over the game.
+    void KeepFrameForScreen();
     // Level complete and game over become the screen change of this frame.
     void TakeRuleEvents(const RuleEvents& events);
     // F3 in this pass's event; the sound of a screen just entered; no engine out of play.

@@ -1,6 +1,7 @@
 #include "render/game/Services.h"
 
 #include "core/Timer.h"
+#include "render/FrozenFrame.h"
 #include "render/Model.h"
 #include "render/Text.h"
 #include "render/Texture.h"
@@ -11,6 +12,7 @@ void ReleaseServices()
 {
     TSingleton<CGameMenu>::Release();
     TSingleton<CSoundService>::Release();
+    TSingleton<CFrozenFrame>::Release();
     TSingleton<CModel>::Release();
     TSingleton<CText>::Release();
     TSingleton<CTexture>::Release();

@@ -7,7 +7,7 @@
 // Threading: main thread only.
 #pragma once
 
-// The menu, the sound (the mixer closes), the models, the text, the textures and the
+// The menu, the sound (the mixer closes), the kept picture of play, the models, the text, the textures and the
 // frame timer, in this order.
 // The particles and the 3D text stay to the end of the program.
 void ReleaseServices();

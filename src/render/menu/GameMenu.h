@@ -63,7 +63,10 @@ public:
     FieldCallback fieldCallback = nullptr;
     int selected = 0;
     std::vector<std::string> entries;
+    // Frames since the screen changed, up to 16: over a running game the picture of play
+    // dims down during them.
     int dimFrames = 0;
+    // 0.5..1, from the clock: the highlighted entry's gentle pulse.
     float pulse = 0.75f;
     // The help page shown; every screen change starts the help at its first page.
     int helpPage = 0;
@@ -93,6 +96,7 @@ private:
     void DrawBackgroundTaxi();
     void DrawFrame(const Screen& screen, bool overGame);
     void DrawTitle(const char* title);
+    // The kept picture of play, dimmed, under the dark panel with its green outline.
     void DrawDimBox();
     void DrawEntries(int x, int y, bool horizontal);
 

@@ -1,10 +1,13 @@
-// The frames every screen is drawn in: the spinning taxi or the dimmed game behind,
-// the title, the entry list with its highlight.
+// The frames every screen is drawn in: the spinning taxi or the dimmed game behind a dark
+// panel, the title, the entry list with its highlight.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "render/Draw2D.h"
+#include "render/FrozenFrame.h"
 #include "render/Text.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
@@ -16,6 +19,28 @@ namespace {
 constexpr float kEntryGreen = 0.8f;
 constexpr int kEntrySpacing = 30;
 constexpr int kRowWidth = 600;
+// The highlighted entry's marker, this far left of the entry.
+constexpr const char* kMarker = ">";
+constexpr int kMarkerGap = 16;
+
+// The panel of the screens over a running game, and how bright the frozen game shows in
+// it and around it once dimmed. Dark enough in the panel for every text to read on the
+// brightest level; around it the game stays in sight.
+constexpr int kPanelX = 80;
+constexpr int kPanelY = 100;
+constexpr int kPanelWidth = 640;
+constexpr int kPanelHeight = 400;
+constexpr float kPanelBrightness = 0.07f;
+constexpr float kDimmedBrightness = 0.45f;
+constexpr int kDimSteps = 16;
+
+// The highlighted entry: a pale bright green, always well above the others' green;
+// the pulse (0.5..1) only whitens it a little more.
+void SetSelectedStyle(float pulse)
+{
+    const float pale = 0.3f + 0.6f * (std::clamp(pulse, 0.5f, 1.0f) - 0.5f);
+    CText::Get()->SetStyle(GLUT_BITMAP_HELVETICA_18, pale, 1.0f, pale);
+}
 
 void SetBodyStyle()
 {
@@ -99,17 +124,18 @@ void CGameMenu::DrawTitle(const char* title)
 
 void CGameMenu::DrawDimBox()
 {
-    // The frozen game stays in the buffer: 16 additive passes lift the box a little, then it holds.
-    if (dimFrames > 15) {
-        return;
-    }
-    glEnable(GL_BLEND);
-    glColor4ub(3, 3, 3, 255);
-    DrawRect(80, 100, 640, 400, true);
-    glDisable(GL_BLEND);
+    // Every frame anew from the kept picture (black when there is none), so neither an
+    // earlier frame's text nor an emptied buffer shows: the game dims down over the
+    // first frames after a screen change, the panel is dark from the first.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    dimFrames = std::min(dimFrames + 1, kDimSteps);
+    const float dimming = static_cast<float>(dimFrames) / static_cast<float>(kDimSteps);
+    CFrozenFrame* frozen = CFrozenFrame::Get();
+    frozen->Draw(1.0f - (1.0f - kDimmedBrightness) * dimming, 0, 0, 800, 600);
+    frozen->Draw(kPanelBrightness, kPanelX, kPanelY, kPanelWidth, kPanelHeight);
     glColor3ub(0, 200, 0);
-    DrawRect(80, 100, 640, 400, false);
-    ++dimFrames;
+    DrawRect(kPanelX, kPanelY, kPanelWidth, kPanelHeight, false);
+    glColor3f(1.0f, 1.0f, 1.0f);
 }
 
 void CGameMenu::DrawEntries(int x, int y, bool horizontal)
@@ -117,11 +143,16 @@ void CGameMenu::DrawEntries(int x, int y, bool horizontal)
     const int count = static_cast<int>(entries.size());
     const ListWindow window = VisibleWindow(selected, count);
     for (int i = window.first; i < window.end; ++i) {
-        const float green = i == selected ? pulse : kEntryGreen;
-        CText::Get()->SetStyle(GLUT_BITMAP_HELVETICA_18, 0.0f, green, 0.0f);
         const int step = i - window.first;
         const int px = horizontal ? x + (kRowWidth / count) * step : x;
         const int py = horizontal ? y : y - kEntrySpacing * step;
+        if (i == selected) {
+            // The marker stands before the entry, never in its text.
+            SetSelectedStyle(pulse);
+            CText::Get()->Print(px - kMarkerGap, py, "%s", kMarker);
+        } else {
+            CText::Get()->SetStyle(GLUT_BITMAP_HELVETICA_18, 0.0f, kEntryGreen, 0.0f);
+        }
         CText::Get()->Print(px, py, "%s", entries[i].c_str());
     }
 }
