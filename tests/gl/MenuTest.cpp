@@ -42,13 +42,26 @@ protected:
     }
 };
 
-TEST_F(Menu, UpAndDownWrapAroundTheList)
+TEST_F(Menu, UpAndDownWrapAroundTheListAndEntriesSideBySideFollowLeftAndRight)
 {
     ASSERT_EQ(Entries().size(), 6u); // main menu
     Press(SDLK_UP);
     EXPECT_EQ(menu->selected, 5);
     Press(SDLK_DOWN);
     EXPECT_EQ(menu->selected, 0);
+    Press(SDLK_RIGHT); // a list one below the other keeps Left and Right out
+    EXPECT_EQ(menu->selected, 0);
+
+    ASSERT_TRUE(game->StartLevel(2));
+    Show(STATE_GAME_OVER, MODE_NONE);
+    ASSERT_EQ(Entries().size(), 2u);
+    Press(SDLK_RIGHT);
+    EXPECT_EQ(menu->selected, 1);
+    Press(SDLK_RIGHT);
+    EXPECT_EQ(menu->selected, 0);
+    Press(SDLK_LEFT);
+    EXPECT_EQ(menu->selected, 1);
+    game->EndToMainMenu();
 
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     ASSERT_EQ(Entries().size(), 3u);

@@ -80,31 +80,22 @@ void CGameMenu::Update()
 
 void CGameMenu::HandleKeys(int key)
 {
-    const int count = static_cast<int>(entries.size());
     switch (key) {
     case SDLK_RETURN:
         Sound(SOUND_MENU_CONFIRM);
         Activate();
         break;
-    case SDLK_UP:
-        // From outside the list (it shrank, or Escape kept the highlight) Up lands on the last entry.
-        if (count > 0) {
-            selected = (selected <= 0 || selected > count) ? count - 1 : selected - 1;
-            Sound(SOUND_MENU_MOVE);
-        }
-        break;
-    case SDLK_DOWN:
-        if (count > 0) {
-            selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
-            Sound(SOUND_MENU_MOVE);
-        }
-        break;
+    case SDLK_UP: MoveSelection(-1); break;
+    case SDLK_DOWN: MoveSelection(+1); break;
     case SDLK_LEFT:
     case SDLK_RIGHT:
-        // The help's pages turn with the arrows too.
+        // The help's pages turn with the arrows; entries side by side follow them.
         if (screen->state == STATE_HELP) {
             TurnHelpPage(key == SDLK_RIGHT ? +1 : -1);
             Sound(SOUND_MENU_MOVE);
+        } else if (const Screen* shown = FindScreen(screen->state);
+                   shown != nullptr && shown->frame != EMenuFrame::MENU) {
+            MoveSelection(key == SDLK_RIGHT ? +1 : -1);
         }
         break;
     case SDLK_ESCAPE:
@@ -119,6 +110,22 @@ void CGameMenu::HandleKeys(int key)
         break;
     default: break;
     }
+}
+
+void CGameMenu::MoveSelection(int step)
+{
+    const int count = static_cast<int>(entries.size());
+    if (count == 0) {
+        return;
+    }
+    // From outside the list (it shrank, or Escape kept the highlight) a step back lands
+    // on the last entry, a step on on the first.
+    if (step < 0) {
+        selected = (selected <= 0 || selected > count) ? count - 1 : selected - 1;
+    } else {
+        selected = (selected < 0 || selected >= count - 1) ? 0 : selected + 1;
+    }
+    Sound(SOUND_MENU_MOVE);
 }
 
 void CGameMenu::HandleTextField(int key)

@@ -88,6 +88,8 @@ private:
     // Machinery (GameMenu.cpp, MenuDraw.cpp).
     EScreenMode ModeKept() const { return screen->mode; }
     void HandleKeys(int key);
+    // Up (-1) or Down (+1) in the entry list, wrapping round.
+    void MoveSelection(int step);
     void HandleTextField(int key);
     void Activate();
     void EndGameToMainMenu();
