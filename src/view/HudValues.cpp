@@ -103,6 +103,16 @@ std::string LivesText(int lives)
     return Format("Lives: %d", lives);
 }
 
+std::string LifeLostText(int lives)
+{
+    const int left = lives - 1;
+    if (left > 0) {
+        return Format("- Taxi verloren! Noch %d Leben -", left);
+    }
+    return left == 0 ? "- Taxi verloren! Jetzt kommt das letzte Leben -"
+                     : "- Taxi verloren! Das war das letzte Leben -";
+}
+
 std::string ScoreText(int itemScore)
 {
     return Format("Score: %d", itemScore);

@@ -72,6 +72,9 @@ std::string ClockText(float seconds);
 std::string LevelText(bool race, int levelNumber, int roundCount);
 std::string LivesText(int lives);
 std::string ScoreText(int itemScore);
+// While a taxi of a single-player level is lost (falling or exploding): what is left,
+// from the spare lives it had.
+std::string LifeLostText(int lives);
 // The ranking line at `place` (from 0).
 std::string RankingText(size_t place, const RankingRow& row);
 

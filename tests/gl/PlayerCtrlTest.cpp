@@ -83,6 +83,32 @@ TEST_F(Controller, LowFuelWarningFromTwentyDown)
     }
 }
 
+// A falling or exploding taxi says on the display what it leaves; a flying one says nothing.
+TEST_F(Controller, ALostTaxiShowsItsMessageWhileItFallsOrExplodes)
+{
+    struct Case {
+        const char* name;
+        float explodeTimer;
+        float crashTimer;
+        bool shown;
+    };
+    const float whole = CPlayerRules::kCrashSeconds;
+    const Case cases[] = {
+        {"flying", whole, whole, false},
+        {"exploding", 1.0f, whole, true},
+        {"falling with an empty tank", whole, 2.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Local().explodeTimer = c.explodeTimer;
+        Local().crashTimer = c.crashTimer;
+        game->GetHud()->blinkTime = 0.0f;
+        Level().Update(0.02f);
+        Player().Draw(false);
+        EXPECT_EQ(Blink(), c.shown ? 0.02f : 0.0f);
+    }
+}
+
 // However long the frame, the play clock takes it once and the frame clock is left as
 // it was (the rules' flight steps run on a clock of their own).
 TEST_F(Controller, ALongFrameIsCountedOnceOnThePlayClock)

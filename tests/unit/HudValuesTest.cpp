@@ -65,6 +65,9 @@ TEST(HudValues, LinesReadAsTheDisplayShowsThem)
         {hud::LevelText(true, 1, 0), "Level: 02/00"}, // rounds not yet known
         {hud::LivesText(-1), "Lives: -1"},
         {hud::ScoreText(300), "Score: 300"},
+        {hud::LifeLostText(3), "- Taxi verloren! Noch 2 Leben -"},
+        {hud::LifeLostText(1), "- Taxi verloren! Jetzt kommt das letzte Leben -"},
+        {hud::LifeLostText(0), "- Taxi verloren! Das war das letzte Leben -"},
         {hud::RankingText(1, RankingRow{7, "PILOT%s", 2}), "#2: PILOT%s (2)"}, // a name is data
     };
     for (const Case& c : cases) {

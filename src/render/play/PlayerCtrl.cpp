@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <string>
+
 #include "audio/SoundCues.h"
 #include "core/Random.h"
 #include "render/Hud.h"
@@ -11,6 +13,7 @@
 #include "render/play/PlayCues.h"
 #include "render/play/Taxi.h"
 #include "rules/LandingGuide.h"
+#include "view/HudValues.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ constexpr MessageLine kMessages[] = {
     {"- Geschafft! Du hast diese Runde gewonnen! -", 200, 70, 0.0f},
 };
 constexpr MessageLine kLowFuelLine = {"- Wenig Treibstoff! -", 300, 100, 0.7f};
+// Above the low-fuel line, which an empty tank's fall shows too.
+constexpr int kLifeLostX = 250;
+constexpr int kLifeLostY = 130;
 
 } // namespace
 
@@ -129,6 +135,12 @@ void CPlayerCtrl::Draw(bool showFootprint)
     const PlayerState& local = rules->Local();
     if (level != nullptr && !local.ghost && local.explodeTimer >= CPlayerRules::kCrashSeconds && local.fuel > 0.0f) {
         playcues::DrawLandingRing(*level, CLandingGuide::Judge(*level, local));
+    }
+    const bool lost =
+        local.explodeTimer < CPlayerRules::kCrashSeconds || local.crashTimer < CPlayerRules::kCrashSeconds;
+    if (lost && CountsLives() && hud != nullptr) {
+        const std::string text = hud::LifeLostText(local.lives);
+        hud->ShowMessage(text.c_str(), kLifeLostX, kLifeLostY, 0.0f);
     }
     if (rules->Local().fuel <= kLowFuel && hud != nullptr) {
         hud->ShowMessage(kLowFuelLine.text, kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);

@@ -66,6 +66,8 @@ protected:
     void ExplosionFrame(const PlayerState& wreck, float frameTime) override;
     void Message(ERuleMessage message, float time) override;
     void Cue(ERuleCue cue, const PlayerState& who) override;
+    // Single play counts lives and says what a lost taxi leaves; a race has ghosts instead.
+    virtual bool CountsLives() const { return true; }
     // The other taxis whose engines may be heard; none in single play.
     virtual std::vector<const PlayerState*> OthersHeard() const { return {}; }
     float CameraAngle() const;

@@ -46,6 +46,7 @@ public:
 protected:
     // The other racers in play.
     std::vector<const PlayerState*> OthersHeard() const override;
+    bool CountsLives() const override { return false; }
 
 private:
     CRaceRules& RaceRules() { return static_cast<CRaceRules&>(*rules); }
