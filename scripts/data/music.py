@@ -14,10 +14,11 @@ so each loop repeats without a seam. Synthesis uses sine partials and noise with
 seeds, so the bytes never change between runs; each loop is brought to the effects'
 loudness and the game plays it quieter.
 """
-import io
 import os
 import sys
-import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wavdata  # noqa: E402
 
 try:
     import numpy as np
@@ -27,7 +28,7 @@ except ImportError:
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     raise
 
-RATE = 22050
+RATE = wavdata.RATE
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FOLDER = os.path.join(ROOT, "Data", "Music")
 TARGET_RMS = 0.16
@@ -287,42 +288,17 @@ def finish(x):
 
 
 def wav_bytes(name):
-    samples = finish(MUSIC[name]())
-    pcm = np.rint(samples * 32767.0).astype("<i2").tobytes()
-    out = io.BytesIO()
-    with wave.open(out, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm)
-    return out.getvalue()
+    return wavdata.wav_bytes(finish(MUSIC[name]()), np)
 
 
 def build():
-    os.makedirs(FOLDER, exist_ok=True)
-    for name in MUSIC:
-        with open(os.path.join(FOLDER, name), "wb") as f:
-            f.write(wav_bytes(name))
-    return ["Music/" + name for name in MUSIC]
+    return wavdata.build(FOLDER, MUSIC, wav_bytes)
 
 
 def check():
-    """Problems: a committed loop that differs from what this script makes."""
-    problems = []
-    for name in MUSIC:
-        path = os.path.join(FOLDER, name)
-        if not os.path.exists(path):
-            problems.append(f"Music/{name} is missing")
-        elif open(path, "rb").read() != wav_bytes(name):
-            problems.append(f"Music/{name} differs from what music.py makes")
-    return problems
+    """Problems: a committed file that differs from what this script makes."""
+    return wavdata.check(FOLDER, MUSIC, wav_bytes, "music.py")
 
 
 if __name__ == "__main__":
-    if "--check" in sys.argv[1:]:
-        found = check()
-        for p in found:
-            print("problem: " + p)
-        sys.exit(1 if found else 0)
-    for f in build():
-        print("wrote Data/" + f)
+    wavdata.main(build, check)

@@ -12,10 +12,11 @@ and out over a few milliseconds so it starts and ends without a click. The engin
 loop of whole cycles of every partial (and of noise built from whole cycles), so it
 repeats seamlessly; the game resamples it to follow the thrust.
 """
-import io
 import os
 import sys
-import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wavdata  # noqa: E402
 
 try:
     import numpy as np
@@ -25,7 +26,7 @@ except ImportError:
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     raise
 
-RATE = 22050
+RATE = wavdata.RATE
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FOLDER = os.path.join(ROOT, "Data", "Sounds")
 TARGET_RMS = 0.16
@@ -257,41 +258,17 @@ def wav_bytes(name):
     samples = SOUNDS[name]()
     if name != "engine.wav":
         samples = finish(samples)
-    pcm = np.rint(np.clip(samples, -1.0, 1.0) * 32767.0).astype("<i2").tobytes()
-    out = io.BytesIO()
-    with wave.open(out, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm)
-    return out.getvalue()
+    return wavdata.wav_bytes(samples, np)
 
 
 def build():
-    os.makedirs(FOLDER, exist_ok=True)
-    for name in SOUNDS:
-        with open(os.path.join(FOLDER, name), "wb") as f:
-            f.write(wav_bytes(name))
-    return ["Sounds/" + name for name in SOUNDS]
+    return wavdata.build(FOLDER, SOUNDS, wav_bytes)
 
 
 def check():
-    """Problems: a committed sound that differs from what this script makes."""
-    problems = []
-    for name in SOUNDS:
-        path = os.path.join(FOLDER, name)
-        if not os.path.exists(path):
-            problems.append(f"Sounds/{name} is missing")
-        elif open(path, "rb").read() != wav_bytes(name):
-            problems.append(f"Sounds/{name} differs from what sounds.py makes")
-    return problems
+    """Problems: a committed file that differs from what this script makes."""
+    return wavdata.check(FOLDER, SOUNDS, wav_bytes, "sounds.py")
 
 
 if __name__ == "__main__":
-    if "--check" in sys.argv[1:]:
-        found = check()
-        for p in found:
-            print("problem: " + p)
-        sys.exit(1 if found else 0)
-    for f in build():
-        print("wrote Data/" + f)
+    wavdata.main(build, check)
