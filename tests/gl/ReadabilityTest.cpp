@@ -19,8 +19,7 @@
 #include "render/game/Game.h"
 #include "render/menu/GameMenu.h"
 #include "support/Contrast.h"
-#include "support/GlWindow.h"
-#include "support/TempDir.h"
+#include "support/MenuWorld.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -34,14 +33,20 @@ constexpr double kTextRatio = 4.5;
 constexpr double kShapeRatio = 3.0;
 
 // The game in a private folder that holds the shipped data (linked) and an empty save folder.
-class Readability : public GlWindow {
+class Readability : public MenuWorld {
 protected:
     void SetUp() override
     {
-        GlWindow::SetUp();
+        MenuWorld::SetUp();
         if (IsSkipped()) {
             return;
         }
+        SeedGameRandom(1);
+        keys.fill(0);
+        CFramework::Get()->SetKeyState(keys.data());
+    }
+    void WriteData() override
+    {
         const fs::path shipped = fs::absolute("Data");
         fs::create_directories(dir.Path() / "Data/Save");
         for (const auto& entry : fs::directory_iterator(shipped)) {
@@ -49,23 +54,6 @@ protected:
                 fs::create_symlink(entry.path(), dir.Path() / "Data" / entry.path().filename());
             }
         }
-        inTemp = std::make_unique<ScopedChdir>(dir.Path());
-        CTimer::Get()->frameTime = 0.0f; // nothing moves between the frames compared
-        SeedGameRandom(1);
-        keys.fill(0);
-        CFramework::Get()->SetKeyState(keys.data());
-        testing::internal::CaptureStderr(); // the missing save files are reported
-        game = std::make_unique<CGame>();
-        testing::internal::GetCapturedStderr();
-        menu = CGameMenu::Get();
-    }
-    void TearDown() override
-    {
-        CGameMenu::Release();
-        game.reset();
-        CParticle::Release();
-        inTemp.reset();
-        GlWindow::TearDown();
     }
 
     // The brightest level in play, and its last picture kept as a game frame keeps it
@@ -110,10 +98,6 @@ protected:
         return ReadFrame();
     }
 
-    TempDir dir;
-    std::unique_ptr<ScopedChdir> inTemp;
-    std::unique_ptr<CGame> game;
-    CGameMenu* menu = nullptr;
     std::array<uint8_t, SDLK_LAST> keys{};
 };
 

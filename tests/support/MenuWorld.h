@@ -28,7 +28,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        gamedata::Write(dir); // models, textures, six levels, an empty save folder
+        WriteData();
         inTemp = std::make_unique<ScopedChdir>(dir.Path());
         CTimer::Get()->frameTime = 0.0f;    // the background taxi holds still
         testing::internal::CaptureStderr(); // the missing save files are reported
@@ -44,6 +44,9 @@ protected:
         inTemp.reset();
         GlWindow::TearDown();
     }
+
+    // What the game finds in its folder: models, textures, six levels, an empty save folder.
+    virtual void WriteData() { gamedata::Write(dir); }
 
     // One menu frame of the main loop with this key pressed (or none).
     void Frame(const SDL_Event* event)
