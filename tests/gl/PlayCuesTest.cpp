@@ -20,6 +20,7 @@
 #include "render/play/Taxi.h"
 #include "rules/LandingGuide.h"
 #include "support/GlWindow.h"
+#include "support/LevelCells.h"
 #include "support/Picture.h"
 
 namespace {
@@ -103,19 +104,7 @@ protected:
 
     const CellRef& StartPad() const { return level->startPositions[0]; }
 
-    std::optional<CellRef> FindCell(int type) const
-    {
-        for (int x = 0; x < static_cast<int>(level->grid.size()); ++x) {
-            for (int z = 0; z < static_cast<int>(level->grid[x].size()); ++z) {
-                for (int k = 0; k < static_cast<int>(level->grid[x][z].size()); ++k) {
-                    if (level->grid[x][z][k].type == type) {
-                        return CellRef{x, z, k};
-                    }
-                }
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<CellRef> FindCell(int type) const { return ::FindCell(*level, type); }
 
     std::array<uint8_t, SDLK_LAST> keys{};
     std::unique_ptr<CLevel> level;

@@ -19,6 +19,7 @@
 #include "render/play/Level.h"
 #include "render/play/Taxi.h"
 #include "support/GlWindow.h"
+#include "support/LevelCells.h"
 
 namespace {
 
@@ -135,20 +136,7 @@ protected:
         return std::nullopt;
     }
 
-    // The first cell of a type in grid order.
-    std::optional<CellRef> FindCell(int type) const
-    {
-        for (int x = 0; x < static_cast<int>(level->grid.size()); ++x) {
-            for (int z = 0; z < static_cast<int>(level->grid[x].size()); ++z) {
-                for (int k = 0; k < static_cast<int>(level->grid[x][z].size()); ++k) {
-                    if (level->grid[x][z][k].type == type) {
-                        return CellRef{x, z, k};
-                    }
-                }
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<CellRef> FindCell(int type) const { return ::FindCell(*level, type); }
 
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CTaxi> taxi;
