@@ -13,6 +13,9 @@
 // they go to the sink AttachSound hands it (none: silence); the music follows the screen.
 // F3 turns sound on and off in play and in the menus, a note on screen says which; the
 // choice is kept in its own file beside the saves.
+//
+// Game.cpp holds the loop, the world and the single-player flow; GameRace.cpp the race
+// side (client, local server, the gate before each race frame, ranking, chat).
 // Threading: main thread only.
 #pragma once
 
