@@ -101,31 +101,13 @@ public:
                 fate[first] = FATE_REACHES;
                 return true;
             }
-            int x = 0;
-            int z = 0;
-            int layer = 0;
-            Unpack(node, x, z, layer);
-            auto visit = [&](int nx, int nz, int nl, bool sideways) {
-                if (World().GetCell(nx, nz, 0) == nullptr || !IsFree(nx, nz, nl)) {
-                    return;
-                }
-                const size_t next = Node(nx, nz, nl);
-                if (seen[next] || fate[next] == FATE_CUT_OFF || (sideways && !CanCross(x, z, nx, nz, nl))) {
+            ForEachMove(node, false, [&](size_t next, bool) {
+                if (seen[next] || fate[next] == FATE_CUT_OFF) {
                     return;
                 }
                 seen[next] = 1;
                 queue.push_back(next);
-            };
-            visit(x + 1, z, layer, true);
-            visit(x - 1, z, layer, true);
-            visit(x, z + 1, layer, true);
-            visit(x, z - 1, layer, true);
-            if (layer + 1 < layers && boundaries[layer + 1] < kHighestReach) {
-                visit(x, z, layer + 1, false);
-            }
-            if (layer > 0 && boundaries[layer] > kLowestReach) {
-                visit(x, z, layer - 1, false);
-            }
+            });
         }
         // Everything this search saw was searched to the end without finding the goal.
         for (size_t node = 0; node < seen.size(); ++node) {
@@ -136,7 +118,88 @@ public:
         return false;
     }
 
+    // Per column, slice by slice, the fewest columns crossed on the way from one of its
+    // free altitudes to landing on the goal; -1 where the goal cannot be reached. Climbing
+    // and descending cost nothing: the distance is what a racer still has to cover.
+    std::vector<int> ColumnDistances(const CellRef& goal)
+    {
+        std::vector<int> result(columnCount, -1);
+        const LevelCell* goalCell = World().GetCell(goal.x, goal.z, goal.k);
+        if (goalCell == nullptr || TooLarge()) {
+            return result;
+        }
+        const int goalLayer = LayerOf(static_cast<float>(goalCell->top) + 0.5f);
+        if (goalLayer < 0 || !IsFree(goal.x, goal.z, goalLayer)) {
+            return result;
+        }
+        // Backwards from the goal over the moves that lead to it: 0-1 breadth first, a
+        // climb or descent at the front of the queue and a sideways step at its back.
+        constexpr int kUnseen = -1;
+        std::vector<int> steps(nodeCount, kUnseen);
+        std::deque<size_t> queue;
+        const size_t target = Node(goal.x, goal.z, goalLayer);
+        steps[target] = 0;
+        queue.push_back(target);
+        while (!queue.empty()) {
+            const size_t node = queue.front();
+            queue.pop_front();
+            ForEachMove(node, true, [&](size_t from, bool sideways) {
+                const int cost = steps[node] + (sideways ? 1 : 0);
+                if (steps[from] != kUnseen && steps[from] <= cost) {
+                    return;
+                }
+                steps[from] = cost;
+                if (sideways) {
+                    queue.push_back(from);
+                } else {
+                    queue.push_front(from);
+                }
+            });
+        }
+        for (size_t node = 0; node < nodeCount; ++node) {
+            int& column = result[node / static_cast<size_t>(layers)];
+            if (steps[node] != kUnseen && (column < 0 || steps[node] < column)) {
+                column = steps[node];
+            }
+        }
+        return result;
+    }
+
 private:
+    // Every move of the flight graph from a free node (backward: every move into it) to
+    // another free node, handed to `visit` as (other node, sideways). Sideways moves go
+    // both ways alike; thrust climbs only below its ceiling and descends only above its
+    // floor, so backwards a climb comes from below and a descent from above.
+    template <typename Visit>
+    void ForEachMove(size_t node, bool backward, Visit visit)
+    {
+        int x = 0;
+        int z = 0;
+        int layer = 0;
+        Unpack(node, x, z, layer);
+        const auto offer = [&](int nx, int nz, int nl, bool sideways) {
+            if (World().GetCell(nx, nz, 0) == nullptr || !IsFree(nx, nz, nl) ||
+                (sideways && !CanCross(x, z, nx, nz, nl))) {
+                return;
+            }
+            visit(Node(nx, nz, nl), sideways);
+        };
+        offer(x + 1, z, layer, true);
+        offer(x - 1, z, layer, true);
+        offer(x, z + 1, layer, true);
+        offer(x, z - 1, layer, true);
+        const bool climbsOut = layer + 1 < layers && boundaries[layer + 1] < kHighestReach;
+        const bool descendsOut = layer > 0 && boundaries[layer] > kLowestReach;
+        const bool climbsIn = layer > 0 && boundaries[layer] < kHighestReach;
+        const bool descendsIn = layer + 1 < layers && boundaries[layer + 1] > kLowestReach;
+        if (backward ? descendsIn : climbsOut) {
+            offer(x, z, layer + 1, false);
+        }
+        if (backward ? climbsIn : descendsOut) {
+            offer(x, z, layer - 1, false);
+        }
+    }
+
     float LayerMiddle(int layer) const { return (boundaries[layer] + boundaries[layer + 1]) / 2.0f; }
 
     int LayerOf(float y) const
@@ -324,6 +387,12 @@ bool CanFlyToGoal(const LevelGrid& grid, const CellRef& start, const CellRef& go
 {
     CFlightMap map(grid, HighestTop(grid, {start}));
     return map.Reaches(start, goal);
+}
+
+std::vector<int> FlightDistancesToGoal(const LevelGrid& grid, const CellRef& goal)
+{
+    CFlightMap map(grid, 0);
+    return map.ColumnDistances(goal);
 }
 
 LevelCheckResult CheckLevel(const LevelFile& level, const std::vector<LevelReadNote>& notes)

@@ -32,6 +32,12 @@ LevelCheckResult CheckLevel(const LevelFile& level, const std::vector<LevelReadN
 // neighbouring columns through altitudes the taxi can hold without touching anything.
 bool CanFlyToGoal(const LevelGrid& grid, const CellRef& start, const CellRef& goal);
 
+// Per column of the grid, slice by slice (column z of slice x at the sum of the earlier
+// slices' sizes plus z), the fewest columns a taxi crosses from there to land on `goal`
+// through the same flight graph; -1 where it cannot get there. The taxi may be at any
+// altitude it can hold in the flight band.
+std::vector<int> FlightDistancesToGoal(const LevelGrid& grid, const CellRef& goal);
+
 // One JSON object on one line (no line end).
 std::string LevelCheckJson(const LevelCheckResult& result);
 // A few readable lines, each ending in a line end.

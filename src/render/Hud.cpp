@@ -10,6 +10,7 @@
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
+#include "view/RacePlaces.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void CHud::Draw(const HudValues& values)
     }
     if (race) {
         DrawRanking(values);
+        DrawPlace(values);
     }
 
     text->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
@@ -151,6 +153,19 @@ void CHud::DrawRanking(const HudValues& values)
         CText::Get()->SetStyle(kSmallFont, 0.0f, own ? 1.0f : 0.8f, 0.0f);
         PrintLine(20, 520 - 20 * static_cast<int>(i), hud::RankingText(i, row));
     }
+}
+
+// Beside the round line, on a backing of its own so it reads over the brightest level.
+void CHud::DrawPlace(const HudValues& values)
+{
+    const std::string line = hud::PlaceText(values.place, values.placeCount);
+    if (line.empty()) {
+        return;
+    }
+    const int width = glutBitmapLength(kLargeFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+    DrawBacking(154, 562, width + 12, 24);
+    CText::Get()->SetStyle(kLargeFont, 1.0f, 1.0f, 0.3f);
+    PrintLine(160, 568, line);
 }
 
 void CHud::DrawDamageBar(float damage)

@@ -29,6 +29,7 @@ public:
 
 private:
     static void DrawRanking(const HudValues& values);
+    static void DrawPlace(const HudValues& values);
     static void DrawDamageBar(float damage);
     static void DrawFuelBar(float fuel, float glow);
     static void DrawHeightGauge(float altitude);

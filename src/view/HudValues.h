@@ -37,6 +37,9 @@ struct HudValues {
     // racer's id, whose line stands out.
     std::span<const RankingRow> ranking;
     int ownId = 0;
+    // Race: the local racer's place in this round from 1 (0: none) among placeCount.
+    int place = 0;
+    int placeCount = 0;
     // Race: the chat lines to show ("NAME: text", oldest first) and the line being typed.
     std::vector<std::string> chatLines;
     bool chatOpen = false;

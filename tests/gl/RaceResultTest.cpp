@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/client/Client.h"
 #include "net/server/Server.h"
@@ -114,6 +115,9 @@ TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
     ASSERT_TRUE(PassesUntil([&] { return rival->HasRoundStarted() && client->HasRoundStarted(); }, 10000));
     // Race frames: the ranking is copied with no win in it.
     ASSERT_TRUE(PassesUntil([&] { return game->Ranking().Rows().size() == 2; }, 10000));
+    // Both on their starts, as far from the goal: the place is shared, out of both racers.
+    ASSERT_TRUE(PassesUntil([&] { return game->CollectHudValues().placeCount == 2; }, 10000));
+    EXPECT_EQ(game->CollectHudValues().place, 1);
     rival->ReportRoundWon();
 
     ASSERT_TRUE(PassesUntil([&] { return game->Screen().state == STATE_STATISTICS; }, 15000));
@@ -124,6 +128,15 @@ TEST_F(RaceResult, TheStatisticsShowAWinReportedJustBeforeTheEnd)
     EXPECT_EQ(static_cast<int>(Ranked(rivalId)->wins), 1)
         << "the last round's win, at the first frame of the statistics";
     EXPECT_EQ(game->Ranking().Rows().front().id, rivalId);
+    // The round's winner and time, timed from this client's start of the round.
+    ASSERT_TRUE(PassesUntil([&] { return !client->GetRoundResults().empty(); }, 5000));
+    const std::vector<RoundResult> rounds = client->GetRoundResults();
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_TRUE(rounds[0].hasWinner);
+    EXPECT_EQ(rounds[0].winnerId, rivalId);
+    EXPECT_EQ(rounds[0].winnerName, "RIVALE");
+    EXPECT_TRUE(rounds[0].milliseconds.has_value());
+    EXPECT_EQ(game->Places().Builds(), 1) << "the level's distances, once for its many frames";
 
     // The rival leaves: once the game's client knows and a ranking refresh has fallen
     // due since (one a second), the statistics still show the game's result.

@@ -88,6 +88,31 @@ TEST(LevelCheck, ReachableByFlying)
     }
 }
 
+struct DistanceCase {
+    const char* name;
+    std::vector<std::string> map;
+    std::vector<int> distances; // per column, slice by slice
+};
+
+// The columns to fly from each column to the goal follow the way round what is in it, not
+// the straight line; a column without a way there has none.
+TEST(LevelCheck, FlightDistancesToTheGoalFollowTheWayRoundWalls)
+{
+    const DistanceCase cases[] = {
+        {"a straight run", {"S..G"}, {3, 2, 1, 0}},   {"round a wall", {"S#G", "..."}, {4, -1, 0, 3, 2, 1}},
+        {"over a low wall", {"SwG"}, {2, 1, 0}},      {"a pocket walled in", {"S#.G"}, {-1, -1, 1, 0}},
+        {"through a tunnel", {"SttG"}, {3, 2, 1, 0}}, {"a tunnel too low", {"SxG", "..."}, {4, -1, 0, 3, 2, 1}},
+    };
+    for (const DistanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(Draw(c.map));
+        LevelFile level;
+        ASSERT_EQ(ReadLevelStream(in, level, nullptr), LEVEL_READ_OK);
+        ASSERT_FALSE(level.goals.empty());
+        EXPECT_EQ(FlightDistancesToGoal(level.grid, level.goals.back()), c.distances);
+    }
+}
+
 // Each start is judged on its own, whatever the starts before it found: pockets with one
 // or two starts, open starts beside and behind them.
 TEST(LevelCheck, NamesExactlyTheStartsThatCannotReachTheGoal)

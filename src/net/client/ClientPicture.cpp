@@ -261,10 +261,41 @@ void CClientPicture::Leave()
     currentGameId.store(-1);
     inGame.store(false);
     gameInfo = GameInfo{};
+    roundLog.Clear();
     awaitingFinalScores.store(false);
     finalScores.store(false);
     remoteTaxis.clear();
     ++positionsTaken;
+}
+
+std::vector<RoundResult> CClientPicture::CopyRoundResults() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return roundLog.Results();
+}
+
+void CClientPicture::NoteRoundBegan()
+{
+    if (!inGame.load()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    roundLog.Began(gameInfo.currentRound, clocks.milliseconds());
+}
+
+// Wins answered in the batch of a round start may have been counted before it: only a
+// later batch's tell the round log who won.
+void CClientPicture::TakeWinsIntoRoundLogLocked()
+{
+    if (batchesReceived.load() <= roundStartBatch) {
+        return;
+    }
+    std::vector<RankingRow> rows;
+    rows.reserve(playerList.size());
+    for (const PlayerListEntry& entry : playerList) {
+        rows.push_back({entry.ident.id, entry.ident.name.ToString(), entry.score.wins});
+    }
+    roundLog.ListArrived(rows);
 }
 
 std::string CClientPicture::TakeMapPath()
@@ -328,6 +359,8 @@ bool CClientPicture::OnCreateGame(const CMessage& message, ReplyStatus status)
         return false;
     }
     if (status == ReplyStatus::Ok) {
+        std::lock_guard<std::mutex> lock(mutex);
+        roundLog.Clear();
         currentGameId.store(gameId);
         inGame.store(true);
     } else {
@@ -396,6 +429,9 @@ bool CClientPicture::OnScores(const CMessage& message, ReplyStatus status)
                 entry.score = scores.records[i];
             }
         }
+    }
+    if (status == ReplyStatus::Ok) {
+        TakeWinsIntoRoundLogLocked();
     }
     if (status == ReplyStatus::Ok && awaitingFinalScores.load() && batchesReceived.load() > finishBatch.load()) {
         awaitingFinalScores.store(false);
@@ -531,6 +567,7 @@ bool CClientPicture::OnJoinGame(const CMessage&, ReplyStatus status)
         return true;
     }
     if (status == ReplyStatus::Ok) {
+        roundLog.Clear();
         inGame.store(true);
     } else {
         inGame.store(false);
@@ -560,6 +597,8 @@ bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
         roundStartTime.store(answer.startTime);
         finalScores.store(false);
         finishBatch.store(batchesReceived.load());
+        roundStartBatch = batchesReceived.load();
+        roundLog.Announced(answer.info.currentRound, clocks.milliseconds());
         awaitingFinalScores.store(answer.info.state == GameState::Finished);
     }
     // Wins and statuses change with every round: ask at once, not when the list is next read.

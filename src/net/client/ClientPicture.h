@@ -17,7 +17,7 @@
 // the path a caller holds stays readable until its next TakeMapPath().
 //
 // Threading: any thread may call any member. mutex guards the lists, the taxis, the game
-// record, the clock pair, the level files, the chat lines and the join bookkeeping; it is
+// record, the clock pair, the level files, the chat lines, the round log and the join bookkeeping; it is
 // a leaf lock: nothing else is locked while it is held, and the sink is only called after
 // it has been released. The single values (membership, token, ids, round start, refresh time, the
 // answer counts) are atomics.
@@ -38,6 +38,7 @@
 #include "net/WireRecords.h"
 #include "rules/RemoteTaxi.h"
 #include "view/ChatView.h"
+#include "view/RoundLog.h"
 
 // One player of the lobby or of the current game: ident and scores, id in host order.
 struct PlayerListEntry {
@@ -98,6 +99,11 @@ public:
     bool HasRoundStarted() const;
     int32_t SecondsToRoundStart() const;
     std::string TakeMapPath();
+    // Each round's winner and time so far in this game (CRoundLog), oldest first.
+    std::vector<RoundResult> CopyRoundResults() const;
+    // Called by the racing game once a frame while the current round runs: the round's
+    // time is taken from the first call.
+    void NoteRoundBegan();
     bool HasFinalScores() const { return finalScores.load(); }
 
     bool IsInGame() const { return inGame.load(); }
@@ -140,6 +146,8 @@ private:
     void NoteListRefresh();
     // Removes every level file but the newest and the one taken last (all with everything).
     void RemoveOldMapFilesLocked(bool everything = false);
+    // The player list's wins to the round log, unless they came with the last round start.
+    void TakeWinsIntoRoundLogLocked();
     bool WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path) const;
 
     bool OnHello(const CMessage& message, ReplyStatus status);
@@ -178,6 +186,8 @@ private:
     std::vector<std::string> mapFiles; // every file written and not yet removed, oldest first
     std::vector<ChatLine> chatLines;   // at most kChatLinesKept, oldest first
     std::string mapFolder;
+    CRoundLog roundLog;
+    uint64_t roundStartBatch = 0; // the answer batch that brought the last round start
 
     std::atomic<bool> inGame{false};
     std::atomic<bool> waitingForJoin{false};

@@ -290,6 +290,7 @@ HudValues CGame::CollectHudValues() const
     }
     values.ranking = ranking.Rows();
     values.ownId = raceOwnId;
+    CollectPlaceValues(values);
     CollectChatValues(values);
     return values;
 }
@@ -414,6 +415,7 @@ bool CGame::LoadLevelFile()
     if (race) {
         // The others see the taxi on its start from now on, not at the origin.
         client->SyncOwnTaxi();
+        places.Prepare(level->grid, level->goal);
     }
     return true;
 }

@@ -32,6 +32,7 @@
 #include "view/ChatInput.h"
 #include "view/GameControl.h"
 #include "view/HudValues.h"
+#include "view/RacePlaces.h"
 #include "view/RaceRanking.h"
 #include "view/ScreenState.h"
 #include "view/SoundNote.h"
@@ -77,6 +78,8 @@ public:
     HudValues CollectHudValues() const;
     // Race: the chat lines of the last seconds and the line being typed.
     void CollectChatValues(HudValues& values) const;
+    // Race: the local racer's place in this round among the racers the client holds.
+    void CollectPlaceValues(HudValues& values) const;
     // Race only: a fresh copy of the client's player list into the ranking when one is
     // due (CRaceRanking).
     void RefreshRanking();
@@ -147,6 +150,7 @@ public:
     // Hundredths of a second left of the end countdown.
     int GetRaceEndCountdown() const { return raceEndCountdown; }
     CRaceRanking& Ranking() { return ranking; }
+    const CRacePlaces& Places() const { return places; }
     const CChatInput& Chat() const { return chat; }
 
     // Seams for tests: the play clock, the end countdown, the port, a client of the
@@ -204,6 +208,8 @@ private:
     // The race world's ranking and the local racer's id as the world began.
     CRaceRanking ranking;
     int raceOwnId = 0;
+    // The race level's flight distances, worked out as each round's level loads.
+    CRacePlaces places;
     // The race's chat line being typed.
     CChatInput chat;
 

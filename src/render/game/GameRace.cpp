@@ -52,6 +52,26 @@ void CGame::CollectChatValues(HudValues& values) const
     values.chatText = chat.Text();
 }
 
+void CGame::CollectPlaceValues(HudValues& values) const
+{
+    auto* race = dynamic_cast<CPlayerCtrlMP*>(player.get());
+    const PlayerState* local = race != nullptr ? race->GetPlayerState(-1) : nullptr;
+    if (!multiplayer || local == nullptr) {
+        return;
+    }
+    std::vector<PlaceRacer> racers;
+    racers.push_back({raceOwnId, local->positionX, local->positionZ,
+                      local->ghost || local->damage >= CRaceRules::kWreckDamage, race->HasWonRound()});
+    for (const auto& [id, remote] : race->Race().Racers()) {
+        if (id != raceOwnId) {
+            racers.push_back(
+                {id, remote.state.positionX, remote.state.positionZ, !race->Race().InPlay(id, remote), false});
+        }
+    }
+    values.place = places.PlaceOf(racers, raceOwnId);
+    values.placeCount = static_cast<int>(racers.size());
+}
+
 void CGame::RefreshRanking()
 {
     if (!worldCreated || !multiplayer || client == nullptr) {
@@ -113,6 +133,7 @@ bool CGame::RaceGate()
         return false;
     }
     cues.Countdown(0);
+    client->NoteRoundBegan();
     return true;
 }
 

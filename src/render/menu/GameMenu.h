@@ -152,6 +152,8 @@ private:
     // The lobby's chat line takes the key first (MenuLobby.cpp); true when it did.
     bool HandleLobbyChatKey(const SDL_Event* event);
     void DrawStatistics();
+    // The statistics' list of rounds, below `rankingLines` lines of the ranking.
+    void DrawRoundResults(int rankingLines);
     void ActivateStatistics(int entry);
     // Out of a race (game, world, client, local server) to the multiplayer menu.
     void LeaveRaceToMultiplayer();

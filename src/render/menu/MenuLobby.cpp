@@ -2,6 +2,7 @@
 // statistics after the last round.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "render/menu/MenuScreens.h"
 #include "view/CountWord.h"
 #include "view/GameControl.h"
+#include "view/RoundLog.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -164,7 +166,29 @@ void CGameMenu::DrawStatistics()
         CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d %s", static_cast<int>(i) + 1,
                             player.name.c_str(), player.wins, CountWord(player.wins, "Sieg", "Siegen"));
     }
+    DrawRoundResults(static_cast<int>(ranking.size()));
     entries.emplace_back("OK");
+}
+
+// Each round's winner and time, below the ranking and within the panel: when the rounds do
+// not fit, the last ones.
+void CGameMenu::DrawRoundResults(int rankingLines)
+{
+    CClient* client = ExistingClient();
+    if (client == nullptr) {
+        return;
+    }
+    const std::vector<RoundResult> rounds = client->GetRoundResults();
+    constexpr int kLineHeight = 18;
+    constexpr int kLowest = 150; // above the panel's bottom and the OK entry
+    const int top = 340 - 20 * rankingLines - 14;
+    const int fit = std::max(0, (top - kLowest) / kLineHeight + 1);
+    const size_t first = rounds.size() > static_cast<size_t>(fit) ? rounds.size() - static_cast<size_t>(fit) : 0;
+    SetTextStyle(ETextStyle::SMALL_WHITE);
+    for (size_t i = first; i < rounds.size(); ++i) {
+        const int y = top - kLineHeight * static_cast<int>(i - first);
+        CText::Get()->Print(100, y, "%s", hud::RoundResultText(rounds[i]).c_str());
+    }
 }
 
 void CGameMenu::ActivateStatistics(int entry)

@@ -1,0 +1,89 @@
+#include "view/RoundLog.h"
+
+#include <cstdio>
+
+void CRoundLog::Announced(int round, uint64_t nowMs)
+{
+    if (round == currentRound) {
+        return; // the same start heard again
+    }
+    if (currentRound >= 0) {
+        std::optional<uint64_t> took;
+        if (beganMs && nowMs >= *beganMs) {
+            took = nowMs - *beganMs;
+        }
+        ended.push_back({currentRound, took});
+    }
+    currentRound = round;
+    beganMs.reset();
+    awaitingList = true;
+}
+
+void CRoundLog::Began(int round, uint64_t nowMs)
+{
+    if (round == currentRound && !beganMs) {
+        beganMs = nowMs;
+    }
+}
+
+void CRoundLog::ListArrived(const std::vector<RankingRow>& rows)
+{
+    // Lists within a round may already hold its win (asked just as it was counted): only
+    // the first list after a start is the round's starting line.
+    if (!awaitingList && winsAtStart) {
+        return;
+    }
+    std::map<uint16_t, int> wins;
+    for (const RankingRow& row : rows) {
+        wins[row.id] = row.wins;
+    }
+    if (!ended.empty() && winsAtStart) {
+        const RankingRow* winner = nullptr;
+        int grown = 0;
+        for (const RankingRow& row : rows) {
+            const auto before = winsAtStart->find(row.id);
+            const int earlier = before != winsAtStart->end() ? before->second : 0;
+            if (row.wins > earlier) {
+                grown += row.wins - earlier;
+                winner = &row;
+            }
+        }
+        const bool known = ended.size() == 1 && grown <= 1;
+        for (const Ended& round : ended) {
+            RoundResult result;
+            result.round = round.round;
+            result.known = known;
+            result.milliseconds = round.milliseconds;
+            if (known && winner != nullptr) {
+                result.hasWinner = true;
+                result.winnerId = winner->id;
+                result.winnerName = winner->name;
+            }
+            results.push_back(std::move(result));
+        }
+    }
+    ended.clear();
+    winsAtStart = std::move(wins);
+    awaitingList = false;
+}
+
+namespace hud {
+
+std::string RoundResultText(const RoundResult& result)
+{
+    char text[96];
+    if (!result.known) {
+        std::snprintf(text, sizeof text, "Runde %d: Sieger unbekannt", result.round + 1);
+    } else if (!result.hasWinner) {
+        std::snprintf(text, sizeof text, "Runde %d: kein Sieger", result.round + 1);
+    } else if (result.milliseconds) {
+        const uint64_t tenths = (*result.milliseconds + 50) / 100;
+        std::snprintf(text, sizeof text, "Runde %d: %s (%llu,%llu s)", result.round + 1, result.winnerName.c_str(),
+                      static_cast<unsigned long long>(tenths / 10), static_cast<unsigned long long>(tenths % 10));
+    } else {
+        std::snprintf(text, sizeof text, "Runde %d: %s", result.round + 1, result.winnerName.c_str());
+    }
+    return text;
+}
+
+} // namespace hud
