@@ -6,7 +6,7 @@
 // pilot, and whether skill 0 is at least three times as slow as skill 3 and the newcomer
 // faster than skill 0.
 //
-//     build/bin/BotSkillBench [starts]      (starts per level, 6 by default)
+//     build/bin/BotSkillBench [starts]      (starts per level, 16 by default)
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,7 +158,7 @@ void PrintCell(const Cell& cell)
 
 int main(int argc, char** argv)
 {
-    const int starts = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 6;
+    const int starts = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 16;
     EnterProgramFolder();
     constexpr int kSkills = CBotPilot::kHighestSkill - CBotPilot::kLowestSkill + 1;
     std::printf("Median seconds to the goal, %d starts per level (in brackets: flights that did not finish)\n", starts);
