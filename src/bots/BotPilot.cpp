@@ -48,10 +48,14 @@ constexpr float kDepartClear = 1.6f;
 constexpr float kDepartLookOut = 4.0f;
 constexpr float kComingSpeed = 0.3f;
 
+// Skill 0 is for a player's first races: slow, wide of the walls and looked after so
+// often that it scarcely touches one, and so late off its start that a newcomer is
+// away first.
 constexpr BotSkill kSkills[] = {
-    {1.5f, 0.15f, 0.15f},
-    {2.5f, 0.1f, 0.08f},
-    {3.5f, 0.05f, 0.03f},
+    {0.55f, 0.2f, 0.05f, 4.0f},
+    {1.5f, 0.15f, 0.15f, 0.0f},
+    {2.5f, 0.1f, 0.08f, 0.0f},
+    {3.5f, 0.05f, 0.03f, 0.0f},
 };
 
 float Length(float x, float z)
@@ -152,7 +156,8 @@ TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, const
         TaxiKeys keys;
         if (!level.IsAtGoal()) {
             departWait += frameTime;
-            keys.climb = departWait > kLongestWait || !HasRightOfWayNear(taxi, traffic);
+            const float waited = departWait - skill.departDelay;
+            keys.climb = waited >= 0.0f && (waited > kLongestWait || !HasRightOfWayNear(taxi, traffic));
         }
         return keys;
     }

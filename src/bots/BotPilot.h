@@ -5,10 +5,10 @@
 // more than a second), lift off the start platform, fetch fuel when the tank runs low, and
 // come down on the goal, and hang back behind other taxis instead of ramming them (in a
 // race every touch costs damage; two bots on one way would wreck each other). Skill sets
-// the top speed, the room kept to walls and how often the situation is looked at; the
-// rules stay the rules.
+// the top speed, the room kept to walls, how often the situation is looked at and how
+// long the bot sits on its start before it lifts off; the rules stay the rules.
 //
-//     CBotPilot pilot(2);
+//     CBotPilot pilot(2);                            // 0 (Anfaenger) to 3
 //     pilot.BeginRound(world, taxi);                 // world.taxi is the bot's record
 //     per frame: keys = pilot.Fly(world, taxi, traffic, frameTime); then the rules' step
 //
@@ -27,6 +27,7 @@ struct BotSkill {
     float topSpeed;     // columns per second on a long straight
     float margin;       // room kept to walls on either side of a straight line
     float reactionTime; // seconds between two looks at the situation
+    float departDelay;  // seconds on the start before lifting off
 };
 
 // Another taxi that can touch the bot's (placed, no ghost, still in the round).
@@ -42,7 +43,7 @@ struct BotTraffic {
 
 class CBotPilot {
 public:
-    static constexpr int kLowestSkill = 1;
+    static constexpr int kLowestSkill = 0;
     static constexpr int kHighestSkill = 3;
     // Below this the bot fetches fuel, if it can reach any.
     static constexpr float kLowFuel = 35.0f;

@@ -50,6 +50,7 @@ TEST_F(ServerProgram, HelpAndBadOptions)
     EXPECT_NE(help->Stdout().find("qublo-server --bots 3"), std::string::npos);
     EXPECT_NE(help->Stdout().find("--max-per-address N"), std::string::npos) << help->Stdout();
     EXPECT_NE(help->Stdout().find("--max-connections N"), std::string::npos) << help->Stdout();
+    EXPECT_NE(help->Stdout().find("0 Anfaenger"), std::string::npos) << help->Stdout();
 
     struct Case {
         std::vector<std::string> args;
@@ -62,7 +63,8 @@ TEST_F(ServerProgram, HelpAndBadOptions)
         {{"--port"}, "Unbekannte Option: --port"},
         {{"--bots", "16"}, "Ungueltige Zahl von Bots (0 bis 15): 16"},
         {{"--bots", "-1"}, "Ungueltige Zahl von Bots (0 bis 15): -1"},
-        {{"--bot-skill", "4"}, "Ungueltiges Koennen der Bots (1 bis 3): 4"},
+        {{"--bot-skill", "4"}, "Ungueltiges Koennen der Bots (0 bis 3): 4"},
+        {{"--bot-skill", "-1"}, "Ungueltiges Koennen der Bots (0 bis 3): -1"},
         {{"--max-connections", "513"}, "Ungueltige Anzahl fuer --max-connections: 513"},
         {{"--max-per-address", "0"}, "Ungueltige Anzahl fuer --max-per-address: 0"},
         {{"--max-per-address", "4x"}, "Ungueltige Anzahl fuer --max-per-address: 4x"},
@@ -179,6 +181,28 @@ TEST_F(ServerProgram, APortInUseEndsWithStatusOne)
     EXPECT_NE(second->Stdout().find("kann nicht geoeffnet werden"), std::string::npos) << second->Stdout();
     first->Signal(SIGTERM);
     EXPECT_EQ(first->Wait(10s), 0);
+}
+
+// Bots a newcomer can beat unless the command line asks for others.
+TEST_F(ServerProgram, BotsAreBeginnersUnlessASkillIsGiven)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"--bots", "3"}, "Bots pro Spiel: 3, Koennen 0"},
+        {{"--bot-skill", "3", "--bots", "2"}, "Bots pro Spiel: 2, Koennen 3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--port", "0", "--levels", levels.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto server = Run(args);
+        ASSERT_NE(WaitForPort(*server), 0) << server->Stderr();
+        EXPECT_NE(server->Stdout().find(c.line), std::string::npos) << server->Stdout();
+        server->Signal(SIGTERM);
+        EXPECT_EQ(server->Wait(10s), 0);
+    }
 }
 
 TEST_F(ServerProgram, DefaultLevelsLieNextToTheProgram)

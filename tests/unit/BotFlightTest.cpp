@@ -2,7 +2,8 @@
 // (a fixed frame time, no server): from its start it must land on the goal within a time
 // limit, never wrecked, never a ghost, never out of fuel, and never inside a block. Two
 // bots from neighbouring starts, each seeing the other as the server relays it, must
-// not wreck each other on their common way.
+// not wreck each other on their common way. The beginner (skill 0) gets there from
+// every start of every race level, only later, and sits on its start longer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,15 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kTimeLimit = 150.0f;
 constexpr float kRaceLimit = 60.0f;
+// Simulated seconds: the beginner is slow by design, about two minutes on the longest
+// race level.
+constexpr float kBeginnerLimit = 300.0f;
+constexpr int kBeginner = 0;
+
+float LimitOf(int skill, float limit)
+{
+    return skill == kBeginner ? kBeginnerLimit : limit;
+}
 
 struct Flight {
     bool won = false;
@@ -55,7 +65,7 @@ Flight FlyLevel(const std::string& path, int slot, int skill)
         flight.fault = "no start";
         return flight;
     }
-    for (; flight.seconds < kTimeLimit && !flight.won; flight.seconds += kFrame) {
+    for (; flight.seconds < LimitOf(skill, kTimeLimit) && !flight.won; flight.seconds += kFrame) {
         for (const ERuleEvent event : bot.Frame(kFrame, {}, {})) {
             flight.won = flight.won || event == RULE_ROUND_WON;
             flight.died = flight.died || event == RULE_DIED;
@@ -116,7 +126,7 @@ Pair FlyPair(const std::string& path, int skill, float frame, uint32_t seed)
     std::set<int32_t> out;
     std::minstd_rand rhythm(seed);
     std::uniform_real_distribution<float> uneven(0.01f, 0.1f);
-    while (pair.seconds < kRaceLimit && !pair.won) {
+    while (pair.seconds < LimitOf(skill, kRaceLimit) && !pair.won) {
         const float t = frame > 0.0f ? frame : uneven(rhythm);
         pair.seconds += t;
         for (CBotRacer* bot : {&first, &second}) {
@@ -166,12 +176,55 @@ TEST_P(BotPair, NeighboursReachTheGoalWithoutWreckingEachOther)
                 SCOPED_TRACE("skill " + std::to_string(skill) + ", frame " + std::to_string(frame) + ", seed " +
                              std::to_string(seed));
                 const Pair pair = FlyPair(GetParam(), skill, frame, seed);
-                EXPECT_TRUE(pair.won) << "no one landed within " << kRaceLimit << " s";
+                EXPECT_TRUE(pair.won) << "no one landed within " << LimitOf(skill, kRaceLimit) << " s";
                 EXPECT_EQ(pair.died, 0);
             }
         }
     }
 }
+
+// Simulated seconds until the taxi is off its start platform, or a negative number.
+float Departure(const CLevelWorld& level, int slot, int skill)
+{
+    CBotRacer bot(7, "BOT-1", skill, 99);
+    if (!bot.BeginRound(level, slot)) {
+        return -1.0f;
+    }
+    const float ground = bot.Taxi().positionY;
+    for (float t = 0.0f; t < kTimeLimit; t += kFrame) {
+        bot.Frame(kFrame, {}, {});
+        if (bot.Taxi().positionY > ground + 0.1f) {
+            return t;
+        }
+    }
+    return -1.0f;
+}
+
+class BotBeginner : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(BotBeginner, LandsFromEveryStartAndLeavesItLaterThanANormalBot)
+{
+    CLevelWorld level;
+    ASSERT_TRUE(level.Load(GetParam(), false));
+    const int starts = static_cast<int>(level.startPositions.size());
+    ASSERT_GT(starts, 1);
+    for (int slot = 0; slot < starts; ++slot) {
+        SCOPED_TRACE("start " + std::to_string(slot));
+        const Flight flight = FlyLevel(GetParam(), slot, kBeginner);
+        EXPECT_TRUE(flight.fault.empty()) << flight.fault;
+        EXPECT_TRUE(flight.won) << "not landed after " << flight.seconds << " s";
+        EXPECT_FALSE(flight.died);
+        const float beginner = Departure(level, slot, kBeginner);
+        const float normal = Departure(level, slot, 2);
+        ASSERT_GE(normal, 0.0f);
+        // Late enough for a newcomer who needs a moment to find the keys.
+        EXPECT_GE(beginner, normal + 3.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceLevels, BotBeginner,
+                         ::testing::Values("Data/Levels/race/race1.txt", "Data/Levels/race/race2.txt",
+                                           "Data/Levels/race/race3.txt", "Data/Levels/race/race4.txt"));
 
 INSTANTIATE_TEST_SUITE_P(RaceLevels, BotPair,
                          ::testing::Values("Data/Levels/race/race1.txt", "Data/Levels/race/race2.txt",

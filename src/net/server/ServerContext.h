@@ -27,9 +27,9 @@ struct ServerEnvironment {
     std::chrono::milliseconds idleLimit{10000};
     std::chrono::milliseconds messageLimit{2000};
     size_t maxConnections = 512;
-    // Computer drivers in every new game (0 to kMaxBots) and their skill (1 to 3).
+    // Computer drivers in every new game (0 to kMaxBots) and their skill (0 to 3).
     size_t bots = 0;
-    int botSkill = 2;
+    int botSkill = 0;
     // Live connections one IPv4 address may hold; 0: no such limit (the server inside
     // the game, whose players may all sit behind one address).
     size_t maxPerAddress = 0;

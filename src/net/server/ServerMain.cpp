@@ -1,6 +1,6 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 1..3]
+//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 0..3]
 //                [--max-connections N] [--max-per-address N] [--help] [--version]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
@@ -38,7 +38,7 @@ struct Options {
     std::string levelDir;
     bool multiGame = false;
     size_t bots = 0;
-    int botSkill = 2;
+    int botSkill = 0;
     bool help = false;
     bool version = false;
 };
@@ -55,7 +55,9 @@ void PrintUsage(std::FILE* out)
         "  --bots N               jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15,\n"
         "                         Vorgabe 0); ein Mensch, der einem vollen Spiel beitritt, uebernimmt den\n"
         "                         Platz eines Bots\n"
-        "  --bot-skill S          Koennen der Bots: 1 vorsichtig, 2 normal, 3 schnell (Vorgabe 2)\n"
+        "  --bot-skill S          Koennen der Bots (Vorgabe 0), Sekunden bis ins Ziel je nach Level:\n"
+        "                         0 Anfaenger, langsam und spaet vom Start (58 bis 110),\n"
+        "                         1 vorsichtig (17 bis 39), 2 normal (13 bis 34), 3 schnell (11 bis 33)\n"
         "  --max-connections N    hoechstens N Verbindungen zugleich, 1 bis %zu, Vorgabe %zu; weitere\n"
         "                         werden sofort geschlossen (eine Logzeile je Minute, mit der Zahl\n"
         "                         der Abgewiesenen dazwischen)\n"
@@ -123,8 +125,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.bots = static_cast<size_t>(value);
         } else if (arg == "--bot-skill" && i + 1 < argc) {
             long value = 0;
-            if (!ParseCount(argv[++i], 1, 3, value)) {
-                std::fprintf(stderr, "Ungueltiges Koennen der Bots (1 bis 3): %s\n", argv[i]);
+            if (!ParseCount(argv[++i], 0, 3, value)) {
+                std::fprintf(stderr, "Ungueltiges Koennen der Bots (0 bis 3): %s\n", argv[i]);
                 return false;
             }
             options.botSkill = static_cast<int>(value);
