@@ -120,7 +120,7 @@ void CGameMenu::DrawInternetServer()
 {
     SetTextStyle(ETextStyle::SMALL_WHITE);
     CText::Get()->Print(100, 380, "%s", "Bitte die IP des QUBLO-Servers eingeben.");
-    CText::Get()->Print(100, 200, "%s", "Mit Port: IP:Port, z.B. 127.0.0.1:23456");
+    CText::Get()->Print(100, 250, "%s", "Mit Port: IP:Port, z.B. 127.0.0.1:23456");
     entries.emplace_back("IP-Adresse:");
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
     if (race.remoteServer) {
