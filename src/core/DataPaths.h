@@ -26,6 +26,8 @@ inline constexpr const char* kHighscoreName = "highscore.dat";
 inline constexpr const char* kSoundSettingName = "sound.cfg";
 // The level-1 hints already shown, so each comes once.
 inline constexpr const char* kHintsName = "hints.cfg";
+// The race screens' last server address and maximum of players.
+inline constexpr const char* kRaceSettingsName = "race.cfg";
 
 // Single-player level n is the file "taxi<n>.txt" in this folder.
 inline constexpr const char* kLevelFolder = "Data/Levels/taxi/";

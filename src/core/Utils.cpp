@@ -1,12 +1,14 @@
 #include "core/Utils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -141,6 +143,23 @@ bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count)
             return false;
         }
         done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
     }
     return true;
 }

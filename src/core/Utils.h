@@ -27,3 +27,7 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // Writes all count bytes to the descriptor, going on after interrupted or partial writes.
 // False on a write error.
 bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count);
+
+// Writes bytes to path through a temporary twin renamed over it, so the file is always
+// either the old one or the new one whole. False (the old file kept) on any error.
+bool ReplaceFile(const std::string& path, const std::string& bytes);

@@ -1,8 +1,5 @@
 #include "view/TutorialHints.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,25 +20,6 @@ constexpr HintText kTexts[HINT_COUNT] = {
              "kosten ihn. Tief ueber einen Kanister fliegen tankt auf."},
     HintText{"Tipp: Das Ziel! Langsam hinfliegen und ueber der Mitte", "mit STRG links sinken, bis das Taxi aufsetzt."},
 };
-
-// Writes bytes to path through a temporary twin renamed over it, so the file is
-// always either the old one or the new one whole.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
-{
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 

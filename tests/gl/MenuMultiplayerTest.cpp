@@ -114,6 +114,29 @@ protected:
         }
         return false;
     }
+    // Types an address the way a US keyboard makes its colon: Shift with the semicolon key.
+    void TypeAddress(const std::string& address)
+    {
+        for (char c : address) {
+            if (c == ':') {
+                Press(SDLK_SEMICOLON, KMOD_LSHIFT);
+            } else {
+                Press(static_cast<SDLKey>(c));
+            }
+        }
+    }
+    // The program ends and starts again in the same folder: only its files remain.
+    void Restart()
+    {
+        const uint16_t port = game->GetRacePort();
+        CGameMenu::Release();
+        game.reset();
+        testing::internal::CaptureStderr();
+        game = std::make_unique<CGame>();
+        testing::internal::GetCapturedStderr();
+        menu = CGameMenu::Get();
+        game->SetRacePort(port);
+    }
     // Red message text in the place of the screens' error messages.
     bool ShowsError()
     {
@@ -547,6 +570,167 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
     for (Creator& creator : creators) {
         creator.client.reset();
     }
+}
+
+// Race levels by their titles with the file name beside; an Internet server sends only
+// its file names, so there they stay.
+TEST_F(MenuMultiplayer, LocalRaceLevelsAreListedByTitleAndFileName)
+{
+    dir.Write("Data/Levels/race/race1.txt", std::string("// Titel: Sprint\n") + kLevel);
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_LAN);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Sprint (race1.txt)", "race2.txt", "Weiter", "Zurueck"}));
+    Choose(0);
+    Choose(1);
+    EXPECT_EQ(menu->race.raceLevels, (std::vector<uint8_t>{0, 1}));
+    menu->Draw();
+    Screenshot("mp-race-levels-titles");
+    Frame(nullptr);
+
+    CServer host(0, true, "Data/Levels/race/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_INTERNET);
+    Fill(0, "127.0.0.1:" + std::to_string(host.GetPort()));
+    Choose(1); // "Spiel erstellen"
+    ASSERT_EQ(game->Screen().state, STATE_RACE_LEVELS);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"race1.txt", "race2.txt", "Weiter", "Zurueck"}));
+    game->DeleteClient();
+}
+
+// The address typed with a port reaches that server, not the game's race port; the next
+// start of the program offers it on the join and the Internet screen.
+TEST_F(MenuMultiplayer, AnAddressWithAPortReachesThatServerAndIsRememberedAcrossARestart)
+{
+    CServer host(0, true, "Data/Levels/race/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    ScoreStore creatorName;
+    creatorName.playerName = "OFFEN";
+    CClient creator(&creatorName, 20, 20);
+    ASSERT_TRUE(creator.Connect("127.0.0.1", host.GetPort()));
+    ASSERT_TRUE(FramesUntil([&] { return creator.GetOwnId() != 0; }));
+    creator.CreateGame("OFFEN", 4, 1, 1, "", {0});
+    ASSERT_TRUE(FramesUntil([&] { return creator.GetCurrentGameId() != -1; }));
+    game->SetRacePort(FreePort()); // nobody on the default port
+    const std::string address = "127.0.0.1:" + std::to_string(host.GetPort());
+    const std::vector<std::string> listed{"IP-Adresse:", "OFFEN  (1/4)", "Zurueck"};
+
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_JOIN);
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{""}) << "nothing remembered yet";
+    Choose(0);
+    TypeAddress(address);
+    EXPECT_EQ(menu->textValues[0], address);
+    Press(SDLK_RETURN);
+    EXPECT_FALSE(menu->race.connectError);
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    EXPECT_EQ(ReadFile("Data/Save/race.cfg"), "address " + address + "\nplayers 2\n");
+
+    // An address that is none is refused before any connection and not remembered.
+    for (const char* bad : {"127.0.0.1:99999", "127.0.0.1:0", ""}) {
+        SCOPED_TRACE(bad);
+        Choose(0);
+        for (size_t i = 0; i < address.size(); ++i) {
+            Press(SDLK_BACKSPACE);
+        }
+        TypeAddress(bad);
+        testing::internal::CaptureStderr();
+        Press(SDLK_RETURN);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("ungueltig"), std::string::npos);
+        EXPECT_TRUE(menu->race.badAddress);
+        EXPECT_EQ(game->ExistingClient(), nullptr);
+        EXPECT_TRUE(ShowsError()) << "\"Adresse ungueltig!\"";
+    }
+    Screenshot("mp-join-bad-address");
+    Choose(1); // "Zurueck"
+
+    Restart();
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_JOIN);
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{address});
+    EXPECT_FALSE(menu->race.badAddress);
+    Fill(0, ""); // Return twice connects to it
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    menu->Draw();
+    Screenshot("mp-join-remembered");
+    Frame(nullptr);
+    Choose(2); // "Zurueck"
+
+    Choose(MP_INTERNET);
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{address});
+    menu->Draw();
+    Screenshot("mp-internet-remembered");
+    Frame(nullptr);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Spiel erstellen", "Zurueck"}));
+    Choose(1);
+    EXPECT_EQ(game->Screen().state, STATE_RACE_LEVELS) << "the server's levels came from the port typed";
+    game->DeleteClient();
+}
+
+// "Max. Spieler" starts at 2, then at what was typed last, also after a restart, and the
+// game is created with it.
+TEST_F(MenuMultiplayer, MaxPlayersIsRememberedAcrossARestart)
+{
+    ToOptions({0});
+    EXPECT_EQ(menu->textValues, (std::vector<std::string>{"testspiel", "2", ""}));
+    Choose(OPTIONS_PLAYERS);
+    Press(SDLK_BACKSPACE);
+    Type("6");
+    Press(SDLK_RETURN);
+    Fill(OPTIONS_NAME, "x"); // another field remembers nothing
+    Restart();
+    ToOptions({0});
+    EXPECT_EQ(menu->textValues, (std::vector<std::string>{"testspiel", "6", ""}));
+    Choose(OPTIONS_CREATE);
+    ASSERT_EQ(game->Screen().state, STATE_LOBBY);
+    ASSERT_NE(menu->race.SelectedGame(), nullptr);
+    EXPECT_EQ(menu->race.SelectedGame()->maxPlayers, 6);
+}
+
+// A refused join says the likely reason the list showed, beside the game chosen only.
+TEST_F(MenuMultiplayer, ARefusedJoinSaysWhyBesideTheGameChosen)
+{
+    CServer host(0, true, "Data/Levels/race/");
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(FramesUntil([&] { return host.IsListening(); }));
+    game->SetRacePort(host.GetPort());
+    ScoreStore creatorName;
+    creatorName.playerName = "GEHEIM";
+    CClient creator(&creatorName, 20, 20);
+    ASSERT_TRUE(creator.Connect("127.0.0.1", host.GetPort()));
+    ASSERT_TRUE(FramesUntil([&] { return creator.GetOwnId() != 0; }));
+    creator.CreateGame("GEHEIM", 4, 1, 1, "pw", {0});
+    ASSERT_TRUE(FramesUntil([&] { return creator.GetCurrentGameId() != -1; }));
+    ScoreStore openName;
+    openName.playerName = "OFFEN";
+    CClient open(&openName, 20, 20);
+    ASSERT_TRUE(open.Connect("127.0.0.1", host.GetPort()));
+    ASSERT_TRUE(FramesUntil([&] { return open.GetOwnId() != 0; }));
+    open.CreateGame("OFFEN", 4, 1, 1, "", {0});
+    ASSERT_TRUE(FramesUntil([&] { return open.GetCurrentGameId() != -1; }));
+
+    Show(STATE_MULTIPLAYER);
+    Choose(MP_JOIN);
+    Fill(0, "127.0.0.1");
+    const std::vector<std::string> listed{"IP-Adresse:", "GEHEIM* (1/4)", "OFFEN  (1/4)", "Zurueck"};
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    Choose(1);
+    ASSERT_EQ(game->Screen().state, STATE_PASSWORD);
+    Fill(0, "px");
+    Choose(1); // "Weiter": refused
+    ASSERT_EQ(game->Screen().state, STATE_JOIN);
+    EXPECT_TRUE(menu->race.joinError);
+    EXPECT_STREQ(menu->race.joinRefusal, "Falsches Passwort!");
+    ASSERT_TRUE(FramesUntil([&] { return Entries() == listed; }));
+    menu->Draw();
+    const Rgb green{0, 204, 0};
+    EXPECT_TRUE(Any(ColourMask(520, 317, 150, 14, green))) << "the reason beside the game chosen";
+    EXPECT_FALSE(Any(ColourMask(520, 287, 150, 14, green))) << "and only there";
+    Screenshot("mp-join-refused-password");
+    Frame(nullptr);
+    game->DeleteClient();
 }
 
 // The client is fed the server's answers directly: the lobby enters the race the moment

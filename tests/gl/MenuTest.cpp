@@ -224,6 +224,33 @@ TEST_F(Menu, TextFieldTakesOneCharacterKeyNamesUpToItsLength)
     EXPECT_EQ(menu->activeField, -1);
 }
 
+// The colon of "host:port": its own key on some keyboards, Shift with the semicolon key on
+// others. Only Shift makes the semicolon key a colon.
+TEST_F(Menu, TextFieldTakesTheColonFromEitherKey)
+{
+    struct Case {
+        SDLKey key;
+        SDLMod mod;
+        bool colon;
+    };
+    const Case cases[] = {
+        {SDLK_COLON, KMOD_NONE, true},      {SDLK_SEMICOLON, KMOD_LSHIFT, true}, {SDLK_SEMICOLON, KMOD_RSHIFT, true},
+        {SDLK_SEMICOLON, KMOD_NONE, false}, {SDLK_SEMICOLON, KMOD_LCTRL, false}, {SDLK_PERIOD, KMOD_LSHIFT, false},
+    };
+    for (const Case& c : cases) {
+        menu->textValues = {"host"};
+        menu->BeginTextField(nullptr, 10, 0);
+        Press(c.key, c.mod);
+        EXPECT_EQ(menu->textValues[0] == "host:", c.colon) << "key " << c.key << " mod " << c.mod;
+        Press(SDLK_RETURN);
+    }
+    menu->textValues = {"123456789"};
+    menu->BeginTextField(nullptr, 10, 0);
+    Press(SDLK_SEMICOLON, KMOD_LSHIFT);
+    Press(SDLK_SEMICOLON, KMOD_LSHIFT); // full
+    EXPECT_EQ(menu->textValues[0], "123456789:");
+}
+
 TEST_F(Menu, LevelSelectionOffersLevelsUpToTheHighestReached)
 {
     game->Scores().levelReached = 2;

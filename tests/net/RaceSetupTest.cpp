@@ -266,13 +266,18 @@ TEST_F(RaceSetup, JoinsAListedGameOnlyWithItsPassword)
         int selected;
         const char* password;
         bool joined;
+        const char* refusal; // the reason given when refused
     };
-    for (const Case& c : {Case{1, "pw", false}, Case{0, "px", false}, Case{0, "pw", true}}) {
+    for (const Case& c : {Case{1, "pw", false, "Fehler beim Beitreten!"}, Case{0, "px", false, "Falsches Passwort!"},
+                          Case{0, "pw", true, ""}}) {
         SCOPED_TRACE(c.password);
         race.selectedGame = c.selected;
         EXPECT_EQ(race.JoinSelected(c.password), c.joined);
         EXPECT_EQ(race.joinError, !c.joined);
         EXPECT_EQ(game->client->IsInGame(), c.joined);
+        if (!c.joined) {
+            EXPECT_STREQ(race.joinRefusal, c.refusal);
+        }
     }
     EXPECT_EQ(game->client->GetCurrentGameId(), creator.GetCurrentGameId());
 
@@ -286,6 +291,56 @@ TEST_F(RaceSetup, JoinsAListedGameOnlyWithItsPassword)
     ASSERT_NE(game->client, nullptr);
     host.reset();
     EXPECT_TRUE(Eventually([&] { return race.ConnectionFailed(); })) << "a server gone is said so";
+}
+
+// A game that filled after the list was taken refuses; the reason given is what the list
+// showed: a free place says nothing more than the old text, a full one says it was full.
+// The address carries the server's port, the game's own race port leads nowhere.
+TEST_F(RaceSetup, ARefusalSaysWhatTheListShowedOnTheServerAtTheTypedPort)
+{
+    TestWorld world;
+    std::unique_ptr<CServer> host = StartServer(true, datapaths::kRaceLevelFolder, world);
+    ASSERT_NE(host, nullptr);
+    ScoreStore creatorName;
+    creatorName.playerName = "VOLL";
+    CClient creator(&creatorName, 20, 20);
+    ASSERT_TRUE(creator.Connect("127.0.0.1", host->GetPort()));
+    ASSERT_TRUE(Eventually([&] { return creator.GetOwnId() != 0; }));
+    creator.CreateGame("VOLL", 2, 1, 1, "", {0});
+    ASSERT_TRUE(Eventually([&] { return creator.GetCurrentGameId() != -1; }));
+
+    Bind(FreePort());
+    race.BeginJoin();
+    race.EnterAddress("127.0.0.1:" + std::to_string(host->GetPort()), true);
+    EXPECT_FALSE(race.badAddress);
+    EXPECT_FALSE(race.connectError);
+    ASSERT_TRUE(Eventually([&] {
+        race.RefreshGames();
+        return race.games.size() == 1;
+    }));
+    EXPECT_EQ(race.games[0].playerCount, 1);
+
+    ScoreStore guestName;
+    guestName.playerName = "GAST";
+    CClient guest(&guestName, 20, 20);
+    ASSERT_TRUE(guest.Connect("127.0.0.1", host->GetPort()));
+    ASSERT_TRUE(Eventually([&] { return guest.GetOwnId() != 0; }));
+    guest.JoinGame(static_cast<uint16_t>(creator.GetCurrentGameId()), "");
+    ASSERT_TRUE(guest.IsInGame());
+
+    struct Case {
+        uint8_t listedPlayers;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{1, "Fehler beim Beitreten!"}, Case{2, "Spiel ist voll!"}}) {
+        SCOPED_TRACE(int(c.listedPlayers));
+        race.games[0].playerCount = c.listedPlayers;
+        race.selectedGame = 0;
+        EXPECT_FALSE(race.JoinSelected(""));
+        EXPECT_TRUE(race.joinError);
+        EXPECT_STREQ(race.joinRefusal, c.refusal);
+    }
+    EXPECT_TRUE(game->client->IsConnected());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -11,10 +12,13 @@
 
 #include "core/DataPaths.h"
 #include "core/Utils.h"
+#include "level/LevelTitle.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
 #include "view/GameControl.h"
+#include "view/JoinRefusal.h"
+#include "view/ServerAddress.h"
 
 namespace {
 
@@ -34,7 +38,9 @@ std::vector<CRaceSetup::Level> LocalRaceLevels()
     ListFiles(datapaths::kRaceLevelPattern, files);
     std::vector<CRaceSetup::Level> levels;
     for (size_t position = 0; position < files.size() && position < kLevelKeys; ++position) {
-        levels.push_back({files[position], static_cast<uint8_t>(position)});
+        const std::string& file = files[position];
+        const std::string title = ReadLevelTitle(datapaths::kRaceLevelFolder + file);
+        levels.push_back({title.empty() ? file : title + " (" + file + ")", static_cast<uint8_t>(position), file});
     }
     return levels;
 }
@@ -57,7 +63,9 @@ std::vector<CRaceSetup::Level> ServerRaceLevels(const std::vector<LevelEntry>& e
 {
     std::vector<CRaceSetup::Level> levels;
     for (const LevelEntry& entry : entries) {
-        levels.push_back({ShownName(entry.fileName), entry.index});
+        // Only the names travel: a remote level's title is not known here.
+        const std::string name = ShownName(entry.fileName);
+        levels.push_back({name, entry.index, name});
     }
     return levels;
 }
@@ -96,6 +104,18 @@ std::vector<GameInfo> CopyGameList(CClient& client)
 
 } // namespace
 
+void CRaceSetup::Attach(IGameControl* owner)
+{
+    game = owner;
+    settings = CRaceSettings(datapaths::PlayerFile(datapaths::kRaceSettingsName));
+}
+
+bool CRaceSetup::ConnectToServer(CClient& client) const
+{
+    const ServerAddress target = ParseServerAddress(serverAddress, game->GetRacePort());
+    return target.valid && client.Connect(target.host.c_str(), target.port);
+}
+
 void CRaceSetup::BeginLan()
 {
     raceLevels.clear();
@@ -107,11 +127,13 @@ void CRaceSetup::BeginInternet()
     raceLevels.clear();
     games.clear();
     noServerLevels = false;
+    badAddress = false;
 }
 
 void CRaceSetup::BeginJoin()
 {
     games.clear();
+    badAddress = false;
 }
 
 std::string CRaceSetup::SetPlayerName(const std::string& typed)
@@ -128,13 +150,23 @@ void CRaceSetup::EnterAddress(const std::string& address, bool connect)
 {
     serverAddress = address;
     games.clear();
-    remoteServer = true;
     noServerLevels = false;
+    const ServerAddress target = ParseServerAddress(address, game->GetRacePort());
+    badAddress = !target.valid;
+    if (badAddress) {
+        std::fprintf(stderr, "Serveradresse \"%s\" ungueltig: %s\n", address.c_str(), target.problem);
+        remoteServer = false;
+        connectError = false;
+        game->DeleteClient();
+        return;
+    }
+    settings.RememberAddress(address);
+    remoteServer = true;
     if (!connect) {
         return;
     }
     game->DeleteClient();
-    if (game->GetClient()->Connect(serverAddress.c_str(), game->GetRacePort())) {
+    if (ConnectToServer(*game->GetClient())) {
         connectError = false;
         connectTime = static_cast<float>(SDL_GetTicks());
     } else {
@@ -150,7 +182,7 @@ bool CRaceSetup::FetchServerLevels()
     game->DeleteClient();
     CClient* client = game->GetClient();
     std::optional<std::vector<LevelEntry>> levels;
-    if (client->Connect(serverAddress.c_str(), game->GetRacePort())) {
+    if (ConnectToServer(*client)) {
         client->RequestLevelList();
         WaitUntil([client] { return client->GetLevelList().has_value(); }, kLevelListWaits, client);
         levels = client->GetLevelList();
@@ -171,7 +203,7 @@ std::vector<CRaceSetup::Level> CRaceSetup::OfferedLevels() const
 {
     std::vector<Level> offered;
     for (Level& level : remoteServer ? ServerRaceLevels(serverLevels) : LocalRaceLevels()) {
-        if (!HiddenByProgress(level.name, game->Scores().levelReached)) {
+        if (!HiddenByProgress(level.file, game->Scores().levelReached)) {
             offered.push_back(std::move(level));
         }
     }
@@ -202,7 +234,7 @@ bool CRaceSetup::CreateGame(const std::string& name, const std::string& maxPlaye
     if (!listed) {
         game->DeleteClient();
         if (remoteServer) {
-            game->GetClient()->Connect(serverAddress.c_str(), game->GetRacePort());
+            ConnectToServer(*game->GetClient());
         } else {
             server = game->GetServer();
             if (server == nullptr || !WaitUntil([this] { return server->IsListening(); }, kStepWaits)) {
@@ -275,11 +307,14 @@ bool CRaceSetup::JoinSelected(const std::string& password)
     joinError = false;
     CClient* client = game->ExistingClient();
     const GameInfo* chosen = SelectedGame();
+    // The list may change while the answer is awaited: the reason comes from what was chosen.
+    const GameInfo listed = chosen != nullptr ? *chosen : GameInfo{};
     if (client != nullptr && chosen != nullptr) {
-        client->JoinGame(chosen->id, password);
+        client->JoinGame(listed.id, password);
     }
     if (client == nullptr || chosen == nullptr || !client->IsInGame()) {
         joinError = true;
+        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : "Fehler beim Beitreten!";
         return false;
     }
     return true;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "net/WireRecords.h"
+#include "view/RaceSettings.h"
 
 class CClient;
 class CServer;
@@ -30,16 +31,19 @@ class IGameControl;
 
 class CRaceSetup {
 public:
-    // A level to choose: the name shown and the key the server knows it by.
+    // A level to choose: the name shown (a local file's title with the file name beside
+    // it, "Sprint (race1.txt)"), its file name and the key the server knows it by.
     struct Level {
         std::string name;
         uint8_t key = 0;
+        std::string file;
     };
 
     // After connecting, "Verbinde..." stands this long before an empty list counts as empty.
     static constexpr uint32_t kListWaitMs = 5000;
 
-    void Attach(IGameControl* owner) { game = owner; }
+    // Binds the set-up to the game and reads the remembered values from the player's folder.
+    void Attach(IGameControl* owner);
 
     // The multiplayer menu's ways in: a LAN game, an Internet game, joining.
     void BeginLan();
@@ -49,8 +53,15 @@ public:
     std::string SetPlayerName(const std::string& typed);
 
     // An address typed on the Internet screen is kept for the game's creation; on the
-    // join screen (connect) it is connected at once and the list of games follows.
+    // join screen (connect) it is connected at once and the list of games follows. It is
+    // "host" or "host:port" (without a port the game's race port); one that is neither sets
+    // badAddress and connects nothing. A good one is remembered for the next time.
     void EnterAddress(const std::string& address, bool connect);
+    // The address entered last, in this run or an earlier one; empty for none.
+    const std::string& RememberedAddress() const { return settings.Address(); }
+    // "Max. Spieler" as last typed (a new game starts with it), and its remembering.
+    const std::string& RememberedMaxPlayers() const { return settings.MaxPlayers(); }
+    void RememberMaxPlayers(const std::string& typed) { settings.RememberMaxPlayers(typed); }
     // Connects to the Internet server and takes its level list. On failure the address
     // is to be entered again and connectError or noServerLevels says why.
     bool FetchServerLevels();
@@ -76,7 +87,8 @@ public:
     bool WaitingForList() const;
     bool ConnectionFailed() const;
     // Joins games[selectedGame] (an empty password for none) and blocks until the server
-    // answered; false (joinError set) when it was refused or the game is no longer listed.
+    // answered; false (joinError set, joinRefusal the likely reason from the list) when it
+    // was refused or the game is no longer listed.
     bool JoinSelected(const std::string& password);
     // "Zurueck" from the join screen: the client ends.
     void LeaveJoin();
@@ -98,6 +110,8 @@ public:
     std::string serverAddress;
     bool connectError = false;
     bool joinError = false;
+    const char* joinRefusal = "Fehler beim Beitreten!";
+    bool badAddress = false;  // the address entered is no host or host:port
     float connectTime = 0.0f; // SDL ticks (ms) of the last connection from the join screen
     // The local server the creation sequence started (the game owns it).
     CServer* server = nullptr;
@@ -110,10 +124,13 @@ public:
     int selectedGame = 0; // index in games; checked at every use
 
 private:
+    // Connects the client to serverAddress; false when it does not parse or connect.
+    bool ConnectToServer(CClient& client) const;
     // The created game in the client's list (refreshed a few times): selectedGame.
     bool FindOwnGame(CClient& client);
     // Client and local server gone, connectError set; false.
     bool FailCreation();
 
     IGameControl* game = nullptr; // not owned
+    CRaceSettings settings;
 };

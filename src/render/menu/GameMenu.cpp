@@ -66,7 +66,7 @@ void CGameMenu::Update()
     if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
         if (activeField != -1) {
-            HandleTextField(key);
+            HandleTextField(key, event->key.keysym.mod);
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
         }
@@ -128,7 +128,7 @@ void CGameMenu::MoveSelection(int step)
     Sound(SOUND_MENU_MOVE);
 }
 
-void CGameMenu::HandleTextField(int key)
+void CGameMenu::HandleTextField(int key, int mod)
 {
     if (activeField < 0 || static_cast<size_t>(activeField) >= textValues.size()) {
         activeField = -1; // the screen refilled its values: nothing left to edit
@@ -153,9 +153,12 @@ void CGameMenu::HandleTextField(int key)
         break;
     default:
         // Key names of one character: letters (lower case whatever the Shift key),
-        // digits and punctuation; space, keypad and named keys are left out.
+        // digits and punctuation; space, keypad and named keys are left out. The colon of
+        // "host:port" has a key of its own only on some keyboards; on the others it is
+        // Shift with the semicolon key, which would otherwise give ';'.
         if (value.size() < fieldMaxLength && key >= 0 && key < SDLK_LAST) {
-            const char* name = SDL_GetKeyName(static_cast<SDLKey>(key));
+            const bool shiftedColon = key == SDLK_SEMICOLON && (mod & KMOD_SHIFT) != 0;
+            const char* name = shiftedColon ? ":" : SDL_GetKeyName(static_cast<SDLKey>(key));
             if (name != nullptr && name[0] != '\0' && name[1] == '\0') {
                 value += name[0];
                 Sound(SOUND_MENU_TYPE);

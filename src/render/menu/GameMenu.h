@@ -48,11 +48,13 @@ public:
     // An index without a value starts nothing.
     void BeginTextField(FieldCallback callback, unsigned maxLength, int index);
 
-    // Race screens. OnNameEntered and OnServerAddressEntered end their text fields;
+    // Race screens. OnNameEntered, OnServerAddressEntered and OnMaxPlayersEntered end
+    // their text fields;
     // JoinSelectedGame joins the chosen game (an empty password for none) and blocks
     // until the server answered; StartRace enters the race the server has started.
     void OnNameEntered();
     void OnServerAddressEntered();
+    void OnMaxPlayersEntered();
     void JoinSelectedGame(const std::string& password);
     void StartRace();
 
@@ -90,7 +92,8 @@ private:
     void HandleKeys(int key);
     // Up (-1) or Down (+1) in the entry list, wrapping round.
     void MoveSelection(int step);
-    void HandleTextField(int key);
+    // A key-down event's key and modifiers (SDLMod) while a text field is edited.
+    void HandleTextField(int key, int mod);
     void Activate();
     void EndGameToMainMenu();
     void Sound(ESound sound);
@@ -129,6 +132,8 @@ private:
     void DrawMultiplayer();
     void ActivateMultiplayer(int entry);
     // Race screens: player name, Internet server, joining, password (MenuMultiplayer.cpp).
+    // The address field's message: an address that is no host or host:port, else none.
+    void DrawAddressProblem();
     void DrawPlayerSettings();
     void ActivatePlayerSettings(int entry);
     void DrawInternetServer();

@@ -9,6 +9,7 @@
 #include "save/ScoreStore.h"
 #include "view/GameControl.h"
 #include "view/ScreenState.h"
+#include "view/ServerAddress.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ enum EPasswordEntry { PASSWORD_FIELD, PASSWORD_JOIN, PASSWORD_BACK };
 constexpr const char* kPasswordEntries[] = {"Passwort:", "Weiter", "Zurueck"};
 
 constexpr unsigned kNameLength = sizeof(PlayerName{}.bytes);
-constexpr unsigned kAddressLength = 15;
+constexpr unsigned kAddressLength = kMaxServerAddress; // host:port
 // The wire carries ten characters: more would be cut off unseen and a wrong password
 // that begins like the right one would be let in.
 constexpr unsigned kPasswordLength = sizeof(Password{}.bytes);
@@ -73,12 +74,17 @@ void CGameMenu::ActivateMultiplayer(int entry)
         break;
     case MP_INTERNET:
         race.BeginInternet();
-        textValues.assign(1, "");
+        // The address of last time, ready to create the game on ("Spiel erstellen").
+        textValues.assign(1, race.RememberedAddress());
+        if (!textValues[0].empty()) {
+            race.EnterAddress(textValues[0], false);
+        }
         SetState(STATE_INTERNET_SERVER, ModeKept());
         break;
     case MP_JOIN:
         race.BeginJoin();
-        textValues.assign(1, "");
+        // Return twice on the field connects to the address of last time.
+        textValues.assign(1, race.RememberedAddress());
         SetState(STATE_JOIN, ModeKept());
         break;
     case MP_BACK: EndGameToMainMenu(); break;
@@ -114,10 +120,13 @@ void CGameMenu::DrawInternetServer()
 {
     SetTextStyle(ETextStyle::SMALL_WHITE);
     CText::Get()->Print(100, 380, "%s", "Bitte die IP des QUBLO-Servers eingeben.");
+    CText::Get()->Print(100, 250, "%s", "Mit Port: IP:Port, z.B. 127.0.0.1:23456");
     entries.emplace_back("IP-Adresse:");
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
     if (race.remoteServer) {
         entries.emplace_back("Spiel erstellen");
+    } else if (race.badAddress) {
+        DrawAddressProblem();
     } else if (race.connectError) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
@@ -163,13 +172,16 @@ void CGameMenu::DrawJoin()
     }
     for (size_t i = 0; i < games.size(); ++i) {
         entries.push_back(GameEntryText(games[i]));
-        if (race.joinError) {
+        // The likely reason beside the game that refused.
+        if (race.joinError && static_cast<int>(i) == race.selectedGame) {
             SetTextStyle(ETextStyle::SMALL_GREEN);
-            CText::Get()->Print(kMessageX, 320 - 30 * static_cast<int>(i), "%s", "Fehler beim Beitreten!");
+            CText::Get()->Print(kMessageX, 320 - 30 * static_cast<int>(i), "%s", race.joinRefusal);
         }
     }
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
-    if (connectionFailed) {
+    if (race.badAddress) {
+        DrawAddressProblem();
+    } else if (connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
     } else if (race.remoteServer && games.empty() && !waitingForList) {
@@ -177,6 +189,12 @@ void CGameMenu::DrawJoin()
         CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Spiele auf dem Server!");
     }
     entries.emplace_back("Zurueck");
+}
+
+void CGameMenu::DrawAddressProblem()
+{
+    SetTextStyle(ETextStyle::FIELD_RED);
+    CText::Get()->Print(kMessageX, kMessageY, "%s", "Adresse ungueltig!");
 }
 
 void CGameMenu::ActivateJoin(int entry)

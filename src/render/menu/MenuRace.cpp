@@ -74,7 +74,7 @@ void CGameMenu::ActivateRaceLevels(int entry)
         if (race.raceLevels.empty()) {
             return;
         }
-        textValues = {"testspiel", "2", ""};
+        textValues = {"testspiel", race.RememberedMaxPlayers(), ""};
         race.connectError = false;
         SetState(STATE_CREATE_OPTIONS, MODE_NONE);
     } else if (static_cast<size_t>(entry) < raceChoices.size()) {
@@ -109,8 +109,8 @@ void CGameMenu::ActivateCreateOptions(int entry)
     race.StopLocalServer();
     switch (entry) {
     case OPTIONS_NAME:
-    case OPTIONS_PLAYERS:
     case OPTIONS_PASSWORD: BeginTextField(nullptr, kOptionFields[entry].maxLength, entry); break;
+    case OPTIONS_PLAYERS: BeginTextField(&CGameMenu::OnMaxPlayersEntered, kOptionFields[entry].maxLength, entry); break;
     case OPTIONS_CREATE:
         if (CreateRaceGame()) {
             SetState(STATE_LOBBY, ModeKept());
@@ -118,6 +118,13 @@ void CGameMenu::ActivateCreateOptions(int entry)
         break;
     case OPTIONS_BACK: SetState(STATE_RACE_LEVELS, ModeKept()); break;
     default: break;
+    }
+}
+
+void CGameMenu::OnMaxPlayersEntered()
+{
+    if (activeField == OPTIONS_PLAYERS && static_cast<size_t>(activeField) < textValues.size()) {
+        race.RememberMaxPlayers(textValues[activeField]);
     }
 }
 

@@ -1,0 +1,16 @@
+#include "view/JoinRefusal.h"
+
+#include "net/WireRecords.h"
+
+const char* JoinRefusalText(const GameInfo& listed)
+{
+    // The server checks the password first, and a game listed full may still free a
+    // bot's seat: a password game's refusal is most likely the password.
+    if (listed.hasPassword != 0) {
+        return "Falsches Passwort!";
+    }
+    if (listed.playerCount >= listed.maxPlayers) {
+        return "Spiel ist voll!";
+    }
+    return "Fehler beim Beitreten!";
+}

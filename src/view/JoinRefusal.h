@@ -1,0 +1,9 @@
+// Why a join was likely refused. The server's answer says only "refused"; the game list
+// the player chose from tells the likely reason. Window-free.
+#pragma once
+
+struct GameInfo;
+
+// "Falsches Passwort!" when the listed game has a password, "Spiel ist voll!" when it had
+// no free place, otherwise "Fehler beim Beitreten!".
+const char* JoinRefusalText(const GameInfo& listed);

@@ -1,0 +1,129 @@
+#include "view/RaceSettings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "core/Utils.h"
+#include "view/ServerAddress.h"
+
+namespace {
+
+constexpr const char* kAddressKey = "address ";
+constexpr const char* kPlayersKey = "players ";
+
+bool IsAddress(const std::string& text)
+{
+    // Any valid port stands in for the game's: only the text's form is checked here.
+    return ParseServerAddress(text, 1).valid;
+}
+
+bool IsPlayerCount(const std::string& text)
+{
+    if (text.empty() || text.size() > CRaceSettings::kMaxPlayersLength) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The value after `key` when line starts with it.
+bool ValueOf(const std::string& line, const char* key, std::string& value)
+{
+    const std::string prefix = key;
+    if (line.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    value = line.substr(prefix.size());
+    return true;
+}
+
+} // namespace
+
+CRaceSettings::CRaceSettings(std::string file) : path(std::move(file))
+{
+    Load();
+}
+
+void CRaceSettings::RememberAddress(const std::string& typed)
+{
+    if (!IsAddress(typed) || typed == address) {
+        return;
+    }
+    address = typed;
+    Save();
+}
+
+void CRaceSettings::RememberMaxPlayers(const std::string& typed)
+{
+    if (!IsPlayerCount(typed) || typed == maxPlayers) {
+        return;
+    }
+    maxPlayers = typed;
+    Save();
+}
+
+void CRaceSettings::Load()
+{
+    if (path.empty()) {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return; // nothing remembered yet
+    }
+    std::string text;
+    char c = 0;
+    while (text.size() <= kMaxFileBytes && in.get(c)) {
+        text += c;
+    }
+    std::string readAddress;
+    std::string readPlayers = kDefaultPlayers;
+    bool ours = text.size() <= kMaxFileBytes;
+    bool seenAddress = false;
+    bool seenPlayers = false;
+    size_t pos = 0;
+    while (ours && pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size(); // the last line may lack its newline
+        }
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::string value;
+        if (!seenAddress && ValueOf(line, kAddressKey, value) && IsAddress(value)) {
+            readAddress = value;
+            seenAddress = true;
+        } else if (!seenPlayers && ValueOf(line, kPlayersKey, value) && IsPlayerCount(value)) {
+            readPlayers = value;
+            seenPlayers = true;
+        } else {
+            ours = false;
+        }
+    }
+    if (!ours) {
+        std::fprintf(stderr, "Renneinstellungen %s unlesbar, nichts gemerkt\n", path.c_str());
+        return;
+    }
+    address = readAddress;
+    maxPlayers = readPlayers;
+}
+
+void CRaceSettings::Save() const
+{
+    if (path.empty()) {
+        return;
+    }
+    std::string text;
+    if (!address.empty()) {
+        text += kAddressKey + address + '\n';
+    }
+    text += kPlayersKey + maxPlayers + '\n';
+    if (!ReplaceFile(path, text)) {
+        std::fprintf(stderr, "Renneinstellungen konnten nicht in %s gespeichert werden\n", path.c_str());
+    }
+}

@@ -1,0 +1,27 @@
+// The server address a player types on the join and Internet screens: a host (an IPv4
+// address or a name), optionally followed by ":port". Window-free.
+//
+//     "10.0.0.7"         -> host 10.0.0.7, the game's race port
+//     "rennen.lan:23456" -> host rennen.lan, port 23456
+//
+// Refused, with the reason for the log: an empty host, a host holding a colon or anything
+// but printable ASCII, a port that is not 1..65535 in decimal digits, more than
+// kMaxServerAddress characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "255.255.255.255:65535": the longest IPv4 address with a port.
+inline constexpr size_t kMaxServerAddress = 21;
+
+struct ServerAddress {
+    std::string host;
+    uint16_t port = 0;
+    bool valid = false;
+    const char* problem = ""; // why not valid, for the log
+};
+
+// The typed text as host and port; without ":port" the port is defaultPort.
+ServerAddress ParseServerAddress(const std::string& text, uint16_t defaultPort);
