@@ -557,7 +557,8 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
 
     Choose(0); // out of the lobby, then into the open game without a password
     ASSERT_EQ(game->Screen().state, STATE_JOIN);
-    Fill(0, "127.0.0.1");
+    EXPECT_EQ(menu->textValues, std::vector<std::string>{"127.0.0.1"}) << "the address is kept, not typed again";
+    Fill(0, "");
     ASSERT_TRUE(FramesUntil([&] { return Entries().size() == 4; }));
     Choose(1);
     EXPECT_EQ(game->Screen().state, STATE_LOBBY);

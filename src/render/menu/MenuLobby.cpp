@@ -105,7 +105,8 @@ void CGameMenu::ActivateLobby(int entry)
     switch (entry) {
     case LOBBY_BACK:
         race.LeaveLobby();
-        textValues.assign(1, ""); // no game name or password left in the address field
+        // The remembered address, never a game name or password left in the field.
+        textValues.assign(1, race.RememberedAddress());
         SetState(STATE_JOIN, ModeKept());
         break;
     case LOBBY_READY:
