@@ -355,6 +355,35 @@ TEST_F(ClientTest, ServerClockEstimateAndRoundStart)
     EXPECT_FALSE(client.GetGameInfo().has_value());
 }
 
+// Members of a game before its first round, during it and after the last one. Only an
+// announced round that runs has started; its start time of 0 before the announcement
+// lies in the past of every clock.
+TEST_F(ClientTest, RoundStartedOnlyOnceAnnounced)
+{
+    struct Case {
+        const char* what;
+        std::optional<uint8_t> state; // the state of the game in a RoundStart, if one came
+        bool started;
+    };
+    const Case cases[] = {
+        {"joined, no round announced yet", std::nullopt, false},
+        {"round running, start time passed", static_cast<uint8_t>(GameState::Running), true},
+        {"game finished", static_cast<uint8_t>(GameState::Finished), false},
+    };
+    for (const Case& c : cases) {
+        HeldClient fresh{&store};
+        fresh.SetClocks([this] { return seconds; }, [this] { return ticks; });
+        ASSERT_TRUE(fresh.Open());
+        ASSERT_TRUE(fresh.HandleMessage(*Answer(14, 1))) << c.what;
+        ASSERT_TRUE(fresh.IsInGame()) << c.what;
+        if (c.state) {
+            ASSERT_TRUE(fresh.HandleMessage(*Answer(4, 0, {0x00, 0x00, 0x03, 0xE8}))) << c.what; // server at 1000
+            ASSERT_TRUE(fresh.HandleMessage(*Answer(21, 1, RoundStart(1, *c.state, 0, 0, 990)))) << c.what;
+        }
+        EXPECT_EQ(fresh.HasRoundStarted(), c.started) << c.what;
+    }
+}
+
 TEST_F(ClientTest, RoundStartWithOtherStatusChangesNothing)
 {
     ASSERT_TRUE(Handle(21, 5, RoundStart(1, 2, 1, 3, 1003)));

@@ -122,7 +122,10 @@ public:
     uint32_t GetToken() const { return picture.GetToken(); }
     // A copy of the game record from the last RoundStart while in a game.
     std::optional<GameInfo> GetGameInfo() const { return picture.GetGameInfo(); }
-    bool HasRoundStarted() const { return picture.HasRoundStarted(); }
+    // A round runs once it was announced (a RoundStart of a running game) and its start
+    // time has passed. Before the first RoundStart the start time is 0, long past, yet the
+    // client sends no StateUpdate: the others would not see the taxi move.
+    bool HasRoundStarted() const { return picture.IsRacing() && picture.HasRoundStarted(); }
     int32_t SecondsToRoundStart() const { return picture.SecondsToRoundStart(); }
     // The newest level file received ("" when none, or when its file could not be
     // written); it stays on disk until the next call, so load it before asking again.
