@@ -53,7 +53,13 @@ float CPickupPopups::TextAlpha(const Popup& popup)
 
 std::string CPickupPopups::Label(const Popup& popup)
 {
-    return popup.points > 0 ? "+" + std::to_string(popup.points) : std::string();
+    if (popup.points <= 0) {
+        return {};
+    }
+    // Appended rather than "+" + ...: g++ 12 at -O3 warns falsely about that expression.
+    std::string label = "+";
+    label += std::to_string(popup.points);
+    return label;
 }
 
 CPickupPopups::Spark CPickupPopups::SparkOf(const Popup& popup, int i)
