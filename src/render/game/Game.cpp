@@ -328,6 +328,7 @@ void CGame::StartGame(bool raceWorld)
     finalScoresWait = 0.0f;
     if (raceWorld) {
         raceLevelFailed = false;
+        raceEnd = ERaceEnd::NONE;
     }
     worldCreated = true;
 }

@@ -56,6 +56,7 @@ void CGameMenu::LeaveToJoin()
 void CGameMenu::DrawMultiplayer()
 {
     DrawRaceLevelError();
+    DrawRaceEndNote();
     entries.assign(std::begin(kMultiplayerEntries), std::end(kMultiplayerEntries));
 }
 
