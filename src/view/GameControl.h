@@ -20,6 +20,7 @@
 #include "audio/Sounds.h"
 #include "view/CompletedLevel.h"
 #include "view/HudValues.h"
+#include "view/RaceEnd.h"
 
 class CClient;
 class CServer;
@@ -60,7 +61,15 @@ public:
     // screen becomes the multiplayer menu.
     virtual void LeaveRace() = 0;
     virtual bool RaceLevelFailed() const = 0;
+    // Forgets the level failure and the race's end alike: the menu says each once.
     virtual void ForgetRaceLevelFailure() = 0;
+    // How the last race or its lobby ended (NONE while one runs, or once forgotten); a
+    // lost connection and the host's early end are told on the multiplayer menu, the
+    // host's end over the statistics too.
+    virtual ERaceEnd RaceEnd() const = 0;
+    virtual void NoteRaceEnd(ERaceEnd end) = 0;
+    // A race world exists: pausing it stops only the own picture, the others race on.
+    virtual bool InRace() const = 0;
     // The race's ranking, refreshed as the display refreshes it; empty without a world.
     virtual std::vector<RankingRow> RaceRanking() = 0;
 

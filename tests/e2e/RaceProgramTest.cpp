@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -356,6 +357,87 @@ TEST(RaceProgram, TheGameRacesAGameOnTheDedicatedServerToTheStatistics)
     player.Screenshot("server-after");
     EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
     EXPECT_EQ(Occurrences(player.game->Stdout(), "Lade Level "), 2u) << player.Output();
+}
+
+// The multiplayer menu with its five entries and a red note above them.
+bool ShowsMultiplayerWithNote(const Picture& picture)
+{
+    const auto red = [](const Rgb& c) { return c[0] >= 200 && c[1] <= 40 && c[2] <= 40; };
+    return screen::ShowsMenu(picture) && screen::MenuEntries(picture, 200, 350) == 5 &&
+           picture.Count(100, 376, 320, 16, red) >= 20;
+}
+
+// A dedicated server that dies while the game waits in the lobby or races: the game,
+// which got no result, goes back to the multiplayer menu and says that the connection
+// is lost; it never shows statistics.
+TEST(RaceProgram, AServerThatDiesLeadsToTheMultiplayerMenuWithItsNote)
+{
+    struct Case {
+        const char* tag;
+        bool racing; // otherwise it dies in the lobby
+    };
+    const Case cases[] = {{"dies-in-lobby", false}, {"dies-in-race", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        RaceServer server({});
+        ASSERT_NE(server.port, 0) << server.Output();
+        ScoreStore store;
+        store.playerName = "RIVALE";
+        CClient rival(&store);
+        ASSERT_TRUE(OpensGame(rival, server, "STERBEN", {1, 0}));
+
+        Player player(c.tag, server.port);
+        ASSERT_TRUE(player.Ok()) << player.Problem();
+        ASSERT_TRUE(player.JoinServerAt("127.0.0.1")) << player.Output();
+        player.Type("Down Return"); // the listed game
+        ASSERT_TRUE(player.Shows(InLobby(2))) << player.Output();
+        if (c.racing) {
+            player.Type("Down Return"); // "Bereit!"
+            rival.SetReady();
+            ASSERT_TRUE(player.Logs("Lade Level ")) << player.Output();
+            ASSERT_TRUE(player.Shows(ShowsWorld)) << "no world after the countdown";
+            player.Hold("space", 500ms);
+        }
+        server.process.Signal(SIGKILL);
+        EXPECT_TRUE(player.Shows(ShowsMultiplayerWithNote)) << player.Output();
+        player.Screenshot("lost");
+        EXPECT_TRUE(player.game->Running()) << player.Output();
+        EXPECT_EQ(player.Close(), std::optional<int>(0)) << player.Output();
+    }
+}
+
+// The host of a LAN game closes its window in the middle of the race: its program tells
+// the guest that the game is over before its server goes. The guest is told that the
+// host ended it, then sees the statistics, and not the connection's loss.
+TEST(RaceProgram, AHostWhoLeavesEndsTheGameForTheGuestWithItsNote)
+{
+    const uint16_t port = FreePort();
+    Player host("leaving-host", port);
+    ASSERT_TRUE(host.Ok()) << host.Problem();
+    Player guest("left-guest", port);
+    ASSERT_TRUE(guest.Ok()) << guest.Problem();
+    ASSERT_TRUE(MeetInLanLobby(host, guest));
+    guest.Type("Down Return"); // "Bereit!"
+    host.Type("Down Return");
+    ASSERT_TRUE(guest.Shows(ShowsWorld) && host.Shows(ShowsWorld)) << "no world after the countdown";
+
+    EXPECT_EQ(host.Close(), std::optional<int>(0)) << host.Output();
+    const auto hostNote = [](const Picture& picture) {
+        const auto red = [](const Rgb& c) { return c[0] >= 200 && c[1] <= 40 && c[2] <= 40; };
+        return picture.Count(300, 326, 320, 16, red) >= 20;
+    };
+    EXPECT_TRUE(guest.Shows(hostNote)) << guest.Output();
+    guest.Screenshot("host-left");
+    // The statistics' white headline at (100, 370) is the host's note, 36 characters of
+    // 8 pixels: longer than "Du bist der Sieger!", shorter than "Schade, schade, ...".
+    const auto statistics = [](const Picture& picture) {
+        const auto white = [](const Rgb& c) { return c[0] >= 200 && c[1] >= 200 && c[2] >= 200; };
+        return screen::ShowsMenu(picture) && screen::MenuEntries(picture, 200, 350) == 0 &&
+               picture.Count(300, 366, 80, 14, white) >= 10 && picture.Count(400, 366, 80, 14, white) == 0;
+    };
+    EXPECT_TRUE(guest.Shows(statistics)) << guest.Output();
+    guest.Screenshot("host-left-statistics");
+    EXPECT_EQ(guest.Close(), std::optional<int>(0)) << guest.Output();
 }
 
 // Nobody else at night: the game joins a game on a server with bots by its address; the

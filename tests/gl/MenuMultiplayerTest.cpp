@@ -30,6 +30,7 @@
 #include "support/Port.h"
 #include "support/ServerFeed.h"
 #include "support/TempDir.h"
+#include "view/RaceEnd.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -340,19 +341,19 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
         Screenshot("mp-lobby");
         Frame(nullptr);
 
-        // Host's server gone: the lobby says so and still lets the player out.
+        // The host's server goes: it tells the guest first that its host ended the game,
+        // and the lobby, whose game will never start, leads to the multiplayer menu.
         game->DeleteServer();
-        EXPECT_TRUE(FramesUntil([&] { return !game->ExistingClient()->IsConnected(); }));
-        menu->Draw();
-        EXPECT_TRUE(Any(ColourMask(300, 348, 200, 16, Rgb{230, 0, 0}))) << "lost connection shown";
-        Screenshot("mp-lobby-lost");
-        Frame(nullptr);
-        Choose(0);
-        EXPECT_EQ(game->Screen().state, STATE_JOIN);
+        const std::optional<GameInfo> heard = guest.GetGameInfo();
+        EXPECT_EQ(RaceEndOf(heard ? &*heard : nullptr, guest.HasLostConnection()), ERaceEnd::ENDED_BY_HOST);
+        EXPECT_TRUE(FramesUntil([&] { return game->Screen().state == STATE_MULTIPLAYER; }));
+        EXPECT_EQ(game->ExistingClient(), nullptr);
         EXPECT_FALSE(menu->race.remoteServer);
         EXPECT_TRUE(menu->race.games.empty());
-        EXPECT_EQ(menu->textValues, std::vector<std::string>{""});
-        EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
+        menu->Draw();
+        EXPECT_TRUE(Any(ColourMask(100, 376, 300, 16, Rgb{230, 0, 0}))) << "the end is told";
+        Screenshot("mp-lobby-ended");
+        Frame(nullptr);
     }
 }
 

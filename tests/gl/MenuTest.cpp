@@ -293,12 +293,24 @@ TEST_F(Menu, LevelSelectionOffersLevelOneFromTheFirstStartAndShowsTitles)
 
 // "Level neu starten" and "Nochmal versuchen" belong to single play; a race's pause menu
 // keeps its three entries, each doing what it did.
+// The pause screen also says, in a race only, that the others race on while it is open.
 TEST_F(Menu, OnlySinglePlayOffersTheLevelAgain)
 {
+    // Pixels of the bright green note line above the entries.
+    const auto PauseNotePixels = [] {
+        int count = 0;
+        for (int x = 200; x < 440; ++x) {
+            for (int y = 376; y < 394; ++y) {
+                count += Near(Pixel(x, y), Rgb{0, 230, 0}, 40) ? 1 : 0;
+            }
+        }
+        return count;
+    };
     ASSERT_TRUE(game->StartLevel(2));
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"Weiter", "Level neu starten", "Zum Hauptmenu", "Programm beenden"}));
+    EXPECT_EQ(PauseNotePixels(), 0) << "alone, nothing goes on";
     Show(STATE_GAME_OVER, MODE_NONE);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"OK", "Nochmal versuchen"}));
     game->EndToMainMenu();
@@ -310,6 +322,8 @@ TEST_F(Menu, OnlySinglePlayOffersTheLevelAgain)
     EXPECT_FALSE(game->RestartLevel());
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Weiter", "Zum Hauptmenu", "Programm beenden"}));
+    EXPECT_GT(PauseNotePixels(), 40) << "Das Rennen laeuft weiter!";
+    Screenshot("pause-race");
     menu->selected = 1;
     Press(SDLK_RETURN);
     EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);

@@ -15,6 +15,7 @@
 #include "support/GameWorld.h"
 #include "support/ServerFeed.h"
 #include "support/Wait.h"
+#include "view/RaceEnd.h"
 
 namespace {
 
@@ -125,12 +126,14 @@ protected:
         EXPECT_FALSE(game->IsWorldCreated());
         EXPECT_EQ(game->ExistingClient(), nullptr);
     }
-    // The multiplayer menu's red line about a level that could not be used.
-    bool ShowsLevelError()
+    // The multiplayer menu's red line: a level that could not be used, a lost server, a
+    // host that ended the game.
+    bool ShowsLevelError() { return ShowsRedNote("race-level-error"); }
+    bool ShowsRedNote(const char* shot)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         CGameMenu::Get()->Draw();
-        Screenshot("race-level-error");
+        Screenshot(shot);
         int red = 0;
         for (int x = 100; x < 420; ++x) {
             for (int y = 376; y < 396; ++y) {
@@ -159,7 +162,9 @@ protected:
         RaceFrame::TearDown();
     }
 
-    void Open(const std::string& level)
+    // With `start`, both are ready and the first round is on its way; without, both
+    // wait in the lobby.
+    void Open(const std::string& level, bool start = true)
     {
         dir.Write("Server/0_level.txt", level);
         ServerEnvironment env = DefaultServerEnvironment();
@@ -178,6 +183,9 @@ protected:
         ASSERT_TRUE(Eventually([this] { return rival->GetOwnId() != 0; }));
         rival->JoinGame(static_cast<uint16_t>(own->GetCurrentGameId()), "");
         ASSERT_TRUE(rival->IsInGame());
+        if (!start) {
+            return;
+        }
         rival->SetReady();
         own->SetReady();
         ASSERT_TRUE(Eventually([own] {
@@ -318,24 +326,56 @@ TEST_F(RaceFrame, TheStatisticsWaitAWhileForTheFinalWins)
     }
 }
 
-TEST_F(RaceFrame, ALostServerEndsTheRaceInsteadOfFreezingIt)
+// A server that goes away sends no result, so the game shows none: wherever the race
+// stands, it goes back to the multiplayer menu, which says why, and never to the
+// statistics.
+TEST_F(RaceFrame, ALostServerLeadsToTheMultiplayerMenuNeverToTheStatistics)
 {
-    ServerEnvironment env = DefaultServerEnvironment();
-    auto server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
-    ASSERT_TRUE(server->Start());
-    ASSERT_TRUE(Eventually([&] { return server->IsListening(); }));
-    game->DeleteClient();
-    ASSERT_TRUE(game->GetClient()->Connect("127.0.0.1", server->GetPort()));
-    game->ExistingClient()->SetClocks([this] { return seconds; }, [this] { return ticks; });
-    ServerFeed(game->ExistingClient()).Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if made here
-    EnterRace();
-    seconds = kStart + 1;
-    EXPECT_TRUE(Frame());
+    struct Case {
+        const char* phase;
+        int64_t at; // server seconds when it goes
+        bool secondRound;
+    };
+    const Case cases[] = {
+        {"in the countdown", kStart - 2, false},
+        {"in a round", kStart + 1, false},
+        {"between rounds", kStart + 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        ServerEnvironment env = DefaultServerEnvironment();
+        env.log = nullptr;
+        auto server = std::make_unique<CServer>(0, false, "Data/Levels/race/", env);
+        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(Eventually([&] { return server->IsListening(); }));
+        game->DeleteClient();
+        ASSERT_TRUE(game->GetClient()->Connect("127.0.0.1", server->GetPort()));
+        game->ExistingClient()->SetClocks([this] { return seconds; }, [this] { return ticks; });
+        ServerFeed(game->ExistingClient()).Feed(EncodeCreateGameAnswer(ReplyStatus::Ok, kGameId)); // as if made here
+        EnterRace();
+        seconds = c.at;
+        if (c.secondRound) {
+            RoundStart(2, 1, kStart + 10);
+            MapFile(SecondLevel());
+            testing::internal::CaptureStdout();
+            EXPECT_TRUE(Frame()) << "the second round's level";
+            testing::internal::GetCapturedStdout();
+        }
+        Frame();
+        ASSERT_EQ(game->Screen().state, STATE_IN_GAME);
 
-    server.reset();
-    ASSERT_TRUE(Eventually([&] { return !game->ExistingClient()->IsConnected(); }));
-    EXPECT_FALSE(Frame()) << "the end countdown";
-    EXPECT_EQ(game->GetRaceEndCountdown(), 298) << "one frame of 0.02 s";
+        server.reset();
+        ASSERT_TRUE(Eventually([&] { return !game->ExistingClient()->IsConnected(); }));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Frame());
+        testing::internal::GetCapturedStdout();
+        ExpectBackOnTheMultiplayerMenu();
+        EXPECT_EQ(game->RaceEnd(), ERaceEnd::CONNECTION_LOST);
+        EXPECT_TRUE(ShowsRedNote("race-connection-lost"));
+        game->ForgetRaceLevelFailure();
+        EXPECT_FALSE(ShowsRedNote("race-connection-lost-said")) << "said once";
+        game->GetClient();
+    }
 }
 
 // The server's start slot picks the start; a slot beyond the map's starts (more racers
@@ -417,6 +457,86 @@ TEST_F(RaceOnServer, ALevelThatCannotBeUsedLeavesTheGameForTheMultiplayerMenu)
     ExpectBackOnTheMultiplayerMenu();
     EXPECT_TRUE(ShowsLevelError());
     EXPECT_TRUE(Eventually([this] { return RivalListSize() == 1; })) << "the game was left";
+}
+
+// The host's server ends the game in the middle of its only round: the racers hear it as
+// a finished game whose round never ended. They are told so over the end countdown, and
+// the statistics then show the wins the server reported (none) and no winner.
+TEST_F(RaceOnServer, AGameItsHostEndsIsToldAndShowsNoInventedWinner)
+{
+    Open(gamedata::kLevel);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game->EnterRace(0));
+    testing::internal::GetCapturedStdout();
+    game->Screen().Set(STATE_IN_GAME, MODE_PLAYING);
+    Frame();
+
+    server->EndGames(2000);
+    const auto endedByHost = [](CClient& client) {
+        const std::optional<GameInfo> info = client.GetGameInfo();
+        return RaceEndOf(info ? &*info : nullptr, client.HasLostConnection()) == ERaceEnd::ENDED_BY_HOST;
+    };
+    EXPECT_TRUE(endedByHost(*rival)) << "the end reached every racer before the server went";
+    ASSERT_TRUE(Eventually([&] { return endedByHost(*game->ExistingClient()); }));
+    server.reset();
+
+    CTimer::Get()->frameTime = 0.02f;
+    EXPECT_FALSE(Frame()) << "the end countdown";
+    EXPECT_EQ(game->RaceEnd(), ERaceEnd::ENDED_BY_HOST);
+    Screenshot("race-ended-by-host");
+    for (int frame = 0; frame < 1000 && game->Screen().state == STATE_IN_GAME; ++frame) {
+        Frame();
+    }
+    ASSERT_EQ(game->Screen().state, STATE_STATISTICS);
+    const std::vector<RankingRow> ranking = game->RaceRanking();
+    ASSERT_EQ(ranking.size(), 2u);
+    for (const RankingRow& row : ranking) {
+        EXPECT_EQ(row.wins, 0) << row.name;
+    }
+    EXPECT_EQ(StatisticsLineFor(ranking, game->ExistingClient()->GetOwnId(), true), EStatisticsLine::ENDED_BY_HOST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CGameMenu::Get()->Draw();
+    Screenshot("race-ended-by-host-statistics");
+}
+
+// A lobby whose server goes, or whose host ends the game before its start, leads back to
+// the multiplayer menu, which says which.
+TEST_F(RaceOnServer, ALobbyWithoutItsGameLeadsToTheMultiplayerMenu)
+{
+    struct Case {
+        const char* what;
+        bool hostEnds; // otherwise the server just goes
+        ERaceEnd expected;
+    };
+    const Case cases[] = {
+        {"server gone", false, ERaceEnd::CONNECTION_LOST},
+        {"host ended", true, ERaceEnd::ENDED_BY_HOST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rival = std::make_unique<CClient>(nullptr);
+        Open(gamedata::kLevel, false);
+        game->Screen().Set(STATE_LOBBY, MODE_NONE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        CGameMenu::Get()->Draw();
+        ASSERT_EQ(game->Screen().state, STATE_LOBBY);
+        if (c.hostEnds) {
+            server->EndGames(2000);
+            ASSERT_TRUE(Eventually([&] {
+                const std::optional<GameInfo> info = game->ExistingClient()->GetGameInfo();
+                return info && info->state == GameState::Finished;
+            }));
+        }
+        server.reset();
+        if (!c.hostEnds) {
+            ASSERT_TRUE(Eventually([&] { return !game->ExistingClient()->IsConnected(); }));
+        }
+        CGameMenu::Get()->Draw();
+        ExpectBackOnTheMultiplayerMenu();
+        EXPECT_EQ(game->RaceEnd(), c.expected);
+        EXPECT_TRUE(ShowsRedNote(c.hostEnds ? "lobby-ended-by-host" : "lobby-connection-lost"));
+        game->ForgetRaceLevelFailure();
+    }
 }
 
 TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)

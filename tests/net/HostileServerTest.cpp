@@ -353,8 +353,8 @@ TEST_F(HostileServer, ABatchThatNeverEndsQueuesABoundedNumberOfRequests)
 }
 
 // In the lobby of a game it joined, the server falls silent: the client gives up within
-// its answer time, which the lobby ("Verbindung zum Server verloren!") and the race
-// (over, to the statistics) both read from HasLostConnection.
+// its answer time, which the lobby and the race both read from HasLostConnection (back
+// to the multiplayer menu, "Verbindung zum Server verloren!").
 TEST_F(HostileServer, ALobbyWhoseServerFallsSilentLearnsItsConnectionIsLost)
 {
     const auto joinThenSilence = [joined = false](const std::vector<uint8_t>& types) mutable {

@@ -286,6 +286,71 @@ TEST_F(Session, ReadyAfterTheLastRoundIsRefusedAndTheGameStaysFinished)
     EXPECT_EQ(c.Join(static_cast<uint16_t>(id)), 5);
 }
 
+// A host's server going away ends its games early: every member hears a finished game
+// whose round never reached the round count, with the wins counted so far and no map. A
+// game that ran all its rounds keeps its end as it was.
+TEST_F(Session, AnEarlyEndIsHeardByEveryMemberAndTellsItselfFromTheLastRound)
+{
+    struct Case {
+        const char* when;
+        int wonRounds; // -1: still in the lobby
+        bool ends;
+        uint8_t round;
+    };
+    const Case cases[] = {
+        {"in the lobby", -1, true, 0},
+        {"in the first round", 0, true, 0},
+        {"in the second round, one won", 1, true, 1},
+        {"after the last round", 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        LocalClient host(registry);
+        LocalClient guest(registry);
+        ASSERT_TRUE(host.LogIn("HOST"));
+        ASSERT_TRUE(guest.LogIn("GUEST"));
+        const int id = host.CreateGame("EARLY", 4, {0, 1});
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(guest.Join(static_cast<uint16_t>(id)), 1);
+        if (c.wonRounds >= 0) {
+            ASSERT_EQ(host.Simple(MessageType::Ready), 1);
+            ASSERT_EQ(guest.Simple(MessageType::Ready), 1);
+        }
+        for (int won = 0; won < c.wonRounds; ++won) {
+            world.Advance(3);
+            Report(guest, MessageType::RoundWon);
+        }
+        Messages drained;
+        ASSERT_TRUE(host.Exchange({}, drained));
+        ASSERT_TRUE(guest.Exchange({}, drained));
+
+        const auto game = registry.FindGame(static_cast<uint16_t>(id));
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->EndEarly(), c.ends);
+        for (LocalClient* member : {&host, &guest}) {
+            Messages answers;
+            ASSERT_TRUE(member->Exchange({}, answers));
+            EXPECT_EQ(Find(answers, MessageType::MapFile), nullptr);
+            EXPECT_EQ(Find(answers, MessageType::Positions), nullptr);
+            if (!c.ends) {
+                EXPECT_EQ(Find(answers, MessageType::RoundStart), nullptr) << "the end was heard once";
+                continue;
+            }
+            const RoundStartAnswer end = RoundStartIn(answers);
+            EXPECT_EQ(end.info.state, GameState::Finished);
+            EXPECT_EQ(end.info.currentRound, c.round);
+            EXPECT_EQ(end.info.roundCount, 2);
+        }
+        EXPECT_EQ(game->GetInfo().state, GameState::Finished);
+        const ScoresAnswer scores = Scores(guest);
+        ASSERT_EQ(scores.records.size(), 2u);
+        EXPECT_EQ(scores.records[1].wins, std::max(c.wonRounds, 0));
+        EXPECT_EQ(guest.Simple(MessageType::Ready), 5) << "an ended game starts no more";
+        Report(host, MessageType::LeaveGame);
+        Report(guest, MessageType::LeaveGame);
+    }
+}
+
 TEST_F(Session, ARacerLeavingWhileAnotherStillRacesEndsNothing)
 {
     Messages aAnswers;

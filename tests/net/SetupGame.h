@@ -58,6 +58,10 @@ public:
     bool EnterRace(int) override { return false; }
     void LeaveRace() override { }
     bool RaceLevelFailed() const override { return false; }
+    ERaceEnd RaceEnd() const override { return raceEnd; }
+    void NoteRaceEnd(ERaceEnd end) override { raceEnd = end; }
+    bool InRace() const override { return false; }
+    ERaceEnd raceEnd = ERaceEnd::NONE;
     void ForgetRaceLevelFailure() override { }
     std::vector<RankingRow> RaceRanking() override { return {}; }
 

@@ -151,6 +151,25 @@ bool CGameSession::RemovePlayer(uint16_t playerId)
     return false;
 }
 
+bool CGameSession::EndEarly()
+{
+    RoundAnnouncement next;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (info.state == GameState::Finished) {
+            return false;
+        }
+        info.state = GameState::Finished;
+        next.serial = ++roundSerial;
+        next.gameId = info.id;
+        next.finished = true;
+        next.round = info.currentRound;
+        next.roundCount = info.roundCount;
+    }
+    Announce(next);
+    return true;
+}
+
 bool CGameSession::IsClosed() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -380,7 +399,10 @@ bool CGameSession::ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8
 
 void CGameSession::LogRound(const RoundAnnouncement& next) const
 {
-    if (next.finished) {
+    if (next.finished && next.round < next.roundCount) {
+        context->Log("Spiel %u: vorzeitig beendet in Runde %u von %u", static_cast<unsigned>(next.gameId),
+                     static_cast<unsigned>(next.round) + 1, static_cast<unsigned>(next.roundCount));
+    } else if (next.finished) {
         context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(next.gameId),
                      static_cast<unsigned>(next.roundCount));
     } else {

@@ -72,6 +72,11 @@ public:
     // registry. Otherwise, when no one is left racing in the running round, the next round
     // starts.
     bool RemovePlayer(uint16_t playerId);
+    // The host's server is going away: a game not yet finished ends now, in the lobby or in
+    // any round. Every member hears a RoundStart that shows the game finished with its
+    // current round still below its round count, which is how a client tells this end
+    // from one after the last round. False when the game had finished already.
+    bool EndEarly();
     bool IsClosed() const;
     bool IsMember(uint16_t playerId) const;
 

@@ -2,7 +2,10 @@
 
 #include <sys/select.h>
 
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <thread>
 #include <utility>
 
 #include "net/NetSystem.h"
@@ -233,6 +236,43 @@ void CServer::ReclaimEnded()
         });
     }
     ended.clear(); // each destructor joins a thread that has already returned
+}
+
+void CServer::EndGames(uint32_t waitMs)
+{
+    bool ended = false;
+    for (const std::shared_ptr<CGameSession>& game : registry->ListedGames()) {
+        ended = game->EndEarly() || ended;
+    }
+    if (!ended) {
+        return;
+    }
+    // The batch being answered as the game ended may have gone without the end; the
+    // one after carries it.
+    constexpr uint64_t kBatchesToWait = 2;
+    std::map<const CServerClient*, uint64_t> due;
+    {
+        std::lock_guard<std::mutex> lock(listMutex);
+        for (const Connection& connection : connections) {
+            due[connection.handler.get()] = connection.handler->GetBatchesSent() + kBatchesToWait;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool waiting = false;
+        {
+            std::lock_guard<std::mutex> lock(listMutex);
+            for (const Connection& connection : connections) {
+                const auto found = due.find(connection.handler.get());
+                waiting = waiting || (found != due.end() && !connection.handler->HasFinished() &&
+                                      connection.handler->GetBatchesSent() < found->second);
+            }
+        }
+        if (!waiting) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void CServer::StopAllConnections()

@@ -52,6 +52,10 @@ public:
     size_t GetConnectionCount();
     // Live connections from one IPv4 address (network byte order, as SDL_net keeps it).
     size_t GetConnectionCount(uint32_t host);
+    // Before a host's server goes: every game still waiting or running ends early
+    // (CGameSession::EndEarly), then this waits, at most waitMs, until every live
+    // connection has sent two more answer batches, so the end has reached each player.
+    void EndGames(uint32_t waitMs);
 
 protected:
     int Run() override;

@@ -223,7 +223,11 @@ bool CServerClient::ServeBatch()
         }
     }
     lastBatchDone = Clock::now();
-    return SendAnswerBatch();
+    if (!SendAnswerBatch()) {
+        return false;
+    }
+    batchesSent.fetch_add(1);
+    return true;
 }
 
 bool CServerClient::SendAnswerBatch()

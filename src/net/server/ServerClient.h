@@ -59,6 +59,8 @@ public:
     bool SendMapFile(uint8_t levelKey);
     // Everything queued so far, oldest first; the queue is empty afterwards.
     std::vector<std::unique_ptr<CMessage>> TakeQueue();
+    // Answer batches sent so far; any thread may read it.
+    uint64_t GetBatchesSent() const { return batchesSent.load(); }
 
     // One pass of the connection loop: one batch read, handled and answered. False when
     // the connection is to end.
@@ -130,4 +132,5 @@ private:
     std::vector<uint8_t> sendBuffer;
     std::string endReason;
     bool finished = false;
+    std::atomic<uint64_t> batchesSent{0};
 };

@@ -329,6 +329,7 @@ void CGame::StartGame(bool raceWorld)
     finalScoresWait = 0.0f;
     if (raceWorld) {
         raceLevelFailed = false;
+        raceEnd = ERaceEnd::NONE;
     }
     worldCreated = true;
 }

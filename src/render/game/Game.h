@@ -51,6 +51,8 @@ public:
     static constexpr uint16_t kRacePort = kDefaultRacePort;
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
     static constexpr float kFinalScoresWaitLimit = 5.0f;
+    // How long a host leaving its own server waits for its game's end to reach the others.
+    static constexpr uint32_t kHostEndWaitMs = 1000;
 
     CGame();
     // Ends a world still running, so nothing outlives what it points at.
@@ -114,7 +116,14 @@ public:
     bool EnterRace(int round) override;
     void LeaveRace() override;
     bool RaceLevelFailed() const override { return raceLevelFailed; }
-    void ForgetRaceLevelFailure() override { raceLevelFailed = false; }
+    void ForgetRaceLevelFailure() override
+    {
+        raceLevelFailed = false;
+        raceEnd = ERaceEnd::NONE;
+    }
+    ERaceEnd RaceEnd() const override { return raceEnd; }
+    void NoteRaceEnd(ERaceEnd end) override { raceEnd = end; }
+    bool InRace() const override { return worldCreated && multiplayer; }
     std::vector<RankingRow> RaceRanking() override;
     // The network client, created on first use (list refresh and poll every 100 ms).
     CClient* GetClient() override;
@@ -176,6 +185,11 @@ private:
     bool FailLoad();
     // A race level that cannot be used: the race is left, the menu says why.
     void FailRace();
+    // The gate's branch for a race whose game is over or whose server is gone; false when
+    // the frame ends here.
+    bool RaceEndGate(ERaceEnd end);
+    // The host's early end, said over the end countdown.
+    void DrawEndedByHost();
     void ClearLevel();
     // The frame just drawn, kept when it is the last before a screen (pause, help, the
     // end of a level or a race) opens over the game.
@@ -196,6 +210,8 @@ private:
     int raceEndCountdown = 0;
     // Set when a received race level could not be used; the multiplayer menu says so.
     bool raceLevelFailed = false;
+    // How the race ended as the gate last saw it; the statistics and the menu read it.
+    ERaceEnd raceEnd = ERaceEnd::NONE;
     std::unique_ptr<CPlayerCtrl> player;
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;

@@ -23,6 +23,7 @@
 #include "render/play/PlayerCtrlMP.h"
 #include "view/ChatView.h"
 #include "view/CountWord.h"
+#include "view/RaceEnd.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -99,21 +100,10 @@ void CGame::DrawCountdown(const char* lead, int seconds)
 
 bool CGame::RaceGate()
 {
-    // A client that is gone or has lost its server has no game: that race is over.
-    std::optional<GameInfo> game;
-    if (client != nullptr && !client->HasLostConnection()) {
-        game = client->GetGameInfo();
-    }
-    if (!game || game->state == GameState::Finished) {
-        if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
-            cues.RaceEnded();
-            RefreshRanking();
-            DrawCountdown("Rennen endet in", raceEndCountdown / 100);
-            LowerRaceEndCountdown();
-            return false;
-        }
-        screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
-        return true;
+    const std::optional<GameInfo> game = client != nullptr ? client->GetGameInfo() : std::nullopt;
+    const ERaceEnd end = RaceEndOf(game ? &*game : nullptr, client == nullptr || client->HasLostConnection());
+    if (end != ERaceEnd::NONE) {
+        return RaceEndGate(end);
     }
     if (game->currentRound != levelNumber) {
         ResetRound();
@@ -135,6 +125,39 @@ bool CGame::RaceGate()
     cues.Countdown(0);
     client->NoteRoundBegan();
     return true;
+}
+
+// A server that went away sent no result, so none is shown: the race is left and the
+// multiplayer menu says why. An end the server did announce runs its countdown first,
+// even when the connection goes meanwhile.
+bool CGame::RaceEndGate(ERaceEnd end)
+{
+    if (end == ERaceEnd::CONNECTION_LOST) {
+        LeaveRace();
+        raceEnd = end;
+        return false;
+    }
+    raceEnd = end;
+    if (raceEndCountdown > 0 || AwaitsFinalScores(!client->HasLostConnection())) {
+        cues.RaceEnded();
+        RefreshRanking();
+        if (end == ERaceEnd::ENDED_BY_HOST) {
+            DrawEndedByHost();
+        }
+        DrawCountdown("Rennen endet in", raceEndCountdown / 100);
+        LowerRaceEndCountdown();
+        return false;
+    }
+    screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
+    return true;
+}
+
+void CGame::DrawEndedByHost()
+{
+    Begin2D();
+    CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.9f, 0.0f, 0.0f);
+    CText::Get()->Print(300, 330, "%s", RaceEndNote(ERaceEnd::ENDED_BY_HOST));
+    End2D();
 }
 
 // The statistics are drawn over a frozen frame and keep what they show first, so they
@@ -213,6 +236,11 @@ void CGame::AdoptClient(std::unique_ptr<CClient> adopted)
 
 void CGame::DeleteServer()
 {
+    if (server != nullptr) {
+        // The others on this program's server are told that their host ended the game,
+        // not left with a connection that just breaks.
+        server->EndGames(kHostEndWaitMs);
+    }
     server.reset();
 }
 

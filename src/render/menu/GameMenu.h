@@ -164,6 +164,13 @@ private:
     void LeaveRaceToMultiplayer();
     // On the multiplayer menu: the last race ended on a level that could not be used.
     void DrawRaceLevelError();
+    // On the multiplayer menu: the server went away, or its host ended the game.
+    void DrawRaceEndNote();
+    // The lobby's game is over before its race (connection lost, host gone): out to the
+    // multiplayer menu, which says why. True when it left.
+    bool LeaveEndedLobby(CClient* client);
+    // On the pause screen of a race: the others race on.
+    void DrawRacePauseNote();
     std::string LobbyTitle() const;
     // The client if one exists; the screens that only look never create one.
     CClient* ExistingClient() const;

@@ -15,6 +15,7 @@
 #include "render/menu/MenuScreens.h"
 #include "view/CountWord.h"
 #include "view/GameControl.h"
+#include "view/RaceEnd.h"
 #include "view/RoundLog.h"
 #include "view/ScreenState.h"
 
@@ -51,6 +52,9 @@ void CGameMenu::DrawLobby()
 {
     CClient* client = ExistingClient();
     std::vector<PlayerListEntry> players;
+    if (LeaveEndedLobby(client)) {
+        return;
+    }
     if (client != nullptr) {
         players = CopyPlayerList(*client);
         const std::optional<GameInfo> current = client->GetGameInfo();
@@ -85,11 +89,6 @@ void CGameMenu::DrawLobby()
         }
     }
     DrawLobbyChat(client != nullptr ? client->GetChatLines() : std::vector<ChatLine>{}, NamesOf(players), chat);
-    // A server that went away sends no start: say so, and "Zurueck" still leads out.
-    if (client == nullptr || !client->IsConnected()) {
-        SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(300, 352, "%s", "Verbindung zum Server verloren!");
-    }
     entries.emplace_back("Zurueck");
     entries.emplace_back(ownReady ? "Warte..." : "Bereit!");
 }
@@ -97,6 +96,20 @@ void CGameMenu::DrawLobby()
 bool CGameMenu::HandleLobbyChatKey(const SDL_Event* event)
 {
     return screen->state == STATE_LOBBY && HandleChatKey(chat, event, ExistingClient());
+}
+
+// A server that went away sends no start, and a game its host ended never starts.
+bool CGameMenu::LeaveEndedLobby(CClient* client)
+{
+    const bool lost = client != nullptr && client->HasLostConnection();
+    const std::optional<GameInfo> current = client != nullptr ? client->GetGameInfo() : std::nullopt;
+    const bool ended = current && current->state == GameState::Finished;
+    if (!lost && !ended) {
+        return false;
+    }
+    LeaveRaceToMultiplayer();
+    game->NoteRaceEnd(ended ? ERaceEnd::ENDED_BY_HOST : ERaceEnd::CONNECTION_LOST);
+    return true;
 }
 
 void CGameMenu::ActivateLobby(int entry)
@@ -150,17 +163,27 @@ void CGameMenu::DrawRaceLevelError()
     }
 }
 
+void CGameMenu::DrawRaceEndNote()
+{
+    if (const char* note = RaceEndNote(game->RaceEnd()); note != nullptr && !game->RaceLevelFailed()) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(100, 380, "%s", note);
+    }
+}
+
 void CGameMenu::DrawStatistics()
 {
     const std::vector<RankingRow> ranking = game->RaceRanking();
     CClient* client = ExistingClient();
     const uint16_t ownId = client != nullptr ? client->GetOwnId() : 0;
+    const EStatisticsLine line = StatisticsLineFor(ranking, ownId, game->RaceEnd() == ERaceEnd::ENDED_BY_HOST);
     for (size_t i = 0; i < ranking.size(); ++i) {
         const RankingRow& player = ranking[i];
         if (player.id == ownId && ownId != 0) {
             SetTextStyle(ETextStyle::SMALL_WHITE);
-            CText::Get()->Print(100, 370, "%s",
-                                i == 0 ? "Du bist der Sieger!" : "Schade, schade, zum Sieg hat's nicht gereicht!");
+            if (const char* text = StatisticsLineText(line); text != nullptr) {
+                CText::Get()->Print(100, 370, "%s", text);
+            }
         } else {
             SetTextStyle(ETextStyle::SMALL_GREY);
         }

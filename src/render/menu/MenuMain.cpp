@@ -66,8 +66,18 @@ void CGameMenu::ActivateMainMenu(int entry)
 
 void CGameMenu::DrawPause()
 {
+    DrawRacePauseNote();
     for (const EPauseEntry shown : PauseEntries(game->CanRestartLevel())) {
         entries.emplace_back(kPauseEntries[shown]);
+    }
+}
+
+// Only the own picture stands still in a race.
+void CGameMenu::DrawRacePauseNote()
+{
+    if (game->InRace()) {
+        SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+        CText::Get()->Print(200, 380, "%s", "Das Rennen laeuft weiter!");
     }
 }
 

@@ -57,6 +57,7 @@ void CGameMenu::LeaveToJoin()
 void CGameMenu::DrawMultiplayer()
 {
     DrawRaceLevelError();
+    DrawRaceEndNote();
     entries.assign(std::begin(kMultiplayerEntries), std::end(kMultiplayerEntries));
 }
 
