@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/GameWorld.h"
 #include "support/ServerFeed.h"
 #include "support/Wait.h"
+#include "view/RacerColour.h"
 
 namespace {
 
@@ -455,9 +457,23 @@ TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
         }
         return best;
     };
+    // A rival's line in the colour of its taxi.
+    const auto shows = [](int y, const RacerRgb& colour) {
+        for (int x = 20; x < 150; ++x) {
+            for (int dy = 0; dy < 10; ++dy) {
+                const Rgb p = Pixel(x, y + dy);
+                if (std::abs(p[0] - colour.r * 255.0f) < 30 && std::abs(p[1] - colour.g * 255.0f) < 30 &&
+                    std::abs(p[2] - colour.b * 255.0f) < 30) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     EXPECT_GE(greenest(500), 250) << "own line bright green";
-    EXPECT_GT(greenest(520), 150);
-    EXPECT_LT(greenest(520), 220) << "another racer's line green";
+    EXPECT_TRUE(shows(520, RacerColour(2))) << "racer 2's line";
+    EXPECT_TRUE(shows(480, RacerColour(9))) << "racer 9's line";
+    EXPECT_FALSE(shows(520, RacerColour(9)));
     EXPECT_EQ(greenest(440), 0) << "three racers, three lines";
 
     const Rgb half = Pixel(100, 44);
