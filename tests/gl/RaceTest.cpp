@@ -194,14 +194,18 @@ protected:
     std::unique_ptr<CClient> rival = std::make_unique<CClient>(nullptr);
 };
 
-TEST_F(RaceFrame, BeforeTheStartOnlyTheCountdownIsDrawn)
+TEST_F(RaceFrame, BeforeTheStartTheCountdownStandsOverTheWaitingLevel)
 {
     EnterRace();
+    const PlayerState before = Local();
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Frame()) << "the world waits for the start";
     }
     EXPECT_GT(CountdownPixels(), 20);
-    EXPECT_TRUE(Near(Pixel(400, 450), {0, 0, 0})) << "no sky, no level";
+    EXPECT_FALSE(Near(Pixel(400, 450), {0, 0, 0})) << "the course is drawn behind the countdown";
+    EXPECT_EQ(Local().positionX, before.positionX) << "but the rules are not stepped";
+    EXPECT_EQ(Local().positionY, before.positionY);
+    EXPECT_EQ(Local().fuel, before.fuel);
     Screenshot("race-countdown");
 
     seconds = kStart + 1;

@@ -160,8 +160,10 @@ private:
     // The race's check before each game frame: loads a new round's level, shows the
     // countdowns; false when the frame ends here.
     bool RaceGate();
-    // "<lead> 3 Sekunden", "<lead> 1 Sekunde".
+    // "<lead> 3 Sekunden", "<lead> 1 Sekunde", over the level as it stands.
     void DrawCountdown(const char* lead, int seconds);
+    // The level and the taxis where they are, the camera following, the rules not stepped.
+    void DrawStill();
     void LowerRaceEndCountdown();
     // True while the ended countdown still waits for the finished game's final wins.
     bool AwaitsFinalScores(bool connected);

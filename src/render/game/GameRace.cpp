@@ -65,9 +65,25 @@ void CGame::RefreshRanking()
     ranking.Take(RowsOf(client->GetPlayerList()), finalWins, now);
 }
 
+void CGame::DrawStill()
+{
+    if (!worldCreated) {
+        return;
+    }
+    level->Update(CTimer::Get()->frameTime);
+    player->BeginFrame();
+    level->Draw();
+    player->Draw(debugMode);
+    level->DrawSeeThrough();
+}
+
 void CGame::DrawCountdown(const char* lead, int seconds)
 {
+    // The course and the rivals on their starts behind the text.
+    DrawStill();
     Begin2D();
+    // Dark under the green text, so it reads over the brightest level.
+    DrawBacking(292, 292, 270, 24);
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
     CText::Get()->Print(300, 300, "%s %d %s", lead, seconds, CountWord(seconds, "Sekunde", "Sekunden"));
     // Between rounds the players talk on.
