@@ -131,6 +131,7 @@ public:
     // has come: the wins are final then (an answer in the finish's own batch may have been
     // counted just before the last round's win).
     bool HasFinalScores() const { return picture.HasFinalScores(); }
+    std::optional<RoundOutcome> TakeRoundOutcome() { return picture.TakeRoundOutcome(); }
 
     // One answer batch from the stream, every message handed to the picture; false when
     // the batch cannot be read or a message does not fit its type (the pass fails).

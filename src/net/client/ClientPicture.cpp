@@ -263,6 +263,10 @@ void CClientPicture::Leave()
     gameInfo = GameInfo{};
     awaitingFinalScores.store(false);
     finalScores.store(false);
+    winsAtRoundStart.clear();
+    roundWinsDue = false;
+    endedRound.reset();
+    roundOutcome.reset();
     remoteTaxis.clear();
     ++positionsTaken;
 }
@@ -383,6 +387,43 @@ bool CClientPicture::OnPlayers(const CMessage& message, ReplyStatus)
     return true;
 }
 
+std::optional<RoundOutcome> CClientPicture::TakeRoundOutcome()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::optional<RoundOutcome> taken;
+    taken.swap(roundOutcome);
+    return taken;
+}
+
+// The first wins after a round start: the ended round's winner is the racer whose wins
+// grew since the wins taken after that round's own start, which become these.
+void CClientPicture::TakeRoundWinsLocked()
+{
+    std::vector<std::pair<uint16_t, uint8_t>> wins;
+    wins.reserve(playerList.size());
+    for (const PlayerListEntry& entry : playerList) {
+        wins.emplace_back(entry.ident.id, entry.score.wins);
+    }
+    if (endedRound.has_value()) {
+        RoundOutcome outcome;
+        outcome.round = *endedRound;
+        for (const PlayerListEntry& entry : playerList) {
+            const auto before = std::find_if(winsAtRoundStart.begin(), winsAtRoundStart.end(),
+                                             [&](const auto& pair) { return pair.first == entry.ident.id; });
+            const uint8_t had = before != winsAtRoundStart.end() ? before->second : 0;
+            if (entry.score.wins != had && !outcome.won) {
+                outcome.won = true;
+                outcome.winnerId = entry.ident.id;
+                outcome.winnerName = entry.ident.name.ToString();
+            }
+        }
+        roundOutcome = outcome;
+        endedRound.reset();
+    }
+    winsAtRoundStart = std::move(wins);
+    roundWinsDue = false;
+}
+
 bool CClientPicture::OnScores(const CMessage& message, ReplyStatus status)
 {
     ScoresAnswer scores;
@@ -396,6 +437,9 @@ bool CClientPicture::OnScores(const CMessage& message, ReplyStatus status)
                 entry.score = scores.records[i];
             }
         }
+    }
+    if (status == ReplyStatus::Ok && roundWinsDue && batchesReceived.load() > roundStartBatch) {
+        TakeRoundWinsLocked();
     }
     if (status == ReplyStatus::Ok && awaitingFinalScores.load() && batchesReceived.load() > finishBatch.load()) {
         awaitingFinalScores.store(false);
@@ -555,6 +599,15 @@ bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
             taxi.state.ghost = false;
         }
         ++roundStartsTaken;
+        // A running round ends with the next round's start or with the finish.
+        const bool roundEnded =
+            gameInfo.state == GameState::Running &&
+            (answer.info.currentRound != gameInfo.currentRound || answer.info.state == GameState::Finished);
+        if (roundEnded) {
+            endedRound = gameInfo.currentRound;
+        }
+        roundWinsDue = true;
+        roundStartBatch = batchesReceived.load();
         gameInfo = answer.info;
         startSlot.store(answer.slot);
         roundStartTime.store(answer.startTime);

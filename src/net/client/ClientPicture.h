@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/Message.h"
@@ -57,6 +58,15 @@ struct RemoteTaxiCopy {
 // A freshly received record keeps what only the race decides about its racer: the ghost
 // flag and the explosion and crash timers of the record it replaces.
 void KeepRaceState(PlayerState& fresh, const PlayerState& previous);
+
+// How a round ended, as the answers tell it: the next RoundStart says that it ended, the
+// first Scores after it whose wins grew (against those after the round's own start).
+struct RoundOutcome {
+    uint8_t round = 0; // 0-based, as in GameInfo's currentRound
+    bool won = false;  // false: every racer went out
+    uint16_t winnerId = 0;
+    std::string winnerName;
+};
 
 using RequestList = std::vector<std::unique_ptr<CMessage>>;
 // Takes requests for the server, all or none; false when they were dropped.
@@ -99,6 +109,9 @@ public:
     int32_t SecondsToRoundStart() const;
     std::string TakeMapPath();
     bool HasFinalScores() const { return finalScores.load(); }
+    // The outcome of the round that ended last, once: empty until the wins after its end
+    // have come, and after it was taken.
+    std::optional<RoundOutcome> TakeRoundOutcome();
 
     bool IsInGame() const { return inGame.load(); }
     uint16_t GetOwnId() const { return ownId.load(); }
@@ -141,6 +154,7 @@ private:
     // Removes every level file but the newest and the one taken last (all with everything).
     void RemoveOldMapFilesLocked(bool everything = false);
     bool WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path) const;
+    void TakeRoundWinsLocked();
 
     bool OnHello(const CMessage& message, ReplyStatus status);
     bool OnQuitGame(const CMessage& message, ReplyStatus status);
@@ -177,6 +191,13 @@ private:
     std::string takenMapPath;          // the one TakeMapPath() handed out last
     std::vector<std::string> mapFiles; // every file written and not yet removed, oldest first
     std::vector<ChatLine> chatLines;   // at most kChatLinesKept, oldest first
+    // Wins from the first Scores after the running round's start, the round that ended
+    // waiting for the wins that tell its winner, and that outcome until it is taken.
+    std::vector<std::pair<uint16_t, uint8_t>> winsAtRoundStart;
+    bool roundWinsDue = false;
+    std::optional<uint8_t> endedRound;
+    std::optional<RoundOutcome> roundOutcome;
+    uint64_t roundStartBatch = 0;
     std::string mapFolder;
 
     std::atomic<bool> inGame{false};
