@@ -233,6 +233,9 @@ void CGame::Step(float frameTime, bool draw)
         player->DrawOverlay();
         DrawHud();
         DrawHint(frameTime);
+        if (multiplayer) {
+            DrawRoundBanner();
+        }
     }
     playTime += frameTime;
 }

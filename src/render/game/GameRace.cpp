@@ -15,6 +15,7 @@
 #include "core/Timer.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/BannerDraw.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
@@ -91,6 +92,31 @@ void CGame::DrawCountdown(const char* lead, int seconds)
     CollectChatValues(chatOnly);
     DrawHudChat(chatOnly);
     End2D();
+    DrawRoundBanner();
+}
+
+void CGame::FollowRoundBanner(const std::optional<GameInfo>& game)
+{
+    // Taken before the new round's level resets the play clock.
+    const bool roundOver = game && (game->currentRound != levelNumber || game->state == GameState::Finished);
+    if (roundOver && endedRoundTime < 0.0f) {
+        endedRoundTime = playTime;
+    }
+    if (client != nullptr) {
+        if (const std::optional<RoundOutcome> outcome = client->TakeRoundOutcome()) {
+            const std::optional<std::string> winner =
+                outcome->won ? std::optional<std::string>(outcome->winnerName) : std::nullopt;
+            const float seconds = endedRoundTime >= 0.0f ? endedRoundTime : playTime;
+            roundBanner.Announce(outcome->round + 1, winner, outcome->winnerId == client->GetOwnId(), seconds);
+            endedRoundTime = -1.0f;
+        }
+    }
+    roundBanner.Update(CTimer::Get()->frameTime);
+}
+
+void CGame::DrawRoundBanner() const
+{
+    bannerdraw::Draw(roundBanner);
 }
 
 bool CGame::RaceGate()
@@ -100,6 +126,7 @@ bool CGame::RaceGate()
     if (client != nullptr && !client->HasLostConnection()) {
         game = client->GetGameInfo();
     }
+    FollowRoundBanner(game);
     if (!game || game->state == GameState::Finished) {
         if (raceEndCountdown > 0 || AwaitsFinalScores(game.has_value())) {
             cues.RaceEnded();

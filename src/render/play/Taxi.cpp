@@ -61,7 +61,8 @@ namespace {
 
 // How much of the rival's colour covers the yellow paint: enough to tell it at a glance,
 // little enough that the stripes and windows still show through.
-constexpr float kTintCover = 0.65f;
+constexpr float kTintCover = 0.85f;
+constexpr float kLitShare = 0.3f;
 
 // The hull once more in the racer's colour, lit like the hull, blended over it.
 void PaintHull(const RacerRgb& tint)
@@ -71,10 +72,13 @@ void PaintHull(const RacerRgb& tint)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
-    const GLfloat ambient[] = {tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f, kTintCover};
-    const GLfloat diffuse[] = {tint.r, tint.g, tint.b, kTintCover};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    // Two bright lights shine on the taxi: a third of the colour as material gives back
+    // about the colour itself on a lit face instead of washing it out to white.
+    const GLfloat material[] = {tint.r * kLitShare, tint.g * kLitShare, tint.b * kLitShare, kTintCover};
+    const GLfloat noShine[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, noShine);
     glColor4f(tint.r, tint.g, tint.b, kTintCover);
     CModel::Get()->Draw(CTaxi::kHullModel);
     glPopAttrib();
