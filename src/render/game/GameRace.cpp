@@ -116,7 +116,10 @@ void CGame::FollowRoundBanner(const std::optional<GameInfo>& game)
 
 void CGame::DrawRoundBanner() const
 {
-    bannerdraw::Draw(roundBanner);
+    // A frame that opens a screen (the statistics) stays free of it: that screen shows it.
+    if (screen.state == STATE_IN_GAME) {
+        bannerdraw::Draw(roundBanner);
+    }
 }
 
 bool CGame::RaceGate()
