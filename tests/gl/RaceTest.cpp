@@ -295,6 +295,44 @@ TEST_F(RaceFrame, AWonRoundsBannerStandsOverTheNextCountdown)
     EXPECT_FALSE(game->RoundBanner().Showing()) << "gone after about three seconds";
 }
 
+// After the last round the banner stands over the end countdown; a new race starts
+// without the last race's banner.
+TEST_F(RaceFrame, TheLastRoundsBannerStandsOverTheEndCountdown)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint8_t>> winsAfter;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {"own win", {{2, 0}, {kOwnId, 1}}, "Du gewinnst Runde 1!"},
+        {"all went out", {{2, 0}, {kOwnId, 0}}, "Runde 1: kein Sieger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game->IsWorldCreated()) {
+            game->EndGame(); // takes the client along
+            FedClient();
+        }
+        game->Screen().state = STATE_IN_GAME;
+        EnterRace();
+        ServerFeed(game->ExistingClient()).PlayersInBatch({{2, 0}, {kOwnId, 0}});
+        seconds = kStart + 1;
+        CTimer::Get()->frameTime = 0.02f;
+        ASSERT_TRUE(Frame());
+        EXPECT_FALSE(game->RoundBanner().Showing());
+
+        RoundStart(4, 2, kStart + 60);
+        EXPECT_FALSE(Frame()) << "the end countdown";
+        ServerFeed(game->ExistingClient()).PlayersInBatch(c.winsAfter);
+        EXPECT_FALSE(Frame());
+        ASSERT_TRUE(game->RoundBanner().Showing());
+        EXPECT_EQ(game->RoundBanner().Headline(), c.headline);
+        EXPECT_TRUE(Near(Pixel(bannerdraw::kLeft + 6, bannerdraw::kBottom + 6), {0, 0, 0}, 40)) << "its panel";
+        Screenshot(std::string("race-end-banner-") + c.name);
+    }
+}
+
 TEST_F(RaceFrame, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
 {
     EnterRace();
