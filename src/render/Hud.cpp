@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/Timer.h"
@@ -11,6 +12,7 @@
 #include "render/Draw2D.h"
 #include "render/Text.h"
 #include "view/RacePlaces.h"
+#include "view/RacerColour.h"
 
 namespace {
 
@@ -149,8 +151,11 @@ void CHud::DrawRanking(const HudValues& values)
 {
     for (size_t i = 0; i < values.ranking.size(); ++i) {
         const RankingRow& row = values.ranking[i];
-        const bool own = row.id == values.ownId;
-        CText::Get()->SetStyle(kSmallFont, 0.0f, own ? 1.0f : 0.8f, 0.0f);
+        // The own line in the HUD's green, every rival's in the colour of its taxi.
+        const std::optional<RacerRgb> tint =
+            RacerTint(static_cast<uint16_t>(row.id), static_cast<uint16_t>(values.ownId));
+        const RacerRgb colour = tint.value_or(RacerRgb{0.0f, 1.0f, 0.0f});
+        CText::Get()->SetStyle(kSmallFont, colour.r, colour.g, colour.b);
         PrintLine(20, 520 - 20 * static_cast<int>(i), hud::RankingText(i, row));
     }
 }

@@ -67,6 +67,17 @@ void CRoundLog::ListArrived(const std::vector<RankingRow>& rows)
     awaitingList = false;
 }
 
+std::optional<RoundResult> CRoundLog::TakeUnseen()
+{
+    while (taken < results.size()) {
+        const RoundResult& result = results[taken++];
+        if (result.known) {
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
 namespace hud {
 
 std::string RoundResultText(const RoundResult& result)

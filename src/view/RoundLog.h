@@ -37,6 +37,8 @@ public:
     void ListArrived(const std::vector<RankingRow>& rows);
     // Oldest round first.
     const std::vector<RoundResult>& Results() const { return results; }
+    // The oldest result not yet taken whose winner (or want of one) is known, once each.
+    std::optional<RoundResult> TakeUnseen();
     // Everything forgotten, for a new game.
     void Clear() { *this = CRoundLog(); }
 
@@ -52,6 +54,7 @@ private:
     bool awaitingList = false;
     std::optional<std::map<uint16_t, int>> winsAtStart; // from the round's first list
     std::vector<RoundResult> results;
+    size_t taken = 0; // results handed out by TakeUnseen
 };
 
 namespace hud {

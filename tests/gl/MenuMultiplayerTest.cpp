@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "support/ServerFeed.h"
 #include "support/TempDir.h"
 #include "view/RaceEnd.h"
+#include "view/RacerColour.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -849,12 +851,20 @@ TEST_F(MenuRace, StatisticsRankThePlayersAndLeadBackToTheMultiplayerMenu)
         const int verdictTail = CountOnLine(260, 370, 200, white);
         EXPECT_EQ(CountOnLine(100, 370, 150, white) > 0, c.ownLine >= 0);
         EXPECT_EQ(verdictTail > 0, c.ownLine > 0);
-        for (int line = 0; line < static_cast<int>(c.players.size()); ++line) {
+        // Each rival's line in the colour of its taxi.
+        std::vector<std::pair<uint16_t, uint8_t>> ranked = c.players;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (int line = 0; line < static_cast<int>(ranked.size()); ++line) {
             const int y = 340 - 20 * line;
+            const RacerRgb racer = RacerColour(ranked[static_cast<size_t>(line)].first);
+            const Rgb colour{static_cast<int>(racer.r * 255.0f + 0.5f), static_cast<int>(racer.g * 255.0f + 0.5f),
+                             static_cast<int>(racer.b * 255.0f + 0.5f)};
             EXPECT_EQ(CountOnLine(100, y, 200, white) > 0, line == c.ownLine) << "line " << line;
-            EXPECT_EQ(CountOnLine(100, y, 200, grey) > 0, line != c.ownLine) << "line " << line;
+            EXPECT_EQ(CountOnLine(100, y, 200, colour) > 0, line != c.ownLine) << "line " << line;
+            EXPECT_EQ(CountOnLine(100, y, 200, grey), 0) << "line " << line;
         }
-        EXPECT_EQ(CountOnLine(100, 340 - 20 * static_cast<int>(c.players.size()), 200, grey), 0);
+        EXPECT_EQ(CountOnLine(100, 340 - 20 * static_cast<int>(c.players.size()), 200, white), 0);
         Screenshot(std::string("mp-statistics-") + c.name);
         Frame(nullptr);
     }

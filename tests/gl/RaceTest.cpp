@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,11 +12,14 @@
 #include "net/ServerAnswers.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/BannerDraw.h"
 #include "render/menu/GameMenu.h"
 #include "support/GameWorld.h"
+#include "support/GlFrame.h"
 #include "support/ServerFeed.h"
 #include "support/Wait.h"
 #include "view/RaceEnd.h"
+#include "view/RacerColour.h"
 
 namespace {
 
@@ -200,19 +204,141 @@ protected:
     std::unique_ptr<CClient> rival = std::make_unique<CClient>(nullptr);
 };
 
-TEST_F(RaceFrame, BeforeTheStartOnlyTheCountdownIsDrawn)
+TEST_F(RaceFrame, BeforeTheStartTheCountdownStandsOverTheWaitingLevel)
 {
     EnterRace();
+    const PlayerState before = Local();
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Frame()) << "the world waits for the start";
     }
     EXPECT_GT(CountdownPixels(), 20);
-    EXPECT_TRUE(Near(Pixel(400, 450), {0, 0, 0})) << "no sky, no level";
+    EXPECT_FALSE(Near(Pixel(400, 450), {0, 0, 0})) << "the course is drawn behind the countdown";
+    EXPECT_EQ(Local().positionX, before.positionX) << "but the rules are not stepped";
+    EXPECT_EQ(Local().positionY, before.positionY);
+    EXPECT_EQ(Local().fuel, before.fuel);
     Screenshot("race-countdown");
 
     seconds = kStart + 1;
     EXPECT_TRUE(Frame());
     EXPECT_FALSE(Near(Pixel(400, 450), {0, 0, 0})) << "the level is drawn once the round runs";
+}
+
+// A rival hovering over the own taxi on its start: what it adds to the countdown's
+// picture is mostly its colour (blue for id 1), the taxi's yellow paint hardly shows.
+TEST_F(RaceFrame, ARivalsTaxiAndItsNameAreDrawnInItsColour)
+{
+    EnterRace();
+    ASSERT_FALSE(Frame());
+    const std::vector<uint8_t> alone = ReadFrame();
+    RemoteTaxi rival;
+    rival.state = Local();
+    rival.state.id = 1;
+    rival.state.positionY += 0.6f;
+    rival.placed = true;
+    rival.SetName("PILOT1", 6);
+    game->ExistingClient()->Picture().PutRemoteTaxi(1, rival);
+    ASSERT_FALSE(Frame());
+    const std::vector<uint8_t> shown = ReadFrame();
+    Screenshot("race-rival-colour");
+
+    int changed = 0;
+    int blue = 0;
+    int yellow = 0;
+    for (size_t i = 0; i + 2 < shown.size(); i += 3) {
+        const int r = shown[i];
+        const int g = shown[i + 1];
+        const int b = shown[i + 2];
+        if (std::abs(r - alone[i]) + std::abs(g - alone[i + 1]) + std::abs(b - alone[i + 2]) < 40) {
+            continue;
+        }
+        ++changed;
+        blue += b > r + 30 && b > g ? 1 : 0;
+        yellow += r > b + 80 && g > b + 60 ? 1 : 0;
+    }
+    ASSERT_GT(changed, 200) << "the rival is in view";
+    EXPECT_GT(blue, changed / 2);
+    EXPECT_LT(yellow, changed / 10);
+}
+
+// A won round's banner stands over the next round's countdown for three seconds: the
+// winner from the wins that grew, the time this racer saw the round run.
+TEST_F(RaceFrame, AWonRoundsBannerStandsOverTheNextCountdown)
+{
+    EnterRace();
+    ServerFeed(game->ExistingClient()).PlayersInBatch({{2, 0}, {kOwnId, 0}});
+    seconds = kStart + 1;
+    CTimer::Get()->frameTime = 0.02f;
+    ASSERT_TRUE(Frame());
+    game->SetPlayTime(20.0f);
+
+    RoundStart(2, 1, kStart + 60);
+    MapFile(SecondLevel());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Frame()) << "the new round's level";
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(game->RoundBanner().Showing()) << "the winner is not known yet";
+    ServerFeed(game->ExistingClient()).PlayersInBatch({{2, 1}, {kOwnId, 0}});
+    EXPECT_FALSE(Frame());
+    ASSERT_TRUE(game->RoundBanner().Showing());
+    EXPECT_EQ(game->RoundBanner().Headline(), "PILOT2 gewinnt Runde 1!");
+    EXPECT_EQ(game->RoundBanner().Detail(), "Zeit: 20,0 Sekunden");
+    Screenshot("race-round-banner");
+
+    const int left = bannerdraw::kLeft;
+    const int bottom = bannerdraw::kBottom;
+    EXPECT_TRUE(Near(Pixel(left + 6, bottom + 6), {0, 0, 0}, 40)) << "a dark panel";
+    int white = 0;
+    for (int x = left; x < left + bannerdraw::kWidth; ++x) {
+        for (int y = bottom + 4; y < bottom + bannerdraw::kHeight - 4; ++y) {
+            const Rgb p = Pixel(x, y);
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100) << "its lines";
+    EXPECT_GT(CountdownPixels(), 20) << "the countdown beneath it";
+
+    for (int frame = 0; frame < 155 && game->RoundBanner().Showing(); ++frame) {
+        EXPECT_FALSE(Frame());
+    }
+    EXPECT_FALSE(game->RoundBanner().Showing()) << "gone after about three seconds";
+}
+
+// After the last round the banner stands over the end countdown; a new race starts
+// without the last race's banner.
+TEST_F(RaceFrame, TheLastRoundsBannerStandsOverTheEndCountdown)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint8_t>> winsAfter;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {"own win", {{2, 0}, {kOwnId, 1}}, "Du gewinnst Runde 1!"},
+        {"all went out", {{2, 0}, {kOwnId, 0}}, "Runde 1: kein Sieger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (game->IsWorldCreated()) {
+            game->EndGame(); // takes the client along
+            FedClient();
+        }
+        game->Screen().state = STATE_IN_GAME;
+        EnterRace();
+        ServerFeed(game->ExistingClient()).PlayersInBatch({{2, 0}, {kOwnId, 0}});
+        seconds = kStart + 1;
+        CTimer::Get()->frameTime = 0.02f;
+        ASSERT_TRUE(Frame());
+        EXPECT_FALSE(game->RoundBanner().Showing());
+
+        RoundStart(4, 2, kStart + 60);
+        EXPECT_FALSE(Frame()) << "the end countdown";
+        ServerFeed(game->ExistingClient()).PlayersInBatch(c.winsAfter);
+        EXPECT_FALSE(Frame());
+        ASSERT_TRUE(game->RoundBanner().Showing());
+        EXPECT_EQ(game->RoundBanner().Headline(), c.headline);
+        EXPECT_TRUE(Near(Pixel(bannerdraw::kLeft + 6, bannerdraw::kBottom + 6), {0, 0, 0}, 40)) << "its panel";
+        Screenshot(std::string("race-end-banner-") + c.name);
+    }
 }
 
 TEST_F(RaceFrame, ANewRoundsLevelLoadsInTheFirstFrameThatReportsIt)
@@ -575,9 +701,23 @@ TEST_F(RaceFrame, HudShowsRoundRankingAndDamage)
         }
         return best;
     };
+    // A rival's line in the colour of its taxi.
+    const auto shows = [](int y, const RacerRgb& colour) {
+        for (int x = 20; x < 150; ++x) {
+            for (int dy = 0; dy < 10; ++dy) {
+                const Rgb p = Pixel(x, y + dy);
+                if (std::abs(p[0] - colour.r * 255.0f) < 30 && std::abs(p[1] - colour.g * 255.0f) < 30 &&
+                    std::abs(p[2] - colour.b * 255.0f) < 30) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     EXPECT_GE(greenest(500), 250) << "own line bright green";
-    EXPECT_GT(greenest(520), 150);
-    EXPECT_LT(greenest(520), 220) << "another racer's line green";
+    EXPECT_TRUE(shows(520, RacerColour(2))) << "racer 2's line";
+    EXPECT_TRUE(shows(480, RacerColour(9))) << "racer 9's line";
+    EXPECT_FALSE(shows(520, RacerColour(9)));
     EXPECT_EQ(greenest(440), 0) << "three racers, three lines";
 
     const Rgb half = Pixel(100, 44);

@@ -153,6 +153,55 @@ TEST_F(ClientRaceTest, TwoLevelRaceToTheStatistics)
     EXPECT_EQ(ranking[1].score.wins, 0);
 }
 
+// Each racer learns how every round ended, once: nobody when all went out, else the
+// racer whose wins grew, itself included.
+TEST_F(ClientRaceTest, EveryRacerLearnsEachRoundsWinnerOnce)
+{
+    ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));
+    ASSERT_TRUE(bravo.client->Connect("127.0.0.1", port));
+    ASSERT_TRUE(Eventually([&] { return alpha.client->GetToken() != 0 && bravo.client->GetToken() != 0; }));
+    alpha.client->CreateGame("WETTFLUG", 4, 1, 1, "", {0, 1});
+    ASSERT_TRUE(Eventually([&] { return alpha.client->GetCurrentGameId() >= 0; }));
+    ASSERT_TRUE(bravo.client->JoinGame(static_cast<uint16_t>(alpha.client->GetCurrentGameId()), ""));
+    for (Racer* racer : {&alpha, &bravo}) {
+        racer->client->SetOwnTaxi(&racer->taxi);
+        racer->client->SetReady();
+    }
+    StartRound(0, "");
+    const std::string firstMap = alpha.client->GetMapPath();
+    const auto outcomeOf = [](Racer& racer) {
+        std::optional<RoundOutcome> outcome;
+        EXPECT_TRUE(Eventually([&] {
+            racer.client->GetPlayerList(); // as the head-up display reads it every frame
+            outcome = racer.client->TakeRoundOutcome();
+            return outcome.has_value();
+        }));
+        return outcome.value_or(RoundOutcome{});
+    };
+    for (Racer* racer : {&alpha, &bravo}) {
+        EXPECT_FALSE(racer->client->TakeRoundOutcome().has_value()) << "no round has ended yet";
+    }
+
+    alpha.client->ReportDied();
+    bravo.client->ReportDied();
+    StartRound(1, firstMap);
+    for (Racer* racer : {&alpha, &bravo}) {
+        const RoundOutcome outcome = outcomeOf(*racer);
+        EXPECT_EQ(outcome.round, 0);
+        EXPECT_FALSE(outcome.won) << "both went out";
+        EXPECT_FALSE(racer->client->TakeRoundOutcome().has_value()) << "handed out once";
+    }
+
+    bravo.client->ReportRoundWon();
+    for (Racer* racer : {&alpha, &bravo}) {
+        const RoundOutcome outcome = outcomeOf(*racer);
+        EXPECT_EQ(outcome.round, 1);
+        EXPECT_TRUE(outcome.won);
+        EXPECT_EQ(outcome.winnerId, bravo.client->GetOwnId());
+        EXPECT_EQ(outcome.winnerName, "BRAVOBRAVO");
+    }
+}
+
 TEST_F(ClientRaceTest, LostServerEndsTheThreadAndJoinDoesNotWait)
 {
     ASSERT_TRUE(alpha.client->Connect("127.0.0.1", port));

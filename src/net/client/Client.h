@@ -136,6 +136,7 @@ public:
     bool HasFinalScores() const { return picture.HasFinalScores(); }
     std::vector<RoundResult> GetRoundResults() const { return picture.CopyRoundResults(); }
     void NoteRoundBegan() { picture.NoteRoundBegan(); }
+    std::optional<RoundOutcome> TakeRoundOutcome() { return picture.TakeRoundOutcome(); }
 
     // One answer batch from the stream, every message handed to the picture; false when
     // the batch cannot be read or a message does not fit its type (the pass fails).

@@ -416,6 +416,21 @@ bool CClientPicture::OnPlayers(const CMessage& message, ReplyStatus)
     return true;
 }
 
+std::optional<RoundOutcome> CClientPicture::TakeRoundOutcome()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::optional<RoundResult> result = roundLog.TakeUnseen();
+    if (!result.has_value()) {
+        return std::nullopt;
+    }
+    RoundOutcome outcome;
+    outcome.round = static_cast<uint8_t>(result->round);
+    outcome.won = result->hasWinner;
+    outcome.winnerId = result->winnerId;
+    outcome.winnerName = result->winnerName;
+    return outcome;
+}
+
 bool CClientPicture::OnScores(const CMessage& message, ReplyStatus status)
 {
     ScoresAnswer scores;

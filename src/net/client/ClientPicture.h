@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/Message.h"
@@ -58,6 +59,15 @@ struct RemoteTaxiCopy {
 // A freshly received record keeps what only the race decides about its racer: the ghost
 // flag and the explosion and crash timers of the record it replaces.
 void KeepRaceState(PlayerState& fresh, const PlayerState& previous);
+
+// How a round ended, as the round log tells it (CRoundLog: the next RoundStart says that it
+// ended, the first Scores after it whose wins grew tell its winner).
+struct RoundOutcome {
+    uint8_t round = 0; // 0-based, as in GameInfo's currentRound
+    bool won = false;  // false: every racer went out
+    uint16_t winnerId = 0;
+    std::string winnerName;
+};
 
 using RequestList = std::vector<std::unique_ptr<CMessage>>;
 // Takes requests for the server, all or none; false when they were dropped.
@@ -105,6 +115,9 @@ public:
     // time is taken from the first call.
     void NoteRoundBegan();
     bool HasFinalScores() const { return finalScores.load(); }
+    // The outcome of the round that ended last, once: empty until the wins after its end
+    // have come, and after it was taken.
+    std::optional<RoundOutcome> TakeRoundOutcome();
 
     bool IsInGame() const { return inGame.load(); }
     uint16_t GetOwnId() const { return ownId.load(); }

@@ -233,6 +233,9 @@ void CGame::Step(float frameTime, bool draw)
         player->DrawOverlay();
         DrawHud();
         DrawHint(frameTime);
+        if (multiplayer) {
+            DrawRoundBanner();
+        }
     }
     playTime += frameTime;
 }
@@ -317,6 +320,8 @@ void CGame::StartGame(bool raceWorld)
     }
     hud = std::make_unique<CHud>(&playTime);
     ranking = CRaceRanking();
+    roundBanner = CRoundBanner();
+    endedRoundTime = -1.0f;
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
     player->sound = &cues;

@@ -34,6 +34,7 @@
 #include "view/HudValues.h"
 #include "view/RacePlaces.h"
 #include "view/RaceRanking.h"
+#include "view/RoundBanner.h"
 #include "view/ScreenState.h"
 #include "view/SoundNote.h"
 #include "view/TutorialHints.h"
@@ -43,6 +44,7 @@ class CHud;
 class CLevel;
 class CPlayerCtrl;
 class CServer;
+struct GameInfo;
 struct PlayerState;
 
 class CGame final : public IGameControl {
@@ -161,6 +163,7 @@ public:
     CRaceRanking& Ranking() { return ranking; }
     const CRacePlaces& Places() const { return places; }
     const CChatInput& Chat() const { return chat; }
+    const CRoundBanner& RoundBanner() const { return roundBanner; }
 
     // Seams for tests: the play clock, the end countdown, the port, a client of the
     // test's making (adopted as if GetClient had created it).
@@ -173,8 +176,14 @@ private:
     // The race's check before each game frame: loads a new round's level, shows the
     // countdowns; false when the frame ends here.
     bool RaceGate();
-    // "<lead> 3 Sekunden", "<lead> 1 Sekunde".
+    // "<lead> 3 Sekunden", "<lead> 1 Sekunde", over the level as it stands.
     void DrawCountdown(const char* lead, int seconds);
+    // The level and the taxis where they are, the camera following, the rules not stepped.
+    void DrawStill();
+    // The round's end: its time as this racer saw the round run, then the banner once the
+    // client knows the winner; the banner's clock runs on.
+    void FollowRoundBanner(const std::optional<GameInfo>& game);
+    void DrawRoundBanner() const;
     void LowerRaceEndCountdown();
     // True while the ended countdown still waits for the finished game's final wins.
     bool AwaitsFinalScores(bool connected);
@@ -231,6 +240,8 @@ private:
 
     float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
+    CRoundBanner roundBanner;
+    float endedRoundTime = -1.0f; // the ended round's play time until its banner; -1 for none
     // The level-complete screen's figures, taken from the player's record and the store
     // at its first look and held until the next save: the score stored is the one shown,
     // the news those it brings.

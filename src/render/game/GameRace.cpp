@@ -15,6 +15,7 @@
 #include "core/Timer.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
+#include "render/BannerDraw.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
@@ -86,9 +87,25 @@ void CGame::RefreshRanking()
     ranking.Take(RowsOf(client->GetPlayerList()), finalWins, now);
 }
 
+void CGame::DrawStill()
+{
+    if (!worldCreated) {
+        return;
+    }
+    level->Update(CTimer::Get()->frameTime);
+    player->BeginFrame();
+    level->Draw();
+    player->Draw(debugMode);
+    level->DrawSeeThrough();
+}
+
 void CGame::DrawCountdown(const char* lead, int seconds)
 {
+    // The course and the rivals on their starts behind the text.
+    DrawStill();
     Begin2D();
+    // Dark under the green text, so it reads over the brightest level.
+    DrawBacking(292, 292, 270, 24);
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.0f, 0.9f, 0.0f);
     CText::Get()->Print(300, 300, "%s %d %s", lead, seconds, CountWord(seconds, "Sekunde", "Sekunden"));
     // Between rounds the players talk on.
@@ -96,12 +113,41 @@ void CGame::DrawCountdown(const char* lead, int seconds)
     CollectChatValues(chatOnly);
     DrawHudChat(chatOnly);
     End2D();
+    DrawRoundBanner();
+}
+
+void CGame::FollowRoundBanner(const std::optional<GameInfo>& game)
+{
+    // Taken before the new round's level resets the play clock.
+    const bool roundOver = game && (game->currentRound != levelNumber || game->state == GameState::Finished);
+    if (roundOver && endedRoundTime < 0.0f) {
+        endedRoundTime = playTime;
+    }
+    if (client != nullptr) {
+        if (const std::optional<RoundOutcome> outcome = client->TakeRoundOutcome()) {
+            const std::optional<std::string> winner =
+                outcome->won ? std::optional<std::string>(outcome->winnerName) : std::nullopt;
+            const float seconds = endedRoundTime >= 0.0f ? endedRoundTime : playTime;
+            roundBanner.Announce(outcome->round + 1, winner, outcome->winnerId == client->GetOwnId(), seconds);
+            endedRoundTime = -1.0f;
+        }
+    }
+    roundBanner.Update(CTimer::Get()->frameTime);
+}
+
+void CGame::DrawRoundBanner() const
+{
+    // A frame that opens a screen (the statistics) stays free of it: that screen shows it.
+    if (screen.state == STATE_IN_GAME) {
+        bannerdraw::Draw(roundBanner);
+    }
 }
 
 bool CGame::RaceGate()
 {
     const std::optional<GameInfo> game = client != nullptr ? client->GetGameInfo() : std::nullopt;
     const ERaceEnd end = RaceEndOf(game ? &*game : nullptr, client == nullptr || client->HasLostConnection());
+    FollowRoundBanner(game);
     if (end != ERaceEnd::NONE) {
         return RaceEndGate(end);
     }
@@ -141,10 +187,11 @@ bool CGame::RaceEndGate(ERaceEnd end)
     if (raceEndCountdown > 0 || AwaitsFinalScores(!client->HasLostConnection())) {
         cues.RaceEnded();
         RefreshRanking();
+        // The host's line goes over the countdown's picture of the level.
+        DrawCountdown("Rennen endet in", raceEndCountdown / 100);
         if (end == ERaceEnd::ENDED_BY_HOST) {
             DrawEndedByHost();
         }
-        DrawCountdown("Rennen endet in", raceEndCountdown / 100);
         LowerRaceEndCountdown();
         return false;
     }

@@ -1,5 +1,6 @@
 // The lobby of a joined game, which enters the race once the server starts it, and the
 // statistics after the last round.
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include "net/client/Client.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
+#include "render/Text.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/CountWord.h"
 #include "view/GameControl.h"
 #include "view/RaceEnd.h"
+#include "view/RacerColour.h"
 #include "view/RoundLog.h"
 #include "view/ScreenState.h"
 
@@ -185,7 +188,9 @@ void CGameMenu::DrawStatistics()
                 CText::Get()->Print(100, 370, "%s", text);
             }
         } else {
-            SetTextStyle(ETextStyle::SMALL_GREY);
+            // Each rival's line in the colour of its taxi.
+            const RacerRgb colour = RacerColour(player.id);
+            CText::Get()->SetStyle(GLUT_BITMAP_8_BY_13, colour.r, colour.g, colour.b);
         }
         CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d %s", static_cast<int>(i) + 1,
                             player.name.c_str(), player.wins, CountWord(player.wins, "Sieg", "Siegen"));

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <optional>
 #include <string>
 
 #include "audio/SoundCues.h"
@@ -172,7 +173,11 @@ void CPlayerCtrl::DrawPlayer(int id, bool showFootprint, bool showName)
         playcues::DrawShadow(*level, *r);
     }
     taxi->state = r;
-    taxi->Draw(showFootprint, showName, CameraAngle());
+    // A ghost or a wreck keeps its own see-through colour.
+    const std::optional<RacerRgb> tint =
+        r->ghost || exploding ? std::nullopt
+                              : RacerTint(static_cast<uint16_t>(id), static_cast<uint16_t>(rules->OwnId()));
+    taxi->Draw(showFootprint, showName, CameraAngle(), tint ? &*tint : nullptr);
     if (r->ghost || exploding) {
         glDisable(GL_BLEND);
         glEnable(GL_LIGHTING);

@@ -57,7 +57,36 @@ TaxiKeys CTaxi::HeldKeys()
     return keys;
 }
 
-void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
+namespace {
+
+// How much of the rival's colour covers the yellow paint: enough to tell it at a glance,
+// little enough that the stripes and windows still show through.
+constexpr float kTintCover = 0.85f;
+constexpr float kLitShare = 0.3f;
+
+// The hull once more in the racer's colour, lit like the hull, blended over it.
+void PaintHull(const RacerRgb& tint)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    // Two bright lights shine on the taxi: a third of the colour as material gives back
+    // about the colour itself on a lit face instead of washing it out to white.
+    const GLfloat material[] = {tint.r * kLitShare, tint.g * kLitShare, tint.b * kLitShare, kTintCover};
+    const GLfloat noShine[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, noShine);
+    glColor4f(tint.r, tint.g, tint.b, kTintCover);
+    CModel::Get()->Draw(CTaxi::kHullModel);
+    glPopAttrib();
+}
+
+} // namespace
+
+void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle, const RacerRgb* tint)
 {
     const PlayerState& s = *state;
     glTranslatef(s.positionX, s.positionY, s.positionZ);
@@ -95,6 +124,9 @@ void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
     CTexture::Get()->Bind(kHullTexture);
     glScalef(0.4f, 0.4f, 0.4f);
     CModel::Get()->Draw(kHullModel);
+    if (tint != nullptr) {
+        PaintHull(*tint);
+    }
     glPopMatrix();
 
     if (showName) {
@@ -103,7 +135,8 @@ void CTaxi::Draw(bool showFootprint, bool showName, float cameraAngle)
         glScalef(0.15f, 0.15f, 0.15f);
         glRotatef(cameraAngle, 1.0f, 0.0f, 0.0f);
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
-        CText3D::Get()->SetStyle(true, 0, 1.0f, 1.0f, 1.0f);
+        const RacerRgb label = tint != nullptr ? *tint : RacerRgb{};
+        CText3D::Get()->SetStyle(true, 0, label.r, label.g, label.b);
         glPushAttrib(GL_COLOR_BUFFER_BIT);
         glEnable(GL_BLEND);
         CText3D::Get()->Print("%s", s.name != nullptr ? s.name : "");

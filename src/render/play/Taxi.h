@@ -6,6 +6,7 @@
 #pragma once
 
 #include "rules/TaxiFlight.h"
+#include "view/RacerColour.h"
 
 class CTaxi : public CTaxiFlight {
 public:
@@ -26,8 +27,9 @@ public:
     void Spin();
     // Draws the bound taxi. Leaves a translation to the taxi's position on the modelview
     // matrix (the caller pushed it). The name label faces a camera looking down at
-    // cameraAngle degrees.
-    void Draw(bool showFootprint, bool showName, float cameraAngle = 0.0f);
+    // cameraAngle degrees. A rival's taxi is painted over in its colour, which its name
+    // label shares; without a tint the taxi keeps its yellow and the label is white.
+    void Draw(bool showFootprint, bool showName, float cameraAngle = 0.0f, const RacerRgb* tint = nullptr);
 
     // Read from the keyboard through the framework.
     static TaxiKeys HeldKeys();
