@@ -2,6 +2,7 @@
 // player lists that follow them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ TEST(RoundLog, WinnersAndTimesOfAWholeGame)
               (std::vector<std::string>{"Runde 1: ANNA (23,4 s)", "Runde 2: kein Sieger", "Runde 3: BERT (7,0 s)"}));
     EXPECT_EQ(rounds[0].winnerId, 7);
     EXPECT_EQ(rounds[2].winnerId, 9);
+
+    // The banner takes each round once, oldest first.
+    std::vector<int> taken;
+    while (const std::optional<RoundResult> result = log.TakeUnseen()) {
+        taken.push_back(result->hasWinner ? result->winnerId : 0);
+    }
+    EXPECT_EQ(taken, (std::vector<int>{7, 0, 9}));
 }
 
 // What the log makes of answers that do not come in the usual order.
@@ -71,6 +79,7 @@ TEST(RoundLog, AnswersOutOfTheUsualOrder)
         ASSERT_EQ(log.Results().size(), 2u);
         EXPECT_EQ(hud::RoundResultText(log.Results()[0]), "Runde 1: Sieger unbekannt");
         EXPECT_EQ(hud::RoundResultText(log.Results()[1]), "Runde 2: Sieger unbekannt");
+        EXPECT_FALSE(log.TakeUnseen().has_value()) << "no banner names a winner nobody knows";
     }
     {
         SCOPED_TRACE("a round that never began on this screen has a winner but no time");
