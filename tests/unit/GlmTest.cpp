@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "model/Glm.h"
 #include "support/TempDir.h"
@@ -182,11 +184,22 @@ TEST_F(ModelKit, LinesThatWouldOverflowTheParserAreSkipped)
     EXPECT_EQ(model->triangles.size(), 1u);
 }
 
+// The child of a death test runs the test afresh in a temporary folder of its own and
+// ends in exit(), past every destructor: the folder goes when it exits.
+void RemoveAtExit(const std::filesystem::path& folder)
+{
+    static std::filesystem::path doomed;
+    doomed = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(doomed, ignored);
+    });
+}
+
 TEST_F(ModelKit, MissingObjFileEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child runs the test afresh in its own temporary folder.
-    EXPECT_EXIT(glmReadOBJ(dir.File("gone.obj").c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT((RemoveAtExit(dir.Path()), glmReadOBJ(dir.File("gone.obj").c_str())), testing::ExitedWithCode(1),
                 "^glmReadOBJ\\(\\) failed: can't open data file \"/[^\"]*/gone\\.obj\"\\.\n$");
 }
 
@@ -195,7 +208,7 @@ TEST_F(ModelKit, MissingMaterialLibraryEndsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     dir.Write("model.obj", "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     const std::string path = dir.File("model.obj");
-    EXPECT_EXIT(glmReadOBJ(path.c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT((RemoveAtExit(dir.Path()), glmReadOBJ(path.c_str())), testing::ExitedWithCode(1),
                 "^_glmReadMTL\\(\\) failed: can't open material file \"/[^\"]*/gone\\.mtl\"\\.\n$");
 }
 
