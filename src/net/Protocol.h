@@ -18,6 +18,8 @@
 
 // The TCP port a race server listens on and a client connects to, unless told otherwise.
 constexpr uint16_t kDefaultRacePort = 12345;
+// Seconds from a round start answer to the round itself.
+constexpr uint32_t kRoundStartDelay = 3;
 
 constexpr size_t kBatchHeaderSize = 8;
 constexpr size_t kClientHeaderSize = 3;

@@ -107,4 +107,41 @@ TEST_F(PictureTest, TheCountsOfTheRacersCopyMoveOnWithTheAnswersThatChangeThem)
     EXPECT_TRUE(picture.CopyRemoteTaxis().empty()) << "leaving forgets the racers";
 }
 
+// A round start far ahead of the server's clock would count down for ever: beyond a
+// minute it counts the usual seconds from now; nearer ones are the server's word.
+TEST_F(PictureTest, ARoundStartFarAheadCountsTheUsualSecondsFromNow)
+{
+    const int64_t localSeconds = 500;
+    struct Case {
+        const char* name;
+        bool synced;
+        uint32_t startTime;
+        int32_t secondsLeft;
+    };
+    const Case cases[] = {
+        {"the usual countdown", true, 1003, 3},
+        {"a minute ahead", true, 1060, 60},
+        {"a second beyond", true, 1061, static_cast<int32_t>(kRoundStartDelay)},
+        {"the far future", true, 0xFFFFFFF0u, static_cast<int32_t>(kRoundStartDelay)},
+        {"before the clock is known, judged when it is", false, 0xFFFFFFF0u, static_cast<int32_t>(kRoundStartDelay)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CClientPicture fresh{[](RequestList) { return true; }};
+        fresh.SetClocks({[&] { return localSeconds; }, [] { return uint64_t{0}; }});
+        if (c.synced) {
+            ASSERT_TRUE(fresh.HandleMessage(*EncodeTimeAnswer(1000)));
+        }
+        RoundStartAnswer start{};
+        start.startTime = c.startTime;
+        testing::internal::CaptureStderr(); // the line that says a start was moved
+        ASSERT_TRUE(fresh.HandleMessage(*EncodeRoundStartAnswer(start)));
+        if (!c.synced) {
+            ASSERT_TRUE(fresh.HandleMessage(*EncodeTimeAnswer(1000)));
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fresh.SecondsToRoundStart(), c.secondsLeft);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "core/Utils.h"
 #include "net/ClientRequests.h"
+#include "net/Protocol.h"
 #include "net/ServerAnswers.h"
 #include "net/client/ClientLog.h"
 #include "net/client/StateBlock.h"
@@ -221,6 +222,24 @@ int32_t CClientPicture::SecondsToRoundStart() const
     return static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
+uint32_t CClientPicture::PlausibleStartTimeLocked(uint32_t startTime) const
+{
+    if (!timeSynced) {
+        return startTime; // nothing to judge it by yet
+    }
+    const int64_t serverNow = clocks.seconds() + serverTimeAtSync - localTimeAtSync;
+    const int64_t ahead = static_cast<int64_t>(startTime) - serverNow;
+    if (ahead <= kLatestStartAhead) {
+        return startTime;
+    }
+    const int64_t start = std::clamp<int64_t>(serverNow + kRoundStartDelay, 0, UINT32_MAX);
+    char line[96];
+    std::snprintf(line, sizeof line, "->Rundenstart %lld Sekunden voraus, Countdown von %u Sekunden ab jetzt",
+                  static_cast<long long>(ahead), kRoundStartDelay);
+    LogClientError(line);
+    return static_cast<uint32_t>(start);
+}
+
 bool CClientPicture::HasRoundStarted() const
 {
     return inGame.load() && SecondsToRoundStart() < 0;
@@ -349,6 +368,9 @@ bool CClientPicture::OnTime(const CMessage& message, ReplyStatus)
     std::lock_guard<std::mutex> lock(mutex);
     serverTimeAtSync = seconds;
     localTimeAtSync = clocks.seconds();
+    timeSynced = true;
+    // A start that came before the clock was known is judged now.
+    roundStartTime.store(PlausibleStartTimeLocked(roundStartTime.load()));
     return true;
 }
 
@@ -609,7 +631,7 @@ bool CClientPicture::OnRoundStart(const CMessage& message, ReplyStatus status)
         ++roundStartsTaken;
         gameInfo = answer.info;
         startSlot.store(answer.slot);
-        roundStartTime.store(answer.startTime);
+        roundStartTime.store(PlausibleStartTimeLocked(answer.startTime));
         finalScores.store(false);
         finishBatch.store(batchesReceived.load());
         roundStartBatch = batchesReceived.load();

@@ -83,6 +83,8 @@ public:
 
     // Chat lines kept, the newest; older ones are dropped.
     static constexpr size_t kChatLinesKept = 8;
+    // A round start further ahead of the server's clock than this counts down from now.
+    static constexpr int64_t kLatestStartAhead = 60;
 
     explicit CClientPicture(RequestSink sink, uint32_t refreshInterval = 100);
     ~CClientPicture();
@@ -162,6 +164,9 @@ private:
     // The player list's wins to the round log, unless they came with the last round start.
     void TakeWinsIntoRoundLogLocked();
     bool WriteMapFile(const std::vector<uint8_t>& bytes, std::string& path) const;
+    // The start time to count down to: the server's, unless it lies beyond
+    // kLatestStartAhead, when the usual countdown from now stands in.
+    uint32_t PlausibleStartTimeLocked(uint32_t startTime) const;
 
     bool OnHello(const CMessage& message, ReplyStatus status);
     bool OnQuitGame(const CMessage& message, ReplyStatus status);
@@ -193,6 +198,7 @@ private:
     GameInfo gameInfo;
     int64_t serverTimeAtSync = 0;
     int64_t localTimeAtSync = 0;
+    bool timeSynced = false;           // a Time answer has come
     uint32_t lateJoinAnswers = 0;      // JoinGame answers still due for waits that gave up
     std::string mapPath;               // newest file, "" after a failed write
     std::string takenMapPath;          // the one TakeMapPath() handed out last

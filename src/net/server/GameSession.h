@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "net/Message.h"
+#include "net/Protocol.h"
 #include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
@@ -48,7 +49,7 @@ struct GameSettings {
 class CGameSession {
 public:
     // A round starts this many seconds after it is announced.
-    static constexpr uint32_t kStartDelay = 3;
+    static constexpr uint32_t kStartDelay = kRoundStartDelay;
     // roundCount and currentRound are bytes; 255 also means "before the first round".
     static constexpr size_t kMaxLevels = 255;
 
