@@ -167,6 +167,10 @@ EFileRead ReadRegularFile(const std::string& path, std::string& bytes, size_t ma
         if (errno == ENOENT) {
             return EFileRead::READ_MISSING;
         }
+        if (errno == ELOOP) {
+            std::fprintf(stderr, "%s ist ein Verweis, er wird nicht gelesen\n", path.c_str());
+            return EFileRead::READ_REFUSED;
+        }
         std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
         return EFileRead::READ_REFUSED;
     }
