@@ -1,8 +1,9 @@
 #include "audio/SoundSetting.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+
+#include "core/Utils.h"
 
 namespace {
 
@@ -17,14 +18,9 @@ namespace soundsetting {
 
 bool Load(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return true;
-    }
     std::string text;
-    char c = 0;
-    while (text.size() <= kMaxBytes && in.get(c)) {
-        text += c;
+    if (ReadRegularFile(path, text, kMaxBytes + 1) != EFileRead::READ_OK) {
+        return true; // missing, or refused with a log line
     }
     // A line written by hand may lack its newline.
     if (!text.empty() && text.back() != '\n') {
@@ -41,13 +37,7 @@ bool Load(const char* path)
 
 bool Save(const char* path, bool on)
 {
-    std::FILE* file = std::fopen(path, "wb");
-    const char* line = on ? kOn : kOff;
-    const std::string text(line);
-    bool ok = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file != nullptr && std::fclose(file) != 0) {
-        ok = false;
-    }
+    const bool ok = ReplaceFile(path, on ? kOn : kOff);
     if (!ok) {
         std::fprintf(stderr, "Toneinstellung konnte nicht in %s gespeichert werden\n", path);
     }

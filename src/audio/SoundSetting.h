@@ -3,7 +3,8 @@
 //
 //   file: one line, "sound on" or "sound off"; a missing file means on.
 //
-// Anything else is refused with a log line and sound stays on; a file that cannot be
+// Anything else (a folder, a link or a FIFO in its place too) is refused with a log line
+// and sound stays on; the file is replaced whole, never in place; a file that cannot be
 // written is logged and the choice holds until the program ends.
 //
 //     const bool on = soundsetting::Load(path);

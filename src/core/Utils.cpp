@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -36,6 +38,15 @@ int CompareDigitRuns(const std::string& a, size_t& i, const std::string& b, size
     }
     return a.compare(startA, lenA, b, startB, lenB);
 }
+
+// Closes a descriptor on every way out.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) { }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(fd); }
+    int fd;
+};
 
 } // namespace
 
@@ -147,17 +158,82 @@ bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count)
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes)
+EFileRead ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes)
 {
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bytes.clear();
+    // Non-blocking only for the open: a FIFO without a writer would hold it for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return EFileRead::READ_MISSING;
+        }
+        if (errno == ELOOP) {
+            std::fprintf(stderr, "%s ist ein Verweis, er wird nicht gelesen\n", path.c_str());
+            return EFileRead::READ_REFUSED;
+        }
+        std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+        return EFileRead::READ_REFUSED;
+    }
+    const OpenFile closer(fd);
+    struct stat info { };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "%s ist keine gewoehnliche Datei\n", path.c_str());
+        return EFileRead::READ_REFUSED;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+        return EFileRead::READ_REFUSED;
+    }
+    char chunk[4096];
+    while (bytes.size() < maxBytes) {
+        const ssize_t got = read(fd, chunk, std::min(sizeof chunk, maxBytes - bytes.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+            bytes.clear();
+            return EFileRead::READ_REFUSED;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    return EFileRead::READ_OK;
+}
+
+bool WriteFreshFile(const std::string& path, const std::string& bytes)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(path.c_str(), kFlags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        struct stat info { };
+        if (lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) &&
+            unlink(path.c_str()) == 0) {
+            fd = open(path.c_str(), kFlags, 0666);
+        }
+    }
     if (fd < 0) {
         return false;
     }
     bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok) {
+        unlink(path.c_str());
+    }
+    return ok;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    if (!WriteFreshFile(temp, bytes)) {
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }

@@ -28,6 +28,19 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // False on a write error.
 bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count);
 
+// How ReadRegularFile went: a missing file is no fault, anything else in its place is.
+enum class EFileRead { READ_OK, READ_MISSING, READ_REFUSED };
+
+// The first maxBytes bytes of path when it is a regular file. A symlink is never followed
+// and a FIFO or device never waited on: those, a directory and a read error are REFUSED
+// with a log line. Never throws.
+EFileRead ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes);
+
+// Creates path as a new regular file holding bytes, forced to the disk. A regular file or
+// a symlink already there (a temporary twin left by a crash) is removed first, never
+// followed; anything else there is a failure. False, with nothing left behind, on any error.
+bool WriteFreshFile(const std::string& path, const std::string& bytes);
+
 // Writes bytes to path through a temporary twin renamed over it, so the file is always
 // either the old one or the new one whole. False (the old file kept) on any error.
 bool ReplaceFile(const std::string& path, const std::string& bytes);

@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -20,14 +18,12 @@ namespace {
 
 constexpr size_t kMaxKeyLength = 255;
 
-bool ReadWholeFile(const char* path, std::string& bytes)
+// Far beyond any real profile (a name and one line per level): a bigger file is not ours.
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadRegularFile(path, bytes, kMaxFileBytes) == EFileRead::READ_OK;
 }
 
 bool IsBlank(char c)
@@ -83,10 +79,17 @@ std::string MarkerPath(const char* savePath)
     return std::string(savePath) + ".pending";
 }
 
+// Anything by that name, a dangling link too: links are never followed here.
 bool Exists(const std::string& path)
 {
     struct stat info { };
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info { };
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Makes renames, creations and removals in path's folder durable. Best effort: some file
@@ -103,20 +106,8 @@ void SyncFolder(const char* path)
     }
 }
 
-// Writes bytes to path (created or truncated) and forces them to the disk.
-bool WriteDurably(const std::string& path, const std::string& bytes)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAllBytes(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    return ok;
-}
-
 // Step 3 of an interrupted save: every temporary file still there replaces its target.
+// Only a regular file counts as one: a link or a folder by that name was not written here.
 bool FinishPendingSave(const char* savePath, const char* highscorePath)
 {
     const std::string marker = MarkerPath(savePath);
@@ -125,7 +116,7 @@ bool FinishPendingSave(const char* savePath, const char* highscorePath)
     }
     for (const char* path : {savePath, highscorePath}) {
         const std::string temp = TempPath(path);
-        if (Exists(temp) && std::rename(temp.c_str(), path) != 0) {
+        if (IsRegularFile(temp) && std::rename(temp.c_str(), path) != 0) {
             return false;
         }
     }
@@ -134,13 +125,23 @@ bool FinishPendingSave(const char* savePath, const char* highscorePath)
     return unlink(marker.c_str()) == 0;
 }
 
+// A rename cannot put a file where a folder stands: such a save fails before step 2.
+bool IsFolder(const char* path)
+{
+    struct stat info { };
+    return lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Steps 1 to 3 for the two new contents.
 bool ReplaceBoth(const char* savePath, const std::string& save, const char* highscorePath, const std::string& high)
 {
+    if (IsFolder(savePath) || IsFolder(highscorePath)) {
+        return false;
+    }
     const std::string saveTemp = TempPath(savePath);
     const std::string highTemp = TempPath(highscorePath);
     const std::string marker = MarkerPath(savePath);
-    if (!WriteDurably(saveTemp, save) || !WriteDurably(highTemp, high) || !WriteDurably(marker, std::string())) {
+    if (!WriteFreshFile(saveTemp, save) || !WriteFreshFile(highTemp, high) || !WriteFreshFile(marker, std::string())) {
         unlink(marker.c_str()); // first: without it the temporary files are ignored
         unlink(saveTemp.c_str());
         unlink(highTemp.c_str());
@@ -154,7 +155,7 @@ bool ReplaceBoth(const char* savePath, const std::string& save, const char* high
 std::string CurrentPath(const char* path, bool pending)
 {
     std::string temp = TempPath(path);
-    return pending && Exists(temp) ? temp : std::string(path);
+    return pending && IsRegularFile(temp) ? temp : std::string(path);
 }
 
 } // namespace
@@ -163,7 +164,7 @@ bool ScoreStore::Load(const char* savePath, const char* highscorePath)
 {
     const bool pending = Exists(MarkerPath(savePath));
     std::string save;
-    if (!ReadWholeFile(CurrentPath(savePath, pending).c_str(), save) || save.size() < 4) {
+    if (!ReadWholeFile(CurrentPath(savePath, pending), save) || save.size() < 4) {
         return false;
     }
     const auto* raw = reinterpret_cast<const unsigned char*>(save.data());
@@ -174,11 +175,12 @@ bool ScoreStore::Load(const char* savePath, const char* highscorePath)
         playerName = *name;
     }
 
-    std::ifstream highscores(CurrentPath(highscorePath, pending));
+    std::string text;
     bestScores.clear();
-    if (!highscores) {
+    if (!ReadWholeFile(CurrentPath(highscorePath, pending), text)) {
         return false;
     }
+    std::istringstream highscores(text);
     std::string line;
     while (std::getline(highscores, line)) {
         size_t linePos = 0;

@@ -42,6 +42,9 @@ public:
     virtual bool ContinueAfterLevel() = 0;
     // Writes the scores; with addScore the completed level's held score is offered first.
     virtual bool Save(bool addScore) = 0;
+    // The last save could not be written (the old progress stays): the menus say so until
+    // a save succeeds again. A game that never saves never fails to.
+    virtual bool LastSaveFailed() const { return false; }
     // Ends the world and forgets the level (number 0, no path): every way back to the
     // main menu, or out of the program from a menu, goes through here.
     virtual void EndToMainMenu() = 0;

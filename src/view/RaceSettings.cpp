@@ -1,7 +1,6 @@
 #include "view/RaceSettings.h"
 
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include "core/Utils.h"
@@ -72,14 +71,9 @@ void CRaceSettings::Load()
     if (path.empty()) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return; // nothing remembered yet
-    }
     std::string text;
-    char c = 0;
-    while (text.size() <= kMaxFileBytes && in.get(c)) {
-        text += c;
+    if (ReadRegularFile(path, text, kMaxFileBytes + 1) != EFileRead::READ_OK) {
+        return; // nothing remembered yet, or refused with a log line
     }
     std::string readAddress;
     std::string readPlayers = kDefaultPlayers;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include "core/Utils.h"
@@ -103,14 +102,9 @@ void CTutorialHints::Load()
     if (path.empty()) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return; // no hint shown yet
-    }
     std::string text;
-    char c = 0;
-    while (text.size() <= kMaxFileBytes && in.get(c)) {
-        text += c;
+    if (ReadRegularFile(path, text, kMaxFileBytes + 1) != EFileRead::READ_OK) {
+        return; // nothing remembered yet, or refused with a log line
     }
     std::array<bool, HINT_COUNT> read{};
     bool ours = text.size() <= kMaxFileBytes;

@@ -479,6 +479,53 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
     }
 }
 
+// A red line below the main menu's entries, beside the level-complete screen's "OK".
+TEST_F(Menu, AFailedSaveIsToldOnTheNextMenuScreensUntilASaveSucceeds)
+{
+    const auto showsSaveFailure = [this] {
+        menu->Draw();
+        bool shown = false;
+        for (int y = 96; y < 136 && !shown; ++y) {
+            for (int x = 100; x < 540 && !shown; ++x) {
+                shown = Near(Pixel(x, y), Rgb{230, 0, 0});
+            }
+        }
+        Frame(nullptr);
+        return shown;
+    };
+    const auto leaveThroughThePause = [this] {
+        ASSERT_TRUE(game->StartLevel(1));
+        Show(STATE_PAUSE, MODE_INTERRUPTED);
+        Entries();
+        menu->selected = 2; // Zum Hauptmenu, which saves
+        Press(SDLK_RETURN);
+        ASSERT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    };
+    const std::string oldSave("\x03\x00\x00\x00PILOT", 9);
+    dir.Write("Data/Save/save.dat", oldSave);
+    ASSERT_FALSE(showsSaveFailure());
+
+    fs::create_directory(dir.Path() / "Data/Save/highscore.dat"); // a folder in the way
+    testing::internal::CaptureStderr();
+    leaveThroughThePause();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nicht"), std::string::npos);
+    EXPECT_TRUE(showsSaveFailure()) << "on the main menu";
+    Screenshot("save-failed-main-menu");
+    EXPECT_EQ(dir.Read("Data/Save/save.dat"), oldSave) << "the old progress stays";
+
+    ASSERT_TRUE(game->StartLevel(1));
+    game->SetPlayTime(10.0f);
+    game->GetPlayer()->ComputeScore();
+    Show(STATE_LEVEL_COMPLETE);
+    EXPECT_TRUE(showsSaveFailure()) << "after the next level";
+    Screenshot("save-failed-level-complete");
+    game->EndToMainMenu();
+
+    fs::remove(dir.Path() / "Data/Save/highscore.dat");
+    leaveThroughThePause();
+    EXPECT_FALSE(showsSaveFailure()) << "gone once a save succeeds";
+}
+
 TEST_F(Menu, StartBeginsWithLevelOneAndStaysOnTheQuitStateWhenItCannotLoad)
 {
     Press(SDLK_RETURN); // "Start"

@@ -446,7 +446,11 @@ bool CGame::Save(bool addScore)
     }
     const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
     const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
-    return scores.Save(savePath.c_str(), highscorePath.c_str());
+    lastSaveFailed = !scores.Save(savePath.c_str(), highscorePath.c_str());
+    if (lastSaveFailed) {
+        std::fprintf(stderr, "Spielstand konnte nicht in %s gespeichert werden\n", savePath.c_str());
+    }
+    return !lastSaveFailed;
 }
 
 bool CGame::StartLevel(int number)

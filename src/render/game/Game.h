@@ -110,6 +110,7 @@ public:
     bool ContinueAfterLevel() override;
     // A level left unfinished adds no score. Every save ends the hold.
     bool Save(bool addScore) override;
+    bool LastSaveFailed() const override { return lastSaveFailed; }
     void EndToMainMenu() override;
     CompletedLevel HoldCompletedLevel() override;
     // Single play with a level loaded.
@@ -225,6 +226,7 @@ private:
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;
     ScoreStore scores;
+    bool lastSaveFailed = false;
     ScreenState screen;
     bool multiplayer = false;
     std::unique_ptr<CClient> client;

@@ -171,6 +171,8 @@ private:
     bool LeaveEndedLobby(CClient* client);
     // On the pause screen of a race: the others race on.
     void DrawRacePauseNote();
+    // On the main menu and after a level: the last save could not be written.
+    void DrawSaveFailure(int x, int y);
     std::string LobbyTitle() const;
     // The client if one exists; the screens that only look never create one.
     CClient* ExistingClient() const;

@@ -17,6 +17,9 @@ enum EGameOverEntry { GAME_OVER_OK, GAME_OVER_RETRY };
 constexpr int kNewsX = 100;
 constexpr int kNewsY = 195;
 constexpr int kNewsSpacing = 22;
+// Right of the "OK", inside the panel.
+constexpr int kSaveFailureX = 160;
+constexpr int kSaveFailureY = 121;
 
 constexpr TextLine kGameOverLines[] = {
     {100, 350, "Tja, Murphys Gesetz hat mal wieder gesiegt..."},
@@ -71,6 +74,7 @@ void CGameMenu::DrawLevelComplete()
     for (size_t i = 0; i < news.size(); ++i) {
         text->Print(kNewsX, kNewsY - kNewsSpacing * static_cast<int>(i), "%s", news[i].c_str());
     }
+    DrawSaveFailure(kSaveFailureX, kSaveFailureY);
     entries.emplace_back("OK");
 }
 

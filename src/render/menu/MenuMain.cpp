@@ -27,6 +27,10 @@ std::vector<EPauseEntry> PauseEntries(bool canRestart)
     return shown;
 }
 
+// Below the main menu's entries.
+constexpr int kSaveFailureX = 100;
+constexpr int kSaveFailureY = 100;
+
 // The team by its roles.
 constexpr TextLine kCreditLines[] = {
     {100, 350, "QUBLO 2.0 - ein Spiel des QUBLO-Teams"},
@@ -45,7 +49,16 @@ constexpr TextLine kCreditLines[] = {
 
 void CGameMenu::DrawMainMenu()
 {
+    DrawSaveFailure(kSaveFailureX, kSaveFailureY);
     entries.assign(std::begin(kMainEntries), std::end(kMainEntries));
+}
+
+void CGameMenu::DrawSaveFailure(int x, int y)
+{
+    if (game->LastSaveFailed()) {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(x, y, "%s", "Spielstand konnte nicht gespeichert werden!");
+    }
 }
 
 void CGameMenu::ActivateMainMenu(int entry)
