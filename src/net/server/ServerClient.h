@@ -36,6 +36,7 @@
 class CGameRegistry;
 class CGameSession;
 class CServerContext;
+struct JoinGameRequest;
 
 class CServerClient : public BaseThread {
 public:
@@ -48,6 +49,9 @@ public:
     bool HasPlayerId() const { return idLease.IsValid(); }
     uint16_t GetPlayerId() const { return idLease.Get(); }
     PlayerIdent GetIdent() const;
+    // The peer's IPv4 address (network byte order), for the per-address password guard;
+    // set before the thread starts. 0 when unknown.
+    void SetPeerHost(uint32_t host) { peerHost = host; }
 
     // The queue owns the message from here on. A message that would let the queue grow
     // past kMaxQueuedBytes is dropped, and the connection ends after its current batch.
@@ -90,6 +94,13 @@ private:
     bool SendAnswerBatch();
     void Answer(std::unique_ptr<CMessage> message) { QueueMessage(std::move(message)); }
     void LeaveCurrentGame();
+    // False when the join is to be refused without a look at its password: the address
+    // is pausing after wrong guesses, or this guess is wrong (and is counted).
+    bool PasswordMayBeTried(const JoinGameRequest& request);
+    void LogGuessReports(uint32_t now);
+    // True when the connection has sat in no game asking only for the time and lists for
+    // longer than the environment's lobby timeout.
+    bool IdleInLobbyTooLong(uint32_t now) const;
 
     void OnHello(const CMessage& message);
     void OnQuitGame(const CMessage& message);
@@ -127,6 +138,8 @@ private:
 
     // Used by the connection's own thread only.
     uint32_t token = 0;
+    uint32_t peerHost = 0;
+    uint32_t lastPlayerRequest = 0; // server clock: connected, in a game, or more than a query
     std::shared_ptr<CGameSession> game;
     CByteStream::Clock::time_point lastBatchDone;
     std::vector<uint8_t> sendBuffer;
