@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/ClientRequests.h"
@@ -349,9 +350,10 @@ TEST_F(Listener, AConnectionThatOnlyLooksAroundIsClosedAfterTheLobbyTimeout)
     ASSERT_TRUE(chatter->Exchange(tokens[2], List(EncodeRequest(ChatRequest{ChatText::FromString("hallo")})), answers));
 
     world.Advance(300);
-    for (auto* client : {&looker, &racer, &chatter}) {
-        const uint32_t token = tokens[client - &looker];
-        ASSERT_TRUE((*client)->Exchange(token, List(EncodeRequest(MessageType::Time)), answers))
+    const std::pair<SocketClient*, uint32_t> everyone[] = {
+        {looker.get(), tokens[0]}, {racer.get(), tokens[1]}, {chatter.get(), tokens[2]}};
+    for (const auto& [client, token] : everyone) {
+        ASSERT_TRUE(client->Exchange(token, List(EncodeRequest(MessageType::Time)), answers))
             << "the batch that ends it is still answered";
     }
     EXPECT_TRUE(looker->WaitClosed(5s));
