@@ -8,7 +8,10 @@
 // that sends no complete batch for 10 seconds, or takes more than 2 seconds to finish a
 // message it has begun, is dropped, and so is one whose unsent answers pile up past
 // kMaxQueuedBytes. Every message is checked against the length its type needs; missing
-// payload bytes read as zero. The two limits come from the server's environment.
+// payload bytes read as zero. The two limits come from the server's environment, and so
+// does the lobby timeout: a connection in no game that sends only logins, time and list
+// requests for that long is closed after its answer. A join to a game with a password
+// asks the registry's CJoinGuard first, per peer address.
 //
 // Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
 // the game membership. Any thread may queue messages and read the ident (under their own
