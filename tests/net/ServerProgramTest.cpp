@@ -51,6 +51,8 @@ TEST_F(ServerProgram, HelpAndBadOptions)
     EXPECT_NE(help->Stdout().find("--max-per-address N"), std::string::npos) << help->Stdout();
     EXPECT_NE(help->Stdout().find("--max-connections N"), std::string::npos) << help->Stdout();
     EXPECT_NE(help->Stdout().find("0 Anfaenger"), std::string::npos) << help->Stdout();
+    EXPECT_NE(help->Stdout().find("--idle-timeout S"), std::string::npos) << help->Stdout();
+    EXPECT_NE(help->Stdout().find("Falsche Passwoerter"), std::string::npos) << help->Stdout();
 
     struct Case {
         std::vector<std::string> args;
@@ -68,6 +70,8 @@ TEST_F(ServerProgram, HelpAndBadOptions)
         {{"--max-connections", "513"}, "Ungueltige Anzahl fuer --max-connections: 513"},
         {{"--max-per-address", "0"}, "Ungueltige Anzahl fuer --max-per-address: 0"},
         {{"--max-per-address", "4x"}, "Ungueltige Anzahl fuer --max-per-address: 4x"},
+        {{"--idle-timeout", "-1"}, "Ungueltige Sekundenzahl fuer --idle-timeout (0 bis 86400): -1"},
+        {{"--idle-timeout", "86401"}, "Ungueltige Sekundenzahl fuer --idle-timeout (0 bis 86400): 86401"},
     };
     for (const Case& c : cases) {
         auto bad = Run(c.args);
@@ -144,6 +148,37 @@ TEST_F(ServerProgram, OneAddressHoldsAtMostItsShareOfConnections)
         server->Signal(SIGTERM);
         EXPECT_EQ(server->Wait(10s), 0);
     }
+}
+
+// Of 16 seats the last two are kept for addresses with at most one connection, and a
+// connection that only asks for the time is closed after --idle-timeout seconds.
+TEST_F(ServerProgram, KeepsSeatsForNewcomersAndClosesConnectionsThatOnlyLookAround)
+{
+    auto server = Run({"--port", "0", "--levels", levels.Path(), "--max-connections", "16", "--idle-timeout", "1"});
+    const uint16_t port = WaitForPort(*server);
+    ASSERT_NE(port, 0) << server->Stdout();
+    std::vector<std::unique_ptr<SocketClient>> held;
+    for (int i = 0; i < 14; ++i) {
+        held.push_back(std::make_unique<SocketClient>(port, "127.0.0.6"));
+        Messages answers;
+        ASSERT_TRUE(held.back()->Exchange(0, List(EncodeRequest(HelloRequest{})), answers)) << i;
+    }
+    SocketClient busy(port, "127.0.0.6");
+    EXPECT_TRUE(busy.WaitClosed(5s));
+    SocketClient newcomer(port, "127.0.0.7");
+    Messages answers;
+    ASSERT_TRUE(newcomer.Exchange(0, List(EncodeRequest(HelloRequest{})), answers));
+    HelloAnswer hello;
+    ASSERT_TRUE(DecodeAnswer(*answers[0], hello));
+    const auto deadline = Clock::now() + 10s;
+    while (Clock::now() < deadline && newcomer.Exchange(hello.token, List(EncodeRequest(MessageType::Time)), answers)) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(newcomer.WaitClosed(1s));
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(10s), 0);
+    EXPECT_NE(server->Stdout().find("die letzten 2 Plaetze"), std::string::npos) << server->Stdout();
+    EXPECT_NE(server->Stdout().find("nur Zeit- und Listenabfragen"), std::string::npos) << server->Stdout();
 }
 
 TEST_F(ServerProgram, StopsWithinASecondOnEitherSignalWithClientsConnected)

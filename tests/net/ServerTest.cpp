@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/ClientRequests.h"
@@ -266,6 +267,133 @@ TEST_F(Listener, OneAddressHoldsAtMostItsShareAndItsRefusalsAreLoggedOnceAMinute
     EXPECT_NE(again, 0u) << "a slot freed by a closed connection can be taken again";
     Messages answers;
     EXPECT_TRUE(second->Exchange(tokens[1], List(EncodeRequest(MessageType::Time)), answers));
+}
+
+// A guesser's batch of wrong passwords: the third one costs its address a pause, during
+// which every join to the game is refused unchecked, from any of its connections; the
+// right password from elsewhere, or after the pause, still joins. The log counts the
+// guesses and never shows them.
+TEST_F(Listener, WrongPasswordsPauseTheGuessersAddressAndAreLoggedAsCounts)
+{
+    Launch();
+    uint32_t tokens[4] = {};
+    auto creator = LoggedIn("WIRT", tokens[0], "127.0.0.2");
+    auto guesser = LoggedIn("RATER", tokens[1], "127.0.0.3");
+    auto sameAddress = LoggedIn("RATER2", tokens[2], "127.0.0.3");
+    auto friendly = LoggedIn("FREUND", tokens[3], "127.0.0.4");
+    CreateGameRequest create;
+    create.name = GameName::FromString("GEHEIM");
+    create.maxPlayers = 4;
+    create.password = Password::FromString("sesam");
+    Messages answers;
+    ASSERT_TRUE(creator->Exchange(tokens[0], List(EncodeRequest(create)), answers));
+    uint16_t gameId = 0;
+    ASSERT_TRUE(DecodeU16Answer(*answers[0], gameId));
+    const auto join = [&](const char* password) {
+        return EncodeRequest(JoinGameRequest{gameId, Password::FromString(password)});
+    };
+
+    Messages guesses;
+    for (int i = 0; i < 20; ++i) {
+        guesses.push_back(join(("rate" + std::to_string(i)).c_str()));
+    }
+    guesses.push_back(join("sesam"));
+    ASSERT_TRUE(guesser->Exchange(tokens[1], std::move(guesses), answers));
+    ASSERT_EQ(answers.size(), 21u);
+    for (const auto& answer : answers) {
+        EXPECT_EQ(ToHex(answer->GetData(), answer->size), "00 04 0e 05") << "refused, byte for byte as ever";
+    }
+    ASSERT_TRUE(sameAddress->Exchange(tokens[2], List(join("sesam")), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 5) << "the pause holds for the whole address";
+    ASSERT_TRUE(friendly->Exchange(tokens[3], List(join("sesam")), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 1) << "another address is not slowed down";
+
+    world.Advance(1); // the pause three wrong guesses cost
+    ASSERT_TRUE(guesser->Exchange(tokens[1], List(join("sesam")), answers));
+    EXPECT_EQ(StatusOf(*answers[0]), 1) << "the right password waits no longer than the pause";
+    EXPECT_EQ(server->GetRegistry()->FindGame(gameId)->GetInfo().playerCount, 3);
+
+    EXPECT_TRUE(world.Logged("Adresse 127.0.0.3: 1 falsche Passwoerter, 0 Beitritte ohne Pruefung abgewiesen"));
+    world.Advance(60);
+    EXPECT_TRUE(Eventually([&] {
+        return world.Logged("Adresse 127.0.0.3: 2 falsche Passwoerter, 19 Beitritte ohne Pruefung abgewiesen");
+    }));
+    for (const std::string& line : world.LogLines()) {
+        EXPECT_EQ(line.find("rate"), std::string::npos) << line;
+        EXPECT_EQ(line.find("sesam"), std::string::npos) << line;
+    }
+}
+
+// Only a connection that takes part stays: one in a game, or one that chats or creates
+// in the lobby; one that only asks for the time and the lists is closed with a line.
+TEST_F(Listener, AConnectionThatOnlyLooksAroundIsClosedAfterTheLobbyTimeout)
+{
+    env.lobbyIdleSeconds = 600;
+    Launch();
+    uint32_t tokens[3] = {};
+    auto looker = LoggedIn("GUCKER", tokens[0]);
+    auto racer = LoggedIn("FAHRER", tokens[1]);
+    auto chatter = LoggedIn("PLAUDER", tokens[2]);
+    CreateGameRequest create;
+    create.name = GameName::FromString("RENNEN");
+    create.maxPlayers = 4;
+    Messages answers;
+    ASSERT_TRUE(racer->Exchange(tokens[1], List(EncodeRequest(create)), answers));
+
+    world.Advance(300);
+    ASSERT_TRUE(looker->Exchange(tokens[0],
+                                 List(EncodeRequest(MessageType::Time), EncodeRequest(MessageType::LobbyPlayers),
+                                      EncodeRequest(GameListRequest{EGameFilter::Joinable, 0, 0, 0}),
+                                      EncodeRequest(MessageType::LevelList)),
+                                 answers));
+    EXPECT_EQ(answers.size(), 4u);
+    ASSERT_TRUE(chatter->Exchange(tokens[2], List(EncodeRequest(ChatRequest{ChatText::FromString("hallo")})), answers));
+
+    world.Advance(300);
+    const std::pair<SocketClient*, uint32_t> everyone[] = {
+        {looker.get(), tokens[0]}, {racer.get(), tokens[1]}, {chatter.get(), tokens[2]}};
+    for (const auto& [client, token] : everyone) {
+        ASSERT_TRUE(client->Exchange(token, List(EncodeRequest(MessageType::Time)), answers))
+            << "the batch that ends it is still answered";
+    }
+    EXPECT_TRUE(looker->WaitClosed(5s));
+    EXPECT_TRUE(
+        Eventually([&] { return world.Logged("in keinem Spiel und seit 600 s nur Zeit- und Listenabfragen"); }));
+    EXPECT_TRUE(racer->Exchange(tokens[1], List(EncodeRequest(MessageType::Time)), answers));
+    EXPECT_TRUE(chatter->Exchange(tokens[2], List(EncodeRequest(MessageType::Time)), answers));
+    EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 2; }));
+}
+
+// Two busy addresses fill every seat but the reserve; a newcomer's address still gets
+// in, twice, while a busy one is turned away even though seats are free.
+TEST_F(Listener, TheLastSeatsAreKeptForAddressesWithAtMostOneConnection)
+{
+    env.maxConnections = 8;
+    env.reservedSeats = 2;
+    Launch();
+    std::vector<std::unique_ptr<SocketClient>> held;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<SocketClient>(port, from));
+        }
+    }
+    ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 6; }));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SocketClient busy(port, "127.0.0.2");
+        EXPECT_TRUE(busy.WaitClosed(5s)) << attempt;
+    }
+    uint32_t tokens[2] = {};
+    auto newcomer = LoggedIn("NEU", tokens[0], "127.0.0.4");
+    auto companion = LoggedIn("NEU2", tokens[1], "127.0.0.4");
+    EXPECT_NE(tokens[0], 0u);
+    EXPECT_NE(tokens[1], 0u) << "an address with one connection may take the last seat";
+    EXPECT_EQ(server->GetConnectionCount(), 8u);
+    const auto lines = world.LogLines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("die letzten 2 Plaetze") != std::string::npos; }),
+        1)
+        << "reserve refusals are logged once a minute";
 }
 
 TEST_F(Listener, APeerThatClosesBeforeItsAnswerCostsOnlyItsConnection)

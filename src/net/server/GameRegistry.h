@@ -21,6 +21,7 @@
 #include "net/ClientRequests.h"
 #include "net/WireRecords.h"
 #include "net/server/GameSession.h"
+#include "net/server/JoinGuard.h"
 #include "net/server/ServerContext.h"
 
 class CServerClient;
@@ -32,6 +33,8 @@ public:
     CGameRegistry& operator=(const CGameRegistry&) = delete;
 
     bool IsMultiGame() const { return multiGame; }
+    // Wrong passwords per peer address, shared by all connections.
+    CJoinGuard& JoinGuard() { return joinGuard; }
     const CServerContext& Context() const { return *context; }
 
     size_t GetLevelCount() const { return context->Levels().Count(); }
@@ -93,4 +96,5 @@ private:
     mutable std::mutex mutex;
     std::vector<CServerClient*> lobby;
     std::map<uint16_t, std::shared_ptr<CGameSession>> games;
+    CJoinGuard joinGuard;
 };

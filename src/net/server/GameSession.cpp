@@ -32,6 +32,11 @@ CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const C
     }
 }
 
+bool CGameSession::IsWrongPassword(const Password& given) const
+{
+    return !password.IsEmpty() && !PasswordsMatch(given, password);
+}
+
 bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
 {
     std::optional<RoundAnnouncement> next;

@@ -65,6 +65,9 @@ public:
     // password and the given one differs in its first 10 characters. The first member
     // becomes the creator.
     bool AddPlayer(CServerClient& connection, const Password& password);
+    // Whether the game has a password and the given one is not it (as AddPlayer compares).
+    // The password never changes once the game exists, so this needs no lock.
+    bool IsWrongPassword(const Password& given) const;
     // Up to `count` bots join, named BOT-1, BOT-2, ..., ready at once; never more than the
     // seats left. The number that joined.
     size_t AddBots(size_t count);

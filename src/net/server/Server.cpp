@@ -2,6 +2,7 @@
 
 #include <sys/select.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -79,6 +80,7 @@ int CServer::Run()
     while (!IsStopRequested()) {
         SDLNet_CheckSockets(set, kAcceptWaitMs);
         ReclaimEnded();
+        LogGuessReports();
         if (!IsStopRequested()) {
             AcceptPending();
         }
@@ -123,10 +125,27 @@ CServer::ERefusal CServer::Refusal(TCPsocket socket, uint32_t host)
     if (env.maxPerAddress != 0 && GetConnectionCount(host) >= env.maxPerAddress) {
         return REFUSAL_ADDRESS;
     }
-    if (GetConnectionCount() >= env.maxConnections) {
+    const size_t total = GetConnectionCount();
+    if (total >= env.maxConnections) {
         return REFUSAL_TOTAL;
     }
-    return REFUSAL_NONE;
+    return IsReserveRefused(total, host) ? REFUSAL_RESERVE : REFUSAL_NONE;
+}
+
+bool CServer::IsReserveRefused(size_t total, uint32_t host)
+{
+    constexpr size_t kBusyAddress = 2;
+    const ServerEnvironment& env = registry->Context().Env();
+    const size_t reserved = std::min(env.reservedSeats, env.maxConnections);
+    return total + reserved >= env.maxConnections && GetConnectionCount(host) >= kBusyAddress;
+}
+
+void CServer::LogGuessReports()
+{
+    const CServerContext& context = registry->Context();
+    for (const CJoinGuard::Report& report : registry->JoinGuard().TakeDueReports(context.Now())) {
+        context.Log("%s", CJoinGuard::ReportLine(report).c_str());
+    }
 }
 
 namespace {
@@ -164,6 +183,14 @@ void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& pee
                         context.Env().maxConnections, RefusalLineTail(*unreported).c_str());
         }
         break;
+    case REFUSAL_RESERVE:
+        if (const auto unreported = reserveRefusals.Take(context.Now())) {
+            context.Log("Verbindung von %s abgewiesen: die letzten %zu Plaetze bleiben Adressen mit hoechstens einer "
+                        "Verbindung%s",
+                        peer.c_str(), std::min(context.Env().reservedSeats, context.Env().maxConnections),
+                        RefusalLineTail(*unreported).c_str());
+        }
+        break;
     case REFUSAL_NONE: break;
     }
 }
@@ -195,6 +222,7 @@ bool CServer::AddConnection(TCPsocket socket, uint32_t host)
 {
     TuneConnection(socket, kSendTimeoutMs);
     auto handler = std::make_unique<CServerClient>(std::make_unique<CSocketStream>(socket), *registry);
+    handler->SetPeerHost(host);
     if (!handler->HasPlayerId()) {
         return false; // the handler's destructor closes the socket
     }

@@ -15,6 +15,10 @@
 // server come from many addresses, so those are logged once a minute for the whole server,
 // with the number of attempts refused in between.
 //
+// The last reservedSeats seats go only to addresses holding fewer than two connections,
+// so a few addresses with many connections each cannot lock newcomers out; those
+// refusals are logged once a minute for the whole server too.
+//
 // Threading: the owner constructs, starts, polls IsListening()/GetPort() and destroys;
 // the listener thread runs Run(). connections and perAddress are guarded by listMutex;
 // refusalLogged and the RefusalLines are the listener thread's own.
@@ -66,7 +70,7 @@ private:
         uint32_t host = 0; // the peer's IPv4 address, network byte order
     };
 
-    enum ERefusal { REFUSAL_NONE, REFUSAL_DESCRIPTORS, REFUSAL_ADDRESS, REFUSAL_TOTAL };
+    enum ERefusal { REFUSAL_NONE, REFUSAL_DESCRIPTORS, REFUSAL_ADDRESS, REFUSAL_RESERVE, REFUSAL_TOTAL };
 
     // The log of one kind of server-wide refusal: one line a minute at most.
     struct RefusalLine {
@@ -79,10 +83,14 @@ private:
 
     // Why an accepted socket is turned away, if it is.
     ERefusal Refusal(TCPsocket socket, uint32_t host);
+    // A free seat among the reserved ones, asked for by an address that already holds two.
+    bool IsReserveRefused(size_t total, uint32_t host);
     void LogRefusal(ERefusal refusal, uint32_t host, const std::string& peer);
     void LogPerAddressRefusal(uint32_t host, const std::string& peer);
     bool AddConnection(TCPsocket socket, uint32_t host);
     void AcceptPending();
+    // The wrong-password counts that are due for their once-a-minute line.
+    void LogGuessReports();
     void ReclaimEnded();
     void StopAllConnections();
     void ForgetLocked(const Connection& connection);
@@ -96,6 +104,7 @@ private:
     std::map<uint32_t, uint32_t> refusalLogged; // address -> server clock of its last refusal line
     RefusalLine descriptorRefusals;
     RefusalLine totalRefusals;
+    RefusalLine reserveRefusals;
     std::atomic<bool> listening{false};
     uint16_t port;
     std::atomic<uint16_t> boundPort{0};

@@ -24,6 +24,22 @@ const char* StreamFailure(EStreamResult result, bool begun)
     }
 }
 
+// Requests that look around without taking part: a connection sending only these is
+// not playing, however often it sends them.
+bool IsLookingAround(uint8_t type)
+{
+    switch (static_cast<MessageType>(type)) {
+    case MessageType::Hello:
+    case MessageType::Time:
+    case MessageType::GameCount:
+    case MessageType::GameList:
+    case MessageType::GameDetails:
+    case MessageType::LobbyPlayers:
+    case MessageType::LevelList: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 // The requests this side handles; the reserved type is skipped, and a type no client may
@@ -54,7 +70,7 @@ const std::array<CServerClient::Handler, kMessageTypeCount> CServerClient::kHand
 
 CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry)
     : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
-      lastBatchDone(Clock::now())
+      lastPlayerRequest(context.Now()), lastBatchDone(Clock::now())
 {
 }
 
@@ -218,6 +234,9 @@ bool CServerClient::ServeBatch()
         if (kHandlers[type] != nullptr) {
             (this->*kHandlers[type])(message);
         }
+        if (!IsLookingAround(type)) {
+            lastPlayerRequest = context.Now();
+        }
         if (type == static_cast<uint8_t>(MessageType::Hello)) {
             logInRule = false;
         }
@@ -227,7 +246,22 @@ bool CServerClient::ServeBatch()
         return false;
     }
     batchesSent.fetch_add(1);
+    const uint32_t now = context.Now();
+    if (game != nullptr) {
+        lastPlayerRequest = now;
+    } else if (IdleInLobbyTooLong(now)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "in keinem Spiel und seit %u s nur Zeit- und Listenabfragen",
+                      static_cast<unsigned>(now - lastPlayerRequest));
+        return GiveUp(reason);
+    }
     return true;
+}
+
+bool CServerClient::IdleInLobbyTooLong(uint32_t now) const
+{
+    const uint32_t limit = context.Env().lobbyIdleSeconds;
+    return limit != 0 && game == nullptr && now - lastPlayerRequest >= limit;
 }
 
 bool CServerClient::SendAnswerBatch()
@@ -432,6 +466,10 @@ void CServerClient::OnJoinGame(const CMessage& message)
     }
     JoinGameRequest request;
     DecodeRequest(message, request);
+    if (!PasswordMayBeTried(request)) {
+        Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::Refused));
+        return;
+    }
     game = registry.JoinGame(request.id, *this, request.password);
     if (game == nullptr) {
         Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::Refused));
@@ -439,6 +477,32 @@ void CServerClient::OnJoinGame(const CMessage& message)
     }
     registry.RemoveFromLobby(this);
     Answer(EncodeStatusOnly(MessageType::JoinGame, ReplyStatus::Ok));
+}
+
+bool CServerClient::PasswordMayBeTried(const JoinGameRequest& request)
+{
+    const std::shared_ptr<CGameSession> target = registry.FindGame(request.id);
+    if (target == nullptr || target->GetInfo().hasPassword == 0) {
+        return true;
+    }
+    CJoinGuard& guard = registry.JoinGuard();
+    const uint32_t now = context.Now();
+    if (!guard.MayCheck(peerHost, now)) {
+        return false;
+    }
+    if (!target->IsWrongPassword(request.password)) {
+        return true;
+    }
+    guard.RecordWrong(peerHost, now);
+    LogGuessReports(now); // an address's first wrong guess is reported at once
+    return false;
+}
+
+void CServerClient::LogGuessReports(uint32_t now)
+{
+    for (const CJoinGuard::Report& report : registry.JoinGuard().TakeDueReports(now)) {
+        context.Log("%s", CJoinGuard::ReportLine(report).c_str());
+    }
 }
 
 void CServerClient::OnLeaveGame(const CMessage&)

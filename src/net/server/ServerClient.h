@@ -8,7 +8,10 @@
 // that sends no complete batch for 10 seconds, or takes more than 2 seconds to finish a
 // message it has begun, is dropped, and so is one whose unsent answers pile up past
 // kMaxQueuedBytes. Every message is checked against the length its type needs; missing
-// payload bytes read as zero. The two limits come from the server's environment.
+// payload bytes read as zero. The two limits come from the server's environment, and so
+// does the lobby timeout: a connection in no game that sends only logins, time and list
+// requests for that long is closed after its answer. A join to a game with a password
+// asks the registry's CJoinGuard first, per peer address.
 //
 // Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
 // the game membership. Any thread may queue messages and read the ident (under their own
@@ -36,6 +39,7 @@
 class CGameRegistry;
 class CGameSession;
 class CServerContext;
+struct JoinGameRequest;
 
 class CServerClient : public BaseThread {
 public:
@@ -48,6 +52,9 @@ public:
     bool HasPlayerId() const { return idLease.IsValid(); }
     uint16_t GetPlayerId() const { return idLease.Get(); }
     PlayerIdent GetIdent() const;
+    // The peer's IPv4 address (network byte order), for the per-address password guard;
+    // set before the thread starts. 0 when unknown.
+    void SetPeerHost(uint32_t host) { peerHost = host; }
 
     // The queue owns the message from here on. A message that would let the queue grow
     // past kMaxQueuedBytes is dropped, and the connection ends after its current batch.
@@ -90,6 +97,13 @@ private:
     bool SendAnswerBatch();
     void Answer(std::unique_ptr<CMessage> message) { QueueMessage(std::move(message)); }
     void LeaveCurrentGame();
+    // False when the join is to be refused without a look at its password: the address
+    // is pausing after wrong guesses, or this guess is wrong (and is counted).
+    bool PasswordMayBeTried(const JoinGameRequest& request);
+    void LogGuessReports(uint32_t now);
+    // True when the connection has sat in no game asking only for the time and lists for
+    // longer than the environment's lobby timeout.
+    bool IdleInLobbyTooLong(uint32_t now) const;
 
     void OnHello(const CMessage& message);
     void OnQuitGame(const CMessage& message);
@@ -127,6 +141,8 @@ private:
 
     // Used by the connection's own thread only.
     uint32_t token = 0;
+    uint32_t peerHost = 0;
+    uint32_t lastPlayerRequest = 0; // server clock: connected, in a game, or more than a query
     std::shared_ptr<CGameSession> game;
     CByteStream::Clock::time_point lastBatchDone;
     std::vector<uint8_t> sendBuffer;

@@ -27,6 +27,12 @@ struct ServerEnvironment {
     std::chrono::milliseconds idleLimit{10000};
     std::chrono::milliseconds messageLimit{2000};
     size_t maxConnections = 512;
+    // Seats of maxConnections that only an address holding fewer than two connections
+    // may take, so a few busy addresses cannot fill the server; 0: none.
+    size_t reservedSeats = 0;
+    // A connection in no game that sends nothing but the time, list and login requests
+    // for this many seconds of the server clock is closed; 0: never.
+    uint32_t lobbyIdleSeconds = 0;
     // Computer drivers in every new game (0 to kMaxBots) and their skill (0 to 3).
     size_t bots = 0;
     int botSkill = 0;

@@ -1,15 +1,17 @@
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
 //   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 0..3]
-//                [--max-connections N] [--max-per-address N] [--help] [--version]
+//                [--max-connections N] [--max-per-address N] [--idle-timeout S] [--help] [--version]
 //
 // Logs one line per connection, game creation, round start and game end, and stops
 // cleanly within a second on SIGINT or SIGTERM, with clients connected or not. Unlike the
 // server inside the game it lets one address hold only a few connections, so a single
-// peer cannot take every slot.
+// peer cannot take every slot, keeps the last seats for addresses with at most one
+// connection, and closes connections that only look around in the lobby for too long.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,11 +32,21 @@ namespace {
 // The total stays well below select()'s 1024 descriptors.
 constexpr size_t kMaxConnections = 512;
 constexpr size_t kDefaultPerAddress = 16;
+constexpr size_t kMaxReservedSeats = 16;
+constexpr long kDefaultIdleTimeout = 600;
+constexpr long kMaxIdleTimeout = 86400;
+
+// Of 512 seats 16 are kept for newcomers; a small server keeps an eighth.
+size_t ReservedSeats(size_t maxConnections)
+{
+    return std::min(kMaxReservedSeats, maxConnections / 8);
+}
 
 struct Options {
     uint16_t port = kDefaultRacePort;
     size_t maxConnections = kMaxConnections;
     size_t maxPerAddress = kDefaultPerAddress;
+    uint32_t idleTimeout = kDefaultIdleTimeout;
     std::string levelDir;
     bool multiGame = false;
     size_t bots = 0;
@@ -48,7 +60,8 @@ void PrintUsage(std::FILE* out)
     std::fprintf(
         out,
         "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S]\n"
-        "                    [--max-connections N] [--max-per-address N] [--help] [--version]\n"
+        "                    [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
+        "                    [--help] [--version]\n"
         "  --port N               TCP-Port, Vorgabe %u (0: ein freier Port)\n"
         "  --levels ORDNER        Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
         "  --multi-game           mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
@@ -65,12 +78,22 @@ void PrintUsage(std::FILE* out)
         "                         Vorgabe %zu; weitere werden sofort geschlossen (eine Logzeile je\n"
         "                         Adresse und Minute). Der Server im Spiel selbst kennt keine solche\n"
         "                         Grenze und bedient bis zu %zu Verbindungen.\n"
+        "                         Die letzten %zu Plaetze (ein Achtel von --max-connections, hoechstens\n"
+        "                         %zu) bekommen nur Adressen mit hoechstens einer Verbindung.\n"
+        "  --idle-timeout S       eine Verbindung, die in keinem Spiel ist und S Sekunden lang nur Zeit\n"
+        "                         und Listen abfragt, wird geschlossen (mit einer Logzeile); 0 bis %ld,\n"
+        "                         Vorgabe %ld, 0: nie\n"
         "  --help                 diese Hilfe\n"
         "  --version              die Version\n"
+        "Falsche Passwoerter: ab dem dritten Fehlversuch binnen einer Minute muss die Adresse 1 s\n"
+        "warten, nach jedem weiteren doppelt so lange, hoechstens %u s; solange werden ihre Beitritte\n"
+        "zu Spielen mit Passwort ohne Pruefung abgewiesen. Je Adresse und Minute eine Logzeile mit\n"
+        "der Zahl der Fehlversuche, nie mit dem Passwort.\n"
         "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
         "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
         static_cast<unsigned>(kDefaultRacePort), kMaxConnections, kMaxConnections, kMaxConnections, kDefaultPerAddress,
-        kMaxConnections);
+        kMaxConnections, ReservedSeats(kMaxConnections), kMaxReservedSeats, kMaxIdleTimeout, kDefaultIdleTimeout,
+        static_cast<unsigned>(CJoinGuard::kMaxPenalty));
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -137,6 +160,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             }
             (arg == "--max-connections" ? options.maxConnections : options.maxPerAddress) = static_cast<size_t>(value);
+        } else if (arg == "--idle-timeout" && i + 1 < argc) {
+            long value = 0;
+            if (!ParseCount(argv[++i], 0, kMaxIdleTimeout, value)) {
+                std::fprintf(stderr, "Ungueltige Sekundenzahl fuer --idle-timeout (0 bis %ld): %s\n", kMaxIdleTimeout,
+                             argv[i]);
+                return false;
+            }
+            options.idleTimeout = static_cast<uint32_t>(value);
         } else if (arg == "--levels" && i + 1 < argc) {
             options.levelDir = argv[++i];
         } else {
@@ -207,6 +238,8 @@ int main(int argc, char** argv)
     env.botSkill = options.botSkill;
     env.maxConnections = options.maxConnections;
     env.maxPerAddress = options.maxPerAddress;
+    env.reservedSeats = ReservedSeats(options.maxConnections);
+    env.lobbyIdleSeconds = options.idleTimeout;
     auto server = std::make_unique<CServer>(options.port, options.multiGame, options.levelDir, env);
     const CGameRegistry& registry = *server->GetRegistry();
     LogLine("Rennlevel aus " + PrintableText(registry.Context().Levels().Directory()) + ": " +
