@@ -4,6 +4,7 @@
 //   qublo-server-load --port P [--pid PID] [--racers N] [--seconds S] [--game-size G]
 //                     [--seats N] [--rounds R]
 //   ... --churn [--report-every S] [--seed N]
+//   ... --chat-flood [--after S]
 //
 // With --server it starts PATH itself (multi-game, a free port, one generated level) and
 // stops it afterwards; with --port it uses a server already running on this machine
@@ -15,6 +16,13 @@
 // all get ready, so the race runs. Then each racer sends a batch with Time and StateUpdate every 100 ms (spread evenly
 // over the 100 ms) and measures the time to the whole answer batch. Reported: answers per second, p50/p99/max answer
 // latency, the server's CPU time over the measured window and its peak resident memory.
+//
+// --chat-flood adds one more member to the first game that sends full batches of 255
+// chat lines of 255 bytes as fast as the server answers, from its own thread, while the
+// racers race. With or without it the run counts the racers the server dropped (exit
+// status 1 when any was), and given the server's process it prints the server's resident
+// memory before the racers came, every 5 s, at its peak and S seconds (30) after every
+// connection has closed.
 //
 // --churn runs racers that come and go instead (Churn.h): a table of the server's
 // descriptors, threads, memory and the answers' latency every --report-every seconds
@@ -29,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Churn.h"
@@ -61,6 +71,8 @@ struct Options {
     int seats = 0; // 0: the game size
     int rounds = 1;
     bool churn = false;
+    bool chatFlood = false;
+    int afterSeconds = 30;
     int reportSeconds = 60;
     unsigned seed = 1;
     bool help = false;
@@ -75,6 +87,17 @@ struct Racer {
     Clock::time_point sentAt;
     Clock::time_point nextSend;
     float phase = 0;
+    bool dropped = false;
+};
+
+// The flooding member: its socket, and what its thread counted.
+struct Flooder {
+    int fd = -1;
+    uint32_t token = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> batches{0};
+    std::atomic<uint64_t> echoed{0}; // its own lines the server relayed back
+    std::atomic<bool> dropped{false};
 };
 
 void PrintUsage(std::FILE* out)
@@ -82,15 +105,16 @@ void PrintUsage(std::FILE* out)
     std::fprintf(
         out,
         "Aufruf: qublo-server-load (--server PFAD | --port P [--pid PID]) [--racers N] [--seconds S]\n"
-        "                         [--game-size G] [--seats N] [--rounds R] [--churn [--report-every S] [--seed N]]\n");
+        "                         [--game-size G] [--seats N] [--rounds R] [--churn [--report-every S] [--seed N]]\n"
+        "                         [--chat-flood] [--after S]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--churn" || arg == "--help") {
-            (arg == "--churn" ? options.churn : options.help) = true;
+        if (arg == "--churn" || arg == "--help" || arg == "--chat-flood") {
+            (arg == "--churn" ? options.churn : arg == "--help" ? options.help : options.chatFlood) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -115,6 +139,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.rounds = std::atoi(value);
         else if (arg == "--report-every")
             options.reportSeconds = std::atoi(value);
+        else if (arg == "--after")
+            options.afterSeconds = std::atoi(value);
         else if (arg == "--seed")
             options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
         else
@@ -123,7 +149,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return options.help ||
            ((!options.serverPath.empty() || options.port != 0) && options.racers > 0 && options.racers <= 500 &&
             options.seconds > 0 && options.gameSize > 0 && options.gameSize <= 255 && options.reportSeconds > 0 &&
-            options.seats >= 0 && options.seats <= 255 && options.rounds > 0 && options.rounds <= 255);
+            options.seats >= 0 && options.seats <= 255 && options.rounds > 0 && options.rounds <= 255 &&
+            options.afterSeconds >= 0 && options.gameSize < 255);
 }
 
 // Takes one whole answer batch off the front of the racer's input, if there is one.
@@ -162,7 +189,9 @@ Messages Exchange(Racer& racer, Messages requests)
     return answers;
 }
 
-void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
+// The flooder logs in and joins the first game before anyone is ready, so it is a member
+// of a race from its first round.
+void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds, Racer* flooder)
 {
     for (size_t i = 0; i < racers.size(); ++i) {
         Racer& racer = racers[i];
@@ -182,7 +211,7 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
         const size_t last = std::min(racers.size(), first + static_cast<size_t>(gameSize));
         CreateGameRequest create;
         create.name = GameName::FromString("LOAD" + std::to_string(first / gameSize));
-        create.maxPlayers = static_cast<uint8_t>(std::max(gameSize, seats));
+        create.maxPlayers = static_cast<uint8_t>(std::max(gameSize + (flooder != nullptr ? 1 : 0), seats));
         create.lateJoin = 1;
         create.spectatorsAllowed = 1;
         Messages requests;
@@ -202,6 +231,25 @@ void SetUpRaces(std::vector<Racer>& racers, int gameSize, int seats, int rounds)
                 Fail("join refused");
             }
         }
+        if (first == 0 && flooder != nullptr) {
+            Messages hello;
+            hello.push_back(EncodeRequest(HelloRequest{PlayerName::FromString("FLUT")}));
+            const auto answers = Exchange(*flooder, std::move(hello));
+            HelloAnswer login;
+            if (answers.empty() || !DecodeAnswer(*answers[0], login)) {
+                Fail("the flooder's log-in was refused");
+            }
+            flooder->token = login.token;
+            Messages join;
+            join.push_back(EncodeRequest(JoinGameRequest{gameId, {}}));
+            const auto joined = Exchange(*flooder, std::move(join));
+            if (joined.empty() || joined[0]->GetData()[3] != 1) {
+                Fail("the flooder's join was refused");
+            }
+            Messages ready;
+            ready.push_back(EncodeRequest(MessageType::Ready));
+            Exchange(*flooder, std::move(ready));
+        }
         for (size_t i = first; i < last; ++i) {
             Messages ready;
             ready.push_back(EncodeRequest(MessageType::Ready));
@@ -216,6 +264,58 @@ std::vector<uint8_t> RaceBatch(Racer& racer)
     messages.push_back(EncodeRequest(MessageType::Time));
     messages.push_back(CirclingUpdate(racer.phase));
     return Batch(racer.token, messages);
+}
+
+// Full batches of the longest chat lines, each sent when the last one's answer is in.
+void RunFlooder(Flooder& flooder)
+{
+    Messages lines;
+    for (int i = 0; i < 255; ++i) {
+        std::string text = "FLUT " + std::to_string(i) + " ";
+        text.resize(255, 'x');
+        lines.push_back(EncodeRequest(ChatRequest{ChatText::FromString(text)}));
+    }
+    const std::vector<uint8_t> batch = Batch(flooder.token, lines);
+    std::vector<uint8_t> in;
+    while (!flooder.stop.load()) {
+        if (!SendAll(flooder.fd, batch)) {
+            flooder.dropped = true;
+            return;
+        }
+        flooder.batches.fetch_add(1);
+        Messages answers;
+        BatchHeader header;
+        while (!flooder.stop.load()) {
+            const ETake taken = TakeBatch(in, header, answers);
+            if (taken == ETake::MALFORMED) {
+                Fail("malformed answer to the flooder");
+            }
+            if (taken == ETake::BATCH) {
+                break;
+            }
+            pollfd wait = {flooder.fd, POLLIN, 0};
+            if (poll(&wait, 1, 100) <= 0) {
+                continue;
+            }
+            uint8_t buffer[65536];
+            const ssize_t got = recv(flooder.fd, buffer, sizeof buffer, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                flooder.dropped = true;
+                return;
+            }
+            if (got > 0) {
+                in.insert(in.end(), buffer, buffer + got);
+            }
+        }
+        for (const auto& answer : answers) {
+            flooder.echoed.fetch_add(answer->GetData()[2] == static_cast<uint8_t>(MessageType::ChatLine) ? 1 : 0);
+        }
+    }
+}
+
+double Mib(long kb)
+{
+    return kb < 0 ? -1.0 : static_cast<double>(kb) / 1024.0;
 }
 
 // The server started here is stopped with SIGTERM and must end cleanly too.
@@ -268,6 +368,7 @@ int main(int argc, char** argv)
         return RunChurnAndStop(options, std::move(spawned), std::move(work));
     }
 
+    const long rssBeforeKb = options.pid != 0 ? StatusValue(options.pid, "VmRSS") : -1;
     std::vector<Racer> racers(static_cast<size_t>(options.racers));
     for (size_t i = 0; i < racers.size(); ++i) {
         racers[i].fd = ConnectSpread(options.port, i);
@@ -275,7 +376,24 @@ int main(int argc, char** argv)
             Fail("cannot connect to the server on loopback");
         }
     }
-    SetUpRaces(racers, options.gameSize, options.seats, options.rounds);
+    Racer floodMember;
+    if (options.chatFlood) {
+        floodMember.fd = ConnectSpread(options.port, racers.size());
+        if (floodMember.fd < 0) {
+            Fail("cannot connect the flooder on loopback");
+        }
+    }
+    SetUpRaces(racers, options.gameSize, options.seats, options.rounds, options.chatFlood ? &floodMember : nullptr);
+    Flooder flooder;
+    std::thread floodThread;
+    if (options.chatFlood) {
+        flooder.fd = floodMember.fd;
+        flooder.token = floodMember.token;
+        floodThread = std::thread([&flooder] { RunFlooder(flooder); });
+    }
+    std::vector<long> rssCurveKb; // every 5 s of the measured window
+    auto nextSample = Clock::now();
+    size_t droppedRacers = 0;
 
     const auto interval = 100ms;
     const auto start = Clock::now();
@@ -296,22 +414,32 @@ int main(int argc, char** argv)
         if (cpuAtWarmEnd < 0 && now >= warmEnd && options.pid != 0) {
             cpuAtWarmEnd = CpuSeconds(options.pid);
         }
+        if (options.pid != 0 && now >= nextSample) {
+            rssCurveKb.push_back(StatusValue(options.pid, "VmRSS"));
+            nextSample += 5s;
+        }
         auto nextWake = end;
         for (Racer& racer : racers) {
+            if (racer.dropped) continue;
             if (now >= racer.nextSend) {
                 if (racer.waiting) {
                     ++skipped; // the answer to the last batch is still out: the client would wait too
                 } else {
                     racer.sentAt = Clock::now();
-                    if (!SendAll(racer.fd, RaceBatch(racer))) Fail("send failed");
-                    racer.waiting = true;
+                    if (SendAll(racer.fd, RaceBatch(racer))) {
+                        racer.waiting = true;
+                    } else {
+                        racer.dropped = true;
+                        ++droppedRacers;
+                        continue;
+                    }
                 }
                 racer.nextSend += interval;
             }
             nextWake = std::min(nextWake, racer.nextSend);
         }
         for (size_t i = 0; i < racers.size(); ++i) {
-            fds[i] = pollfd{racers[i].fd, POLLIN, 0};
+            fds[i] = pollfd{racers[i].dropped ? -1 : racers[i].fd, POLLIN, 0};
         }
         if (poll(fds.data(), fds.size(), PollTimeout(nextWake, std::numeric_limits<int>::max())) < 0 &&
             errno != EINTR) {
@@ -328,11 +456,14 @@ int main(int argc, char** argv)
                     racer.in.insert(racer.in.end(), buffer, buffer + got);
                     continue;
                 }
-                if (got == 0) Fail("the server closed a racer's connection");
+                if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    racer.dropped = true;
+                    ++droppedRacers;
+                }
                 break;
             }
             Messages batch;
-            while (TakeBatch(racer, batch)) {
+            while (!racer.dropped && TakeBatch(racer, batch)) {
                 if (!racer.waiting) continue;
                 racer.waiting = false;
                 if (racer.sentAt >= warmEnd) {
@@ -350,8 +481,20 @@ int main(int argc, char** argv)
     const long peakKb = options.pid != 0 ? StatusValue(options.pid, "VmHWM") : -1;
     const long threads = options.pid != 0 ? StatusValue(options.pid, "Threads") : -1;
 
+    flooder.stop = true;
+    if (floodThread.joinable()) {
+        floodThread.join();
+    }
     for (Racer& racer : racers) {
         close(racer.fd);
+    }
+    if (flooder.fd >= 0) {
+        close(flooder.fd);
+    }
+    long rssAfterKb = -1;
+    if (options.pid != 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(options.afterSeconds));
+        rssAfterKb = StatusValue(options.pid, "VmRSS");
     }
     double stopMs = -1;
     if (spawned != nullptr) {
@@ -374,9 +517,24 @@ int main(int argc, char** argv)
     if (options.pid != 0) {
         std::printf("server: cpu %.2f s over %.1f s = %.1f%% of one core, peak rss %.1f MiB, threads %ld\n", cpu,
                     window, 100.0 * cpu / window, static_cast<double>(peakKb) / 1024.0, threads);
+        std::printf("server rss MiB: before %.1f, peak %.1f, %d s after everyone left %.1f (%.2fx the start)\n",
+                    Mib(rssBeforeKb), Mib(peakKb), options.afterSeconds, Mib(rssAfterKb),
+                    rssBeforeKb > 0 ? static_cast<double>(rssAfterKb) / static_cast<double>(rssBeforeKb) : -1.0);
+        std::printf("server rss MiB every 5 s:");
+        for (const long kb : rssCurveKb) {
+            std::printf(" %.1f", Mib(kb));
+        }
+        std::printf("\n");
+    }
+    std::printf("dropped racers %zu of %d\n", droppedRacers, options.racers);
+    if (options.chatFlood) {
+        std::printf("flooder: %llu batches of 255 lines sent, %llu lines relayed back to it, %s\n",
+                    static_cast<unsigned long long>(flooder.batches.load()),
+                    static_cast<unsigned long long>(flooder.echoed.load()),
+                    flooder.dropped.load() ? "dropped by the server" : "still connected");
     }
     if (stopMs >= 0) {
         std::printf("server stopped %.0f ms after SIGTERM\n", stopMs);
     }
-    return 0;
+    return droppedRacers == 0 ? 0 : 1;
 }

@@ -593,17 +593,14 @@ TEST(SessionLimits, AConnectionWhoseAnswersPileUpIsEnded)
     LocalClient loud(registry);
     ASSERT_TRUE(quiet.LogIn("QUIET"));
     ASSERT_TRUE(loud.LogIn("LOUD"));
-    // Each chat line reaches both lobby members; the loud one's answers go out with every
-    // batch, the quiet one's pile up until the cap.
+    // Chat no longer piles up (the sender's bucket and the receiver's chat limit hold it
+    // back), so the answers are queued the way a game queues round starts and map files.
     Messages answers;
-    const size_t perBatch = 255 * 261;
-    for (size_t sent = 0; sent <= CServerClient::kMaxQueuedBytes + perBatch; sent += perBatch) {
-        Messages chats;
-        for (int i = 0; i < 255; ++i) {
-            chats.push_back(EncodeRequest(ChatRequest{ChatText::FromString("spam")}));
-        }
-        ASSERT_TRUE(loud.Exchange(std::move(chats), answers));
+    const std::vector<uint8_t> bulk(60000, 'm');
+    for (size_t queued = 0; queued <= CServerClient::kMaxQueuedBytes; queued += bulk.size()) {
+        quiet.Handler().QueueMessage(EncodeMapFileAnswer(bulk.data(), bulk.size()));
     }
+    ASSERT_TRUE(loud.Exchange({}, answers));
     EXPECT_FALSE(quiet.Exchange({}, answers));
     quiet.Handler().Finish();
     EXPECT_TRUE(world.Logged("zu viele unverschickte Antworten"));

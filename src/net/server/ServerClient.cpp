@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
@@ -13,6 +17,17 @@
 namespace {
 
 using Clock = CByteStream::Clock;
+
+constexpr uint32_t kChatReportIntervalSeconds = 60;
+
+// Freed queue storage sits in the allocator's arenas otherwise, and a flood leaves
+// hundreds of megabytes there after everyone has gone.
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 const char* StreamFailure(EStreamResult result, bool begun)
 {
@@ -102,7 +117,14 @@ void CServerClient::QueueMessage(std::unique_ptr<CMessage> message)
 
 void CServerClient::QueueChatLine(uint16_t senderId, const ChatText& text)
 {
-    QueueMessage(EncodeChatLine(ChatLineAnswer{senderId, text}));
+    std::unique_ptr<CMessage> line = EncodeChatLine(ChatLineAnswer{senderId, text});
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (queuedBytes + line->size > kChatQueueLimit) {
+        chatSkipped.fetch_add(1);
+        return;
+    }
+    queuedBytes += line->size;
+    outQueue.push_back(std::move(line));
 }
 
 void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime)
@@ -134,9 +156,28 @@ std::vector<std::unique_ptr<CMessage>> CServerClient::TakeQueue()
     for (auto& message : outQueue) {
         taken.push_back(std::move(message));
     }
-    outQueue.clear();
+    // A deque keeps its blocks after clear(); a large one gives them back.
+    if (queuedBytes >= kTrimAfterBytes) {
+        std::deque<std::unique_ptr<CMessage>>().swap(outQueue);
+    } else {
+        outQueue.clear();
+    }
     queuedBytes = 0;
     return taken;
+}
+
+void CServerClient::ReleaseQueue()
+{
+    size_t released = 0;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        released = queuedBytes;
+        std::deque<std::unique_ptr<CMessage>>().swap(outQueue);
+        queuedBytes = 0;
+    }
+    if (released >= kTrimAfterBytes) {
+        GiveBackFreedMemory();
+    }
 }
 
 int CServerClient::Run()
@@ -267,6 +308,10 @@ bool CServerClient::IdleInLobbyTooLong(uint32_t now) const
 bool CServerClient::SendAnswerBatch()
 {
     std::vector<std::unique_ptr<CMessage>> answers = TakeQueue();
+    size_t answerBytes = 0;
+    for (const auto& answer : answers) {
+        answerBytes += answer->size;
+    }
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         if (overflowed) {
@@ -287,6 +332,10 @@ bool CServerClient::SendAnswerBatch()
     if (sendBuffer.capacity() > 64 * 1024) {
         sendBuffer = std::vector<uint8_t>(); // a rare large batch need not stay allocated
     }
+    if (answerBytes >= kTrimAfterBytes) {
+        answers.clear();
+        GiveBackFreedMemory();
+    }
     return true;
 }
 
@@ -298,6 +347,7 @@ void CServerClient::Finish()
     finished = true;
     LeaveCurrentGame();
     registry.RemoveFromLobby(this);
+    ReleaseQueue(); // nobody queues here any more: a dropped slow reader's backlog goes now
     const std::string peer = stream->PeerName();
     stream->Close();
     if (endReason.empty()) {
@@ -343,6 +393,9 @@ void CServerClient::OnQuitGame(const CMessage&)
 
 void CServerClient::OnChat(const CMessage& message)
 {
+    if (!PassChat()) {
+        return;
+    }
     ChatRequest request;
     DecodeRequest(message, request);
     if (game != nullptr) {
@@ -350,6 +403,24 @@ void CServerClient::OnChat(const CMessage& message)
     } else {
         registry.BroadcastToLobby(GetPlayerId(), request.text);
     }
+}
+
+bool CServerClient::PassChat()
+{
+    const uint32_t now = context.Now();
+    if (chatBucket.Take(now)) {
+        return true;
+    }
+    const uint64_t dropped = chatDropped.fetch_add(1) + 1;
+    const bool due =
+        !chatReportedAt.has_value() || now < *chatReportedAt || now - *chatReportedAt >= kChatReportIntervalSeconds;
+    if (due) {
+        context.Log("Verbindung %u schickt zu viel Chat: %llu Zeilen verworfen", static_cast<unsigned>(GetPlayerId()),
+                    static_cast<unsigned long long>(dropped - chatDroppedReported));
+        chatDroppedReported = dropped;
+        chatReportedAt = now;
+    }
+    return false;
 }
 
 void CServerClient::OnTime(const CMessage&)

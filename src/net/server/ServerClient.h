@@ -13,6 +13,12 @@
 // requests for that long is closed after its answer. A join to a game with a password
 // asks the registry's CJoinGuard first, per peer address.
 //
+// Chat is relayed fairly: each connection's lines pass a token bucket (kChatBurst at
+// once, then one a second); the rest is dropped silently, counted, and reported once a
+// minute per connection. A receiver whose queue is already half full skips further chat
+// lines instead of overflowing, so no member's chat can cost another its connection.
+// A queue that drained a large amount gives its storage back to the system.
+//
 // Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
 // the game membership. Any thread may queue messages and read the ident (under their own
 // leaf locks: a game's or the registry's lock may be held while taking them, never the
@@ -26,6 +32,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,7 @@
 #include "net/ByteStream.h"
 #include "net/Message.h"
 #include "net/MessageTable.h"
+#include "net/TokenBucket.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
 
@@ -44,6 +52,12 @@ struct JoinGameRequest;
 class CServerClient : public BaseThread {
 public:
     static constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+    static constexpr uint32_t kChatBurst = 5;
+    static constexpr uint32_t kChatRefillSeconds = 1;
+    // Chat lines only while the queue holds less than this, so answers always fit.
+    static constexpr size_t kChatQueueLimit = kMaxQueuedBytes / 2;
+    // A drain of at least this much hands freed memory back to the system.
+    static constexpr size_t kTrimAfterBytes = 256 * 1024;
 
     CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry& registry);
     ~CServerClient() override;
@@ -66,6 +80,10 @@ public:
     bool SendMapFile(uint8_t levelKey);
     // Everything queued so far, oldest first; the queue is empty afterwards.
     std::vector<std::unique_ptr<CMessage>> TakeQueue();
+    // Chat lines of this connection the bucket held back, and chat lines of others this
+    // queue skipped because it was half full; any thread may read them.
+    uint64_t GetChatDropped() const { return chatDropped.load(); }
+    uint64_t GetChatSkipped() const { return chatSkipped.load(); }
     // Answer batches sent so far; any thread may read it.
     uint64_t GetBatchesSent() const { return batchesSent.load(); }
 
@@ -104,6 +122,10 @@ private:
     // True when the connection has sat in no game asking only for the time and lists for
     // longer than the environment's lobby timeout.
     bool IdleInLobbyTooLong(uint32_t now) const;
+    // Whether the bucket lets this connection's next chat line through; counts and
+    // reports the ones it holds back.
+    bool PassChat();
+    void ReleaseQueue();
 
     void OnHello(const CMessage& message);
     void OnQuitGame(const CMessage& message);
@@ -138,6 +160,7 @@ private:
     std::deque<std::unique_ptr<CMessage>> outQueue;
     size_t queuedBytes = 0;
     bool overflowed = false;
+    std::atomic<uint64_t> chatSkipped{0};
 
     // Used by the connection's own thread only.
     uint32_t token = 0;
@@ -149,4 +172,8 @@ private:
     std::string endReason;
     bool finished = false;
     std::atomic<uint64_t> batchesSent{0};
+    CTokenBucket chatBucket{kChatBurst, kChatRefillSeconds};
+    std::atomic<uint64_t> chatDropped{0};
+    uint64_t chatDroppedReported = 0;
+    std::optional<uint32_t> chatReportedAt; // server clock of the last flood line
 };
