@@ -12,7 +12,7 @@
 // hold until the program ends.
 //
 //     CRaceSettings settings(datapaths::PlayerFile(datapaths::kRaceSettingsName));
-//     settings.RememberAddress("10.0.0.7:23456");
+//     settings.RememberAddress("127.0.0.7:23456");
 //
 // Threading: main thread only.
 #pragma once

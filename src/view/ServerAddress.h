@@ -1,8 +1,8 @@
 // The server address a player types on the join and Internet screens: a host (an IPv4
 // address or a name), optionally followed by ":port". Window-free.
 //
-//     "10.0.0.7"         -> host 10.0.0.7, the game's race port
-//     "rennen.lan:23456" -> host rennen.lan, port 23456
+//     "127.0.0.7"       -> host 127.0.0.7, the game's race port
+//     "localhost:23456" -> host localhost, port 23456
 //
 // Refused, with the reason for the log: an empty host, a host holding a colon or anything
 // but printable ASCII, a port that is not 1..65535 in decimal digits, more than
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-// "255.255.255.255:65535": the longest IPv4 address with a port.
+// "127.255.255.254:65535": as long as an IPv4 address with a port gets.
 inline constexpr size_t kMaxServerAddress = 21;
 
 struct ServerAddress {

@@ -27,9 +27,9 @@ TEST(ServerAddressField, TakesAHostWithOrWithoutAPortAndRefusesTheRest)
         {"127.0.0.1", true, "127.0.0.1", kRacePort},
         {"localhost", true, "localhost", kRacePort},
         {"127.0.0.1:23456", true, "127.0.0.1", 23456},
-        {"rennen.lan:1", true, "rennen.lan", 1},
-        {"255.255.255.255:65535", true, "255.255.255.255", 65535},
-        {"10.0.0.7:007", true, "10.0.0.7", 7},
+        {"localhost:1", true, "localhost", 1},
+        {"127.255.255.254:65535", true, "127.255.255.254", 65535},
+        {"127.0.0.7:007", true, "127.0.0.7", 7},
         {"", false, "", 0},
         {":23456", false, "", 0},
         {"127.0.0.1:", false, "", 0},
@@ -42,7 +42,7 @@ TEST(ServerAddressField, TakesAHostWithOrWithoutAPortAndRefusesTheRest)
         {"::1", false, "", 0},
         {"a:b:80", false, "", 0},
         {"rechner mit raum", false, "", 0},
-        {"255.255.255.255:655350", false, "", 0}, // one past the longest
+        {"127.255.255.254:655350", false, "", 0}, // one past the longest
     };
     for (const Case& c : cases) {
         const ServerAddress parsed = ParseServerAddress(c.typed, kRacePort);
@@ -115,11 +115,11 @@ TEST(RaceSettings, AFileThatIsNotOursRemembersNothing)
     const Case cases[] = {
         {"empty", "", "", "2", false},
         {"players only, no newline", "players 12", "", "12", false},
-        {"address only", "address rennen.lan\n", "rennen.lan", "2", false},
-        {"either order", "players 3\naddress 10.0.0.7:80\n", "10.0.0.7:80", "3", false},
-        {"unknown line", "address 10.0.0.7\nfarbe blau\n", "", "2", true},
+        {"address only", "address localhost\n", "localhost", "2", false},
+        {"either order", "players 3\naddress 127.0.0.7:80\n", "127.0.0.7:80", "3", false},
+        {"unknown line", "address 127.0.0.7\nfarbe blau\n", "", "2", true},
         {"address twice", "address a\naddress b\n", "", "2", true},
-        {"bad port", "address 10.0.0.7:70000\n", "", "2", true},
+        {"bad port", "address 127.0.0.7:70000\n", "", "2", true},
         {"address too long", "address " + std::string(22, 'a') + "\n", "", "2", true},
         {"three digits", "players 100\n", "", "2", true},
         {"too big", "address a\n" + std::string(200, '\n'), "", "2", true},
