@@ -20,13 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wavdata  # noqa: E402
 
-try:
-    import numpy as np
-except ImportError:
-    # a Python outside Debian's (pyenv, venv) lacks numpy: use the system one
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+np = wavdata.np
 
 RATE = wavdata.RATE
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -288,7 +282,7 @@ def finish(x):
 
 
 def wav_bytes(name):
-    return wavdata.wav_bytes(finish(MUSIC[name]()), np)
+    return wavdata.wav_bytes(finish(MUSIC[name]()))
 
 
 def build():

@@ -18,13 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wavdata  # noqa: E402
 
-try:
-    import numpy as np
-except ImportError:
-    # a Python outside Debian's (pyenv, venv) lacks numpy: use the system one
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+np = wavdata.np
 
 RATE = wavdata.RATE
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -258,7 +252,7 @@ def wav_bytes(name):
     samples = SOUNDS[name]()
     if name != "engine.wav":
         samples = finish(samples)
-    return wavdata.wav_bytes(samples, np)
+    return wavdata.wav_bytes(samples)
 
 
 def build():

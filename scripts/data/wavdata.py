@@ -6,10 +6,18 @@ import os
 import sys
 import wave
 
+try:
+    import numpy as np
+except ImportError:
+    # a Python outside Debian's (pyenv, venv) lacks numpy: use the system one
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
 RATE = 22050
 
 
-def wav_bytes(samples, np):
+def wav_bytes(samples):
     """Samples in [-1, 1] as a mono 16-bit WAV file at RATE."""
     pcm = np.rint(np.clip(samples, -1.0, 1.0) * 32767.0).astype("<i2").tobytes()
     out = io.BytesIO()

@@ -26,22 +26,13 @@ void Draw(const CRoundBanner& banner)
         return;
     }
     Begin2D();
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    // The game blends additively; a dark panel needs plain "over" blending.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
-    DrawRect(kLeft, kBottom, kWidth, kHeight, true);
-    glDisable(GL_BLEND);
+    DrawBacking(kLeft, kBottom, kWidth, kHeight, 0.85f);
     // The own win in gold, any other ending in white.
     const float gold[3] = {1.0f, 0.85f, 0.2f};
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const float* frame = banner.OwnWin() ? gold : white;
     glColor3f(frame[0], frame[1], frame[2]);
     DrawRect(kLeft, kBottom, kWidth, kHeight, false);
-    glPopAttrib();
 
     CText::Get()->SetStyle(GLUT_BITMAP_HELVETICA_18, frame[0], frame[1], frame[2]);
     PrintCentred(GLUT_BITMAP_HELVETICA_18, kBottom + kHeight - 26, banner.Headline());

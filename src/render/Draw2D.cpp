@@ -47,12 +47,12 @@ void DrawRect(int x, int y, int width, int height, bool filled)
     glEnd();
 }
 
-void DrawBacking(int x, int y, int width, int height)
+void DrawBacking(int x, int y, int width, int height, float opacity)
 {
     // The framework's additive function would only lighten: this box must darken.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    glColor4f(0.0f, 0.0f, 0.0f, opacity);
     DrawRect(x, y, width, height, true);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_BLEND);

@@ -8,7 +8,7 @@ void End2D();
 // In the current colour.
 void DrawLine(int x1, int y1, int x2, int y2);
 void DrawRect(int x, int y, int width, int height, bool filled);
-// A dark, mostly opaque box under a head-up element, so it reads over the brightest
-// floor. Blends it over the scene and leaves blending off and the blend function the
-// framework's.
-void DrawBacking(int x, int y, int width, int height);
+// A dark, mostly opaque box under a head-up element or a panel, so it reads over the
+// brightest floor. Blends it over the scene at `opacity` and leaves blending off, the
+// blend function the framework's and the colour white.
+void DrawBacking(int x, int y, int width, int height, float opacity = 0.8f);

@@ -11,18 +11,9 @@ namespace hintdraw {
 void Draw(ETutorialHint hint)
 {
     Begin2D();
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    // The game blends additively; a dark backing needs plain "over" blending.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
-    DrawRect(kLeft, kBottom, kWidth, kHeight, true);
-    glDisable(GL_BLEND);
+    DrawBacking(kLeft, kBottom, kWidth, kHeight);
     glColor3f(1.0f, 0.85f, 0.2f);
     DrawRect(kLeft, kBottom, kWidth, kHeight, false);
-    glPopAttrib();
 
     const HintText& text = TutorialHintText(hint);
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);

@@ -29,15 +29,10 @@ void DrawSoundNote(const CSoundNote& note)
     const int x = 400 - width / 2;
 
     Begin2D();
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_BLEND);
-    // The game blends additively elsewhere; a backing must darken what lies below.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, kBackingAlpha * strength);
-    DrawRect(x - kPadX, kBaseLine - kPadBelow, width + 2 * kPadX, kHeight, true);
-    glColor4f(0.0f, 0.8f, 0.0f, strength);
+    DrawBacking(x - kPadX, kBaseLine - kPadBelow, width + 2 * kPadX, kHeight, kBackingAlpha * strength);
+    // Fading dims the frame as it does the glyphs, towards the dark backing.
+    glColor3f(0.0f, 0.8f * strength, 0.0f);
     DrawRect(x - kPadX, kBaseLine - kPadBelow, width + 2 * kPadX, kHeight, false);
-    glPopAttrib();
     // Fading dims the glyphs towards the dark backing.
     CText::Get()->SetStyle(kFont, 0.3f * strength, 1.0f * strength, 0.3f * strength);
     CText::Get()->Print(x, kBaseLine, "%s", text);
