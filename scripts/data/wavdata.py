@@ -1,6 +1,6 @@
 """What the sound and the music generators share: 16-bit mono WAV bytes, writing a
 table of generated files into their Data folder, checking the committed ones, and the
-command line of both scripts."""
+command line of both scripts; numpy, from the system Python when another one lacks it."""
 import io
 import os
 import sys
