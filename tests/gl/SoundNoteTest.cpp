@@ -74,6 +74,14 @@ TEST_F(NoteOverWhite, TheWordsStandOutFromTheirBacking)
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
+TEST_F(NoteOverWhite, InPlayItStandsBelowTheHintPanel)
+{
+    note.Show(true);
+    DrawSoundNote(note, true);
+    EXPECT_LT(Luminance(Pixel(362, 476)), 0.05) << "its dark backing lower down";
+    EXPECT_GT(Luminance(Pixel(362, 540)), 0.95) << "nothing where the hint panel stands";
+}
+
 TEST_F(NoteOverWhite, NothingIsDrawnOnceItsTimeIsOver)
 {
     note.Show(true);

@@ -132,7 +132,7 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return true;
     }
-    DrawSoundNote(soundNote);
+    DrawSoundNote(soundNote, screen.state == STATE_IN_GAME);
     framework->SwapBuffers();
     return true;
 }

@@ -6,4 +6,5 @@
 
 #include "view/SoundNote.h"
 
-void DrawSoundNote(const CSoundNote& note);
+// In play the note stands lower, clear of the level 1 hint panel at the top.
+void DrawSoundNote(const CSoundNote& note, bool inPlay = false);
