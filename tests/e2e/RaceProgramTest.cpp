@@ -221,7 +221,8 @@ int ChatRows(const Picture& picture)
 
 TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
 {
-    const uint16_t port = FreePort();
+    const ReservedPort reserved;
+    const uint16_t port = reserved.port;
     Player host("host", port);
     ASSERT_TRUE(host.Ok()) << host.Problem();
     Player guest("guest", port);
@@ -269,7 +270,8 @@ TEST(RaceProgram, OneProgramHostsALanGameTheOtherJoinsAndBothRace)
 // Two programs in the lobby of a LAN game: what the guest types, both read, once.
 TEST(RaceProgram, WhatOnePlayerTypesInTheLobbyTheOtherReads)
 {
-    const uint16_t port = FreePort();
+    const ReservedPort reserved;
+    const uint16_t port = reserved.port;
     Player host("chat-host", port);
     ASSERT_TRUE(host.Ok()) << host.Problem();
     Player guest("chat-guest", port);
@@ -411,7 +413,8 @@ TEST(RaceProgram, AServerThatDiesLeadsToTheMultiplayerMenuWithItsNote)
 // host ended it, then sees the statistics, and not the connection's loss.
 TEST(RaceProgram, AHostWhoLeavesEndsTheGameForTheGuestWithItsNote)
 {
-    const uint16_t port = FreePort();
+    const ReservedPort reserved;
+    const uint16_t port = reserved.port;
     Player host("leaving-host", port);
     ASSERT_TRUE(host.Ok()) << host.Problem();
     Player guest("left-guest", port);

@@ -53,8 +53,11 @@ protected:
         }
         dir.Write("Data/Levels/race/race1.txt", kLevel);
         dir.Write("Data/Levels/race/race2.txt", kLevel);
-        game->SetRacePort(FreePort());
+        game->SetRacePort(racePort.port);
     }
+
+    // The race port of the game under test: nobody listens there until the game does.
+    ReservedPort racePort;
 
     void Type(const std::string& keys)
     {
@@ -269,7 +272,7 @@ TEST_F(MenuMultiplayer, FailedCreationShowsTheErrorAndStopsClientAndServer)
         SCOPED_TRACE(c.name);
         HeldPort taken;
         ASSERT_NE(taken.port, 0);
-        game->SetRacePort(c.remote ? FreePort() : taken.port);
+        game->SetRacePort(c.remote ? racePort.port : taken.port);
         ToOptions({0});
         menu->race.remoteServer = c.remote;
         menu->race.serverAddress = "127.0.0.1";
@@ -297,7 +300,8 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
     const Case cases[] = {{"12", true, 12}, {"ab", false, 0}}; // letters give 0: the server refuses
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
-        game->SetRacePort(FreePort());
+        const ReservedPort fresh;
+        game->SetRacePort(fresh.port);
         ToOptions({1, 0, 1});
         menu->textValues = {"rennen", c.players, ""};
         Choose(OPTIONS_CREATE);
@@ -480,7 +484,7 @@ TEST_F(MenuMultiplayer, InternetServerWithoutLevelsOrAnswerIsReported)
         uint16_t port;
         bool connectError;
     };
-    for (const Case& c : {Case{"no levels", host.GetPort(), false}, Case{"nobody listening", FreePort(), true}}) {
+    for (const Case& c : {Case{"no levels", host.GetPort(), false}, Case{"nobody listening", racePort.port, true}}) {
         SCOPED_TRACE(c.name);
         game->SetRacePort(c.port);
         Show(STATE_MULTIPLAYER);
@@ -521,7 +525,7 @@ TEST_F(MenuMultiplayer, JoinListsTheServersGamesAndJoinsWithPassword)
     }
 
     // Nobody at this address.
-    game->SetRacePort(FreePort());
+    game->SetRacePort(racePort.port);
     Show(STATE_MULTIPLAYER);
     Choose(MP_JOIN);
     ASSERT_EQ(game->Screen().state, STATE_JOIN);
@@ -617,7 +621,7 @@ TEST_F(MenuMultiplayer, AnAddressWithAPortReachesThatServerAndIsRememberedAcross
     ASSERT_TRUE(FramesUntil([&] { return creator.GetOwnId() != 0; }));
     creator.CreateGame("OFFEN", 4, 1, 1, "", {0});
     ASSERT_TRUE(FramesUntil([&] { return creator.GetCurrentGameId() != -1; }));
-    game->SetRacePort(FreePort()); // nobody on the default port
+    game->SetRacePort(racePort.port); // nobody on the default port
     const std::string address = "127.0.0.1:" + std::to_string(host.GetPort());
     const std::vector<std::string> listed{"IP-Adresse:", "OFFEN  (1/4)", "Zurueck"};
 

@@ -15,6 +15,7 @@
 #include "net/client/RaceSetup.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
+#include "support/Port.h"
 #include "support/TempDir.h"
 #include "view/GameControl.h"
 
@@ -28,13 +29,6 @@ std::unique_ptr<CServer> StartServer(bool multiGame, const std::string& levelDir
         return nullptr;
     }
     return server;
-}
-
-// A port nobody listens on: a server's, after it has gone.
-uint16_t FreePort()
-{
-    TestWorld world;
-    return StartServer(false, "./", world)->GetPort();
 }
 
 std::vector<int> RoundKeys(CServer& server, uint16_t gameId)
@@ -67,6 +61,8 @@ protected:
 
     TempDir dir;
     ScopedChdir inDir{dir.Path()};
+    // Nobody listens here unless a case's own server does.
+    ReservedPort freePort;
     std::unique_ptr<SetupGame> game;
     CRaceSetup race;
 };
@@ -118,7 +114,7 @@ TEST_F(RaceSetup, OffersTheLocalOrTheServersLevelsUpToTheLevelReached)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelReached);
-        Bind(FreePort());
+        Bind(freePort.port);
         game->scores.levelReached = c.levelReached;
         if (c.remote) {
             race.BeginInternet();
@@ -149,11 +145,11 @@ TEST_F(RaceSetup, CreatesTheGameOrSaysWhyAndLeavesNothingRunning)
         bool created;
     };
     const Case cases[] = {
-        {"LAN", false, FreePort(), "12", true},
-        {"LAN, no count of players", false, FreePort(), "ab", false},
+        {"LAN", false, freePort.port, "12", true},
+        {"LAN, no count of players", false, freePort.port, "ab", false},
         {"LAN, port taken", false, taken->GetPort(), "2", false},
         {"Internet", true, dedicated->GetPort(), "3", true},
-        {"Internet, nobody listening", true, FreePort(), "2", false},
+        {"Internet, nobody listening", true, freePort.port, "2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +208,7 @@ TEST_F(RaceSetup, AnInternetGameUsesTheConnectionThatListedTheLevels)
     const Case cases[] = {
         {"levels", withLevels->GetPort(), true, false},
         {"no levels", empty->GetPort(), false, false},
-        {"nobody listening", FreePort(), false, true},
+        {"nobody listening", freePort.port, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +305,7 @@ TEST_F(RaceSetup, ARefusalSaysWhatTheListShowedOnTheServerAtTheTypedPort)
     creator.CreateGame("VOLL", 2, 1, 1, "", {0});
     ASSERT_TRUE(Eventually([&] { return creator.GetCurrentGameId() != -1; }));
 
-    Bind(FreePort());
+    Bind(freePort.port);
     race.BeginJoin();
     race.EnterAddress("127.0.0.1:" + std::to_string(host->GetPort()), true);
     EXPECT_FALSE(race.badAddress);

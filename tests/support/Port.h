@@ -46,8 +46,35 @@ public:
     uint16_t port = 0; // 0 when no port could be taken
 };
 
-// A port nobody listens on: taken from the system and given back at once.
-inline uint16_t FreePort()
-{
-    return HeldPort().port;
-}
+// A port nobody listens on and the system hands to nobody else while this object lives:
+// bound with address reuse but never listening. Connections to it are refused; a server
+// that binds with address reuse (as the game's does) may still listen on it. A port given
+// back at once would be free for other tests' connections and servers to take meanwhile.
+class ReservedPort {
+public:
+    ReservedPort()
+    {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+            bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+    }
+    ~ReservedPort()
+    {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+
+    int fd = -1;
+    uint16_t port = 0; // 0 when no port could be taken
+};
