@@ -1,6 +1,8 @@
 // Move latency with 16 racers on loopback: from a racer's frame handing its moved taxi to
 // the client (SyncOwnTaxi; the StateUpdate is queued on the next pass) until another
 // racer's client holds the new position in its remote record. Prints p50, p99 and max.
+// Then, as in play, every racer hands its taxi over every 4 ms for a few seconds: the age
+// of each position when it reaches another racer's record is what that racer sees.
 //
 //     build/bin/ClientLatencyBench [rounds]
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,12 +67,54 @@ bool SetUpRace(std::vector<Racer>& racers, uint16_t port)
     return true;
 }
 
-// The observer's remote record of the mover has this position.
-bool Sees(CClient& observer, uint16_t moverId, float x)
+// The position the observer's remote record of the mover holds, if it has one.
+std::optional<float> HeldX(CClient& observer, uint16_t moverId)
 {
     const RemoteTaxiMap taxis = observer.CopyRemoteTaxis();
     const auto found = taxis.find(moverId);
-    return found != taxis.end() && found->second.state.positionX == x;
+    return found != taxis.end() ? std::optional<float>(found->second.state.positionX) : std::nullopt;
+}
+
+bool Sees(CClient& observer, uint16_t moverId, float x)
+{
+    return HeldX(observer, moverId) == x;
+}
+
+// Every racer hands over a position every 4 ms that is the time it was handed over; each
+// racer's record of the next one is read every half millisecond. Returns the age of each
+// position the observers got, in ms.
+std::vector<double> AgesInPlay(std::vector<Racer>& racers, std::chrono::seconds length)
+{
+    const auto start = Clock::now();
+    const auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    std::vector<double> ages;
+    // What each observer holds before: the last move of the rounds before, not a new one.
+    const auto held = [&](size_t mover) {
+        return HeldX(*racers[(mover + 1) % racers.size()].client, racers[mover].client->GetOwnId());
+    };
+    std::vector<float> last(racers.size(), 0.0F);
+    for (size_t i = 0; i < racers.size(); ++i) {
+        last[i] = held(i).value_or(0.0F);
+    }
+    auto nextFrame = start;
+    while (Clock::now() - start < length) {
+        if (Clock::now() >= nextFrame) {
+            const float now = static_cast<float>(sinceStart());
+            for (Racer& racer : racers) {
+                racer.taxi.positionX = now;
+                racer.client->SyncOwnTaxi();
+            }
+            nextFrame += std::chrono::milliseconds(4);
+        }
+        for (size_t i = 0; i < racers.size(); ++i) {
+            if (const std::optional<float> x = held(i); x.has_value() && *x > last[i]) {
+                last[i] = *x;
+                ages.push_back(sinceStart() - last[i]);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return ages;
 }
 
 } // namespace
@@ -91,6 +136,7 @@ int main(int argc, char** argv)
     std::vector<double> samples;      // StateUpdate queued -> remote record changed
     std::vector<double> frameSamples; // frame hands the move over -> remote record changed
     std::vector<double> queueSamples; // frame hands the move over -> StateUpdate queued
+    std::vector<double> playAges;     // moves handed over every frame: age on arrival
     int missed = 0;
     if (SetUpRace(racers, server.GetPort())) {
         for (int round = 1; round <= rounds; ++round) {
@@ -126,6 +172,7 @@ int main(int argc, char** argv)
             // A pause that lands the next move at a different point of the poll rhythm.
             std::this_thread::sleep_for(std::chrono::milliseconds(37 * round % 100));
         }
+        playAges = AgesInPlay(racers, std::chrono::seconds(5));
     }
     racers.clear();
     server.Stop();
@@ -142,5 +189,9 @@ int main(int argc, char** argv)
     report("  StateUpdate queued -> remote record changed", samples);
     report("  frame's move handed over -> StateUpdate queued", queueSamples);
     report("  frame's move handed over -> remote record changed", frameSamples);
+    if (!playAges.empty()) {
+        std::printf("handed over every 4 ms as in play, %zu positions received\n", playAges.size());
+        report("  age of a position when another racer holds it", playAges);
+    }
     return 0;
 }
