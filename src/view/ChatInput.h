@@ -1,4 +1,5 @@
-// The chat line a player types in the race lobby and during a race. T opens it; the
+// The chat line a player types in the race lobby and during a race. T (or the key bound
+// to chat) opens it; the
 // characters the keyboard translates to printable ASCII go in (upper case included), up
 // to kMaxLength; Backspace erases the last one; Escape closes it unsent; Return on a line
 // with text asks for it to be sent. While it is open it takes every key.
@@ -13,6 +14,8 @@
 //
 // Threading: main thread only.
 #pragma once
+
+#include <SDL_keysym.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,11 +35,14 @@ public:
     // none).
     EResult Key(int symbol, uint16_t character);
     bool IsOpen() const { return open; }
+    // The key that opens the line (T unless the player bound another).
+    void SetOpenKey(int symbol) { openKey = symbol; }
     const std::string& Text() const { return text; }
     // Closed, the text dropped.
     void Close();
 
 private:
     bool open = false;
+    int openKey = SDLK_t;
     std::string text;
 };

@@ -181,14 +181,15 @@ void CGame::HandleGameKeys()
 {
     CFramework* framework = CFramework::Get();
     const SDL_Event* event = framework->GetEvent();
+    chat.SetOpenKey(framework->Keys().Key(KEY_CHAT));
     const bool typed = multiplayer && worldCreated && HandleChatKey(chat, event, client.get());
     framework->SetTextEntry(chat.IsOpen());
-    if (typed || event == nullptr || event->type != SDL_KEYDOWN) {
+    if (typed) {
         return;
     }
-    if (event->key.keysym.sym == SDLK_ESCAPE) {
+    if (framework->IsActionPressed(KEY_PAUSE)) {
         screen.Set(STATE_PAUSE, MODE_INTERRUPTED);
-    } else if (event->key.keysym.sym == SDLK_F1) {
+    } else if (framework->IsActionPressed(KEY_HELP)) {
         screen.Set(STATE_HELP, MODE_INTERRUPTED);
     }
 }

@@ -63,12 +63,20 @@ void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
-    if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
+    const bool shown = screen != nullptr && FindScreen(screen->state) != nullptr;
+    if (shown && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
         if (activeField != -1) {
             HandleTextField(key, event->key.keysym.mod);
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
+        }
+    } else if (const int padKey = CFramework::Get()->PadMenuKey(); shown && padKey != SDLK_UNKNOWN) {
+        // The pad moves, chooses and goes back as the arrows, Return and Escape do.
+        if (activeField != -1) {
+            HandleTextField(padKey, KMOD_NONE);
+        } else {
+            HandleKeys(padKey);
         }
     }
     if (screen == nullptr || screen->state != STATE_LOBBY) {
