@@ -24,6 +24,7 @@
 
 class CClient;
 class CServer;
+class CSettings;
 class ScoreStore;
 
 class IGameControl {
@@ -86,6 +87,8 @@ public:
     virtual uint16_t GetRacePort() const = 0;
 
     virtual ScoreStore& Scores() = 0;
+    // The player's settings file; null for a game that keeps none (tests).
+    virtual CSettings* Settings() { return nullptr; }
 
     // A menu's sound (moving, choosing, going back, typing); a game without sound hears nothing.
     virtual void PlaySound(ESound /*sound*/) { }

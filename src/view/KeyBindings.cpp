@@ -40,11 +40,11 @@ struct ShownRow {
 
 // The keys the help always named in German; every other key by SDL's name, upper case.
 constexpr ShownRow kShown[] = {
-    {SDLK_UP, "Pfeil hoch"},      {SDLK_DOWN, "Pfeil runter"},  {SDLK_LEFT, "Pfeil links"},
-    {SDLK_RIGHT, "Pfeil rechts"}, {SDLK_SPACE, "Leertaste"},    {SDLK_LCTRL, "STRG links"},
+    {SDLK_UP, "Pfeil hoch"},      {SDLK_DOWN, "Pfeil runter"},     {SDLK_LEFT, "Pfeil links"},
+    {SDLK_RIGHT, "Pfeil rechts"}, {SDLK_SPACE, "Leertaste"},       {SDLK_LCTRL, "STRG links"},
     {SDLK_RCTRL, "STRG rechts"},  {SDLK_LSHIFT, "Umschalt links"}, {SDLK_RSHIFT, "Umschalt rechts"},
-    {SDLK_LALT, "Alt links"},     {SDLK_RALT, "Alt rechts"},    {SDLK_ESCAPE, "ESC"},
-    {SDLK_RETURN, "Eingabe"},     {SDLK_BACKSPACE, "Ruecktaste"}, {SDLK_TAB, "Tabulator"},
+    {SDLK_LALT, "Alt links"},     {SDLK_RALT, "Alt rechts"},       {SDLK_ESCAPE, "ESC"},
+    {SDLK_RETURN, "Eingabe"},     {SDLK_BACKSPACE, "Ruecktaste"},  {SDLK_TAB, "Tabulator"},
 };
 
 bool SameName(std::string_view a, const char* b)

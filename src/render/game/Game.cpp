@@ -30,6 +30,7 @@
 #include "render/play/PlayerCtrlMP.h"
 #include "render/sound/SoundNoteDraw.h"
 #include "view/CompletedLevel.h"
+#include "view/InputSettings.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -62,8 +63,10 @@ constexpr ScreenSound kScreenSounds[] = {
 };
 } // namespace
 
-CGame::CGame() : hints(datapaths::PlayerFile(datapaths::kHintsName))
+CGame::CGame() : settings(datapaths::SettingsFile()), hints(datapaths::PlayerFile(datapaths::kHintsName))
 {
+    settings.Load();
+    inputsettings::Load(settings, CFramework::Get()->Keys(), CFramework::Get()->Pad());
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
     AttachMenu();

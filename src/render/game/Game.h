@@ -26,6 +26,7 @@
 
 #include "audio/SoundCues.h"
 #include "audio/SoundSink.h"
+#include "core/Settings.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
@@ -139,6 +140,7 @@ public:
     // 12345 unless QUBLO_PORT names another (both ends must agree).
     uint16_t GetRacePort() const override { return racePort; }
     ScoreStore& Scores() override { return scores; }
+    CSettings* Settings() override { return &settings; }
     void PlaySound(ESound sound) override { cues.Play(sound); }
 
     // Sound goes to `sink` from now (null: nowhere), switched on or off as the player's
@@ -226,6 +228,8 @@ private:
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;
     ScoreStore scores;
+    // Read at start; the option screens write it at once.
+    CSettings settings;
     bool lastSaveFailed = false;
     ScreenState screen;
     bool multiplayer = false;

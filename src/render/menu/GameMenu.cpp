@@ -32,6 +32,8 @@ void CGameMenu::SetState(EScreen newState, EScreenMode newMode)
     selected = 0;
     dimFrames = 0;
     helpPage = 0;
+    captureAction = -1;
+    controlsNote.clear();
 }
 
 void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int index)
@@ -64,7 +66,9 @@ void CGameMenu::Update()
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
     const bool shown = screen != nullptr && FindScreen(screen->state) != nullptr;
-    if (shown && event != nullptr && event->type == SDL_KEYDOWN) {
+    if (shown && captureAction >= 0 && HandleCapture(event)) {
+        // the key or pad input was the binding's
+    } else if (shown && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
         if (activeField != -1) {
             HandleTextField(key, event->key.keysym.mod);

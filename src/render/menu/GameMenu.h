@@ -179,6 +179,22 @@ private:
     // Back to the join screen, its field holding the server address again.
     void LeaveToJoin();
 
+    // Key bindings and gamepad (MenuControls.cpp). While captureAction is an action, the
+    // next key (or pad input) is bound to it: HandleCapture takes the event first.
+    void DrawKeyBindings();
+    void ActivateKeyBindings(int entry);
+    void DrawGamepad();
+    void ActivateGamepad(int entry);
+    bool HandleCapture(const SDL_Event* event);
+    void DrawControlsNote(const char* help);
+    void StoreInputSettings();
+    // Back where the screens were opened from.
+    void LeaveControls();
+    EScreen ControlsParent() const;
+    int captureAction = -1;
+    // The last binding's note: a swap, a refused key, the defaults restored.
+    std::string controlsNote;
+
     // Into play unless the level could not be loaded and the program is ending.
     void EnterLevel(bool loaded);
 

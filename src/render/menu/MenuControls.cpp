@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// "Steuerung" and "Gamepad": each play action with its key or pad input; Return on one
+// waits for the next key or pad input, Escape cancels the wait.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/Settings.h"
+#include "render/app/Framework.h"
+#include "render/menu/GameMenu.h"
+#include "render/menu/MenuScreens.h"
+#include "view/GameControl.h"
+#include "view/InputSettings.h"
+#include "view/ListWindow.h"
+#include "view/ScreenState.h"
+
+namespace {
+
+// The entries stand from (kListX, kListY) down, kEntrySpacing apart; what is bound stands
+// at kBoundX on the entry's line.
+constexpr int kListX = 140;
+constexpr int kListY = 340;
+constexpr int kEntrySpacing = 30;
+constexpr int kBoundX = 470;
+constexpr int kNoteY = 140;
+constexpr int kHelpY = 115;
+
+constexpr int kDeadZoneStep = 5;
+constexpr int kDeadZoneLowest = 10;
+constexpr int kDeadZoneHighest = 50;
+
+enum EKeysEntry { KEYS_DEFAULTS = KEY_ACTION_COUNT, KEYS_BACK };
+enum EPadEntry { PAD_DEAD_ZONE = PAD_ACTION_COUNT, PAD_SEARCH, PAD_DEFAULTS, PAD_BACK };
+
+// What stands beside entry `index` of the list, on the entry's line while it shows.
+template <typename Column>
+void PrintBesideEntries(int selected, int count, Column column)
+{
+    const ListWindow window = VisibleWindow(selected, count);
+    for (int i = window.first; i < window.end; ++i) {
+        const std::string text = column(i);
+        if (!text.empty()) {
+            CText::Get()->Print(kBoundX, kListY - kEntrySpacing * (i - window.first), "%s", text.c_str());
+        }
+    }
+}
+
+} // namespace
+
+void CGameMenu::StoreInputSettings()
+{
+    if (CSettings* settings = game->Settings()) {
+        CFramework* framework = CFramework::Get();
+        inputsettings::Store(*settings, framework->Keys(), framework->Pad());
+    }
+}
+
+void CGameMenu::LeaveControls()
+{
+    captureAction = -1;
+    controlsNote.clear();
+    SetState(ControlsParent(), ModeKept());
+}
+
+EScreen CGameMenu::ControlsParent() const
+{
+    return screen->mode == MODE_NONE ? STATE_MAIN_MENU : STATE_PAUSE;
+}
+
+bool CGameMenu::HandleCapture(const SDL_Event* event)
+{
+    if (captureAction < 0 || (screen->state != STATE_KEY_BINDINGS && screen->state != STATE_GAMEPAD)) {
+        captureAction = -1;
+        return false;
+    }
+    CFramework* framework = CFramework::Get();
+    const bool keyDown = event != nullptr && event->type == SDL_KEYDOWN;
+    if (keyDown && event->key.keysym.sym == SDLK_ESCAPE) {
+        captureAction = -1;
+        controlsNote = "Abgebrochen.";
+        Sound(SOUND_MENU_BACK);
+        return true;
+    }
+    if (screen->state == STATE_KEY_BINDINGS) {
+        if (!keyDown) {
+            return true; // a pad's press is no key: still waiting
+        }
+        const auto action = static_cast<EKeyAction>(captureAction);
+        const int key = event->key.keysym.sym;
+        EKeyAction other = action;
+        switch (framework->Keys().Bind(action, key, &other)) {
+        case CKeyBindings::EBindResult::REFUSED:
+            controlsNote = CKeyBindings::ShownName(key) + " ist fest vergeben (F2 Vollbild, F3 Ton, ESC Menue).";
+            return true; // still waiting for a key that can be bound
+        case CKeyBindings::EBindResult::SWAPPED:
+            controlsNote = CKeyBindings::ShownName(key) + " war " + CKeyBindings::ActionName(other) + ", das jetzt " +
+                           CKeyBindings::ShownName(framework->Keys().Key(other)) + " hat.";
+            break;
+        case CKeyBindings::EBindResult::BOUND: controlsNote.clear(); break;
+        }
+    } else {
+        const std::optional<PadInput>& pressed = framework->PadPress();
+        if (!pressed) {
+            return true;
+        }
+        const auto action = static_cast<EPadAction>(captureAction);
+        EPadAction other = action;
+        if (framework->Pad().Assign(action, *pressed, &other)) {
+            controlsNote = CGamepad::ShownName(*pressed) + " war " + CGamepad::ActionName(other) + ", das jetzt " +
+                           CGamepad::ShownName(framework->Pad().Input(other)) + " hat.";
+        } else {
+            controlsNote.clear();
+        }
+    }
+    captureAction = -1;
+    Sound(SOUND_MENU_CONFIRM);
+    StoreInputSettings();
+    return true;
+}
+
+void CGameMenu::DrawControlsNote(const char* help)
+{
+    if (captureAction >= 0) {
+        SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+        const char* wait = screen->state == STATE_KEY_BINDINGS ? "Taste druecken... (ESC bricht ab)"
+                                                               : "Knopf, Achse oder Kreuz "
+                                                                 "druecken... (ESC bricht ab)";
+        CText::Get()->Print(kListX, kNoteY, "%s", wait);
+    } else if (!controlsNote.empty()) {
+        SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+        CText::Get()->Print(kListX - 40, kNoteY, "%s", controlsNote.c_str());
+    }
+    SetTextStyle(ETextStyle::SMALL_GREY);
+    CText::Get()->Print(kListX - 40, kHelpY, "%s", help);
+    SetTextStyle(ETextStyle::SMALL_WHITE);
+}
+
+void CGameMenu::DrawKeyBindings()
+{
+    const CKeyBindings& keys = CFramework::Get()->Keys();
+    for (int i = 0; i < KEY_ACTION_COUNT; ++i) {
+        entries.emplace_back(CKeyBindings::ActionName(static_cast<EKeyAction>(i)));
+    }
+    entries.emplace_back("Standard");
+    entries.emplace_back("Zurueck");
+    SetTextStyle(ETextStyle::SMALL_WHITE);
+    CText::Get()->Print(kListX - 40, 375, "%s", "Return waehlt eine neue Taste. Die Menues behalten ihre Tasten.");
+    SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+    PrintBesideEntries(selected, static_cast<int>(entries.size()), [&](int i) -> std::string {
+        if (i >= KEY_ACTION_COUNT) {
+            return "";
+        }
+        return i == captureAction ? "..." : CKeyBindings::ShownName(keys.Key(static_cast<EKeyAction>(i)));
+    });
+    DrawControlsNote("F2 Vollbild und F3 Ton sind fest; ESC oeffnet immer das Menue.");
+}
+
+void CGameMenu::ActivateKeyBindings(int entry)
+{
+    if (entry < KEY_ACTION_COUNT) {
+        captureAction = entry;
+        controlsNote.clear();
+    } else if (entry == KEYS_DEFAULTS) {
+        CFramework::Get()->Keys().Defaults();
+        controlsNote = "Alle Tasten wie am Anfang.";
+        StoreInputSettings();
+    } else {
+        LeaveControls();
+    }
+}
+
+void CGameMenu::DrawGamepad()
+{
+    CFramework* framework = CFramework::Get();
+    const CGamepad& pad = framework->Pad();
+    for (int i = 0; i < PAD_ACTION_COUNT; ++i) {
+        entries.emplace_back(CGamepad::ActionName(static_cast<EPadAction>(i)));
+    }
+    entries.emplace_back("Totzone");
+    entries.emplace_back("Gamepad suchen");
+    entries.emplace_back("Standard");
+    entries.emplace_back("Zurueck");
+    if (framework->HasPad()) {
+        SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+        CText::Get()->Print(kListX - 40, 375, "Gamepad: %s", framework->PadName().c_str());
+    } else {
+        SetTextStyle(ETextStyle::FIELD_RED);
+        CText::Get()->Print(kListX - 40, 375, "%s", "Kein Gamepad gefunden");
+    }
+    SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+    PrintBesideEntries(selected, static_cast<int>(entries.size()), [&](int i) -> std::string {
+        if (i < PAD_ACTION_COUNT) {
+            return i == captureAction ? "..." : CGamepad::ShownName(pad.Input(static_cast<EPadAction>(i)));
+        }
+        if (i == PAD_DEAD_ZONE) {
+            return std::to_string(pad.DeadZone()) + " %";
+        }
+        return "";
+    });
+    DrawControlsNote("Das Kreuz dreht und gibt Schub; im Menue: A waehlt, B zurueck.");
+}
+
+void CGameMenu::ActivateGamepad(int entry)
+{
+    CFramework* framework = CFramework::Get();
+    CGamepad& pad = framework->Pad();
+    if (entry < PAD_ACTION_COUNT) {
+        captureAction = entry;
+        controlsNote.clear();
+        return;
+    }
+    switch (entry) {
+    case PAD_DEAD_ZONE: {
+        const int next = pad.DeadZone() + kDeadZoneStep;
+        pad.SetDeadZone(next > kDeadZoneHighest ? kDeadZoneLowest : next);
+        controlsNote.clear();
+        StoreInputSettings();
+        break;
+    }
+    case PAD_SEARCH:
+        controlsNote = framework->RescanPad() ? "Gefunden: " + framework->PadName() : "Kein Gamepad gefunden";
+        break;
+    case PAD_DEFAULTS:
+        pad.Defaults();
+        controlsNote = "Alle Eingaben wie am Anfang.";
+        StoreInputSettings();
+        break;
+    default: LeaveControls(); break;
+    }
+}
