@@ -72,6 +72,10 @@ public:
     float pulse = 0.75f;
     // The help page shown; every screen change starts the help at its first page.
     int helpPage = 0;
+    // On "Steuerung" and "Gamepad": the action waiting for its next key or pad input
+    // (-1 for none), and the last binding's note (a swap, a refused key, the defaults).
+    int captureAction = -1;
+    std::string controlsNote;
     // The race screens' state: levels, address, the games listed, errors.
     CRaceSetup race;
     // The lobby's chat line being typed.
@@ -191,9 +195,6 @@ private:
     // Back where the screens were opened from.
     void LeaveControls();
     EScreen ControlsParent() const;
-    int captureAction = -1;
-    // The last binding's note: a swap, a refused key, the defaults restored.
-    std::string controlsNote;
 
     // Into play unless the level could not be loaded and the program is ending.
     void EnterLevel(bool loaded);
