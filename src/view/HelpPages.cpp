@@ -166,7 +166,7 @@ std::vector<std::string> KeyLines(const CKeyBindings& keys)
         lines.push_back(row + KeyCellText(keys, kKeyCells[i + 1]));
     }
     lines.emplace_back("");
-    lines.emplace_back("Andere Tasten: Optionen, Steuerung. Gamepad: Optionen, Gamepad.");
+    lines.emplace_back("Andere Tasten: Optionen > Steuerung; Gamepad: Optionen > Gamepad.");
     return lines;
 }
 

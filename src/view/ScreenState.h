@@ -28,8 +28,8 @@ enum EScreen : int {
     STATE_CREDITS = 17,
     STATE_IN_GAME = 18,
     STATE_QUIT = 19,
-    STATE_KEY_BINDINGS = 20, // "Steuerung"
-    STATE_GAMEPAD = 21,
+    STATE_CONTROLS = 21, // the key bindings ("Steuerung")
+    STATE_GAMEPAD = 22,  // the gamepad
 };
 
 enum EScreenMode : int {

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(Controls, AKeyReboundOnTheScreenFliesTheTaxiAndIsKept)
 {
-    game->Screen().Set(STATE_KEY_BINDINGS, MODE_NONE);
+    game->Screen().Set(STATE_CONTROLS, MODE_NONE);
     MenuFrame(nullptr);
     Press(SDLK_DOWN);
     Press(SDLK_DOWN); // "Schub nach vorn"
@@ -112,8 +112,8 @@ TEST_F(Controls, AKeyReboundOnTheScreenFliesTheTaxiAndIsKept)
     EXPECT_EQ(CGameMenu::Get()->captureAction, KEY_THRUST) << "waits for a key";
     Press(SDLK_w);
     EXPECT_EQ(CGameMenu::Get()->captureAction, -1);
-    EXPECT_EQ(CGameMenu::Get()->controlsNote, "W war Kamerazoom +, das jetzt Pfeil hoch hat.");
-    EXPECT_EQ(game->Screen().state, STATE_KEY_BINDINGS);
+    EXPECT_EQ(CGameMenu::Get()->controlsNote, "Getauscht: Kamerazoom + liegt jetzt auf Pfeil hoch.");
+    EXPECT_EQ(game->Screen().state, STATE_CONTROLS);
     const std::string kept = SettingsText();
     EXPECT_NE(kept.find("key.thrust = w\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("key.camera_in = up\n"), std::string::npos) << kept;
@@ -145,7 +145,7 @@ TEST_F(Controls, AKeyReboundOnTheScreenFliesTheTaxiAndIsKept)
 
 TEST_F(Controls, EscapeCancelsTheWaitFixedKeysAreRefusedAndStandardRestores)
 {
-    game->Screen().Set(STATE_KEY_BINDINGS, MODE_INTERRUPTED);
+    game->Screen().Set(STATE_CONTROLS, MODE_INTERRUPTED);
     MenuFrame(nullptr);
     Press(SDLK_RETURN); // "Nach links drehen"
     Press(SDLK_F3);
@@ -153,7 +153,7 @@ TEST_F(Controls, EscapeCancelsTheWaitFixedKeysAreRefusedAndStandardRestores)
     EXPECT_NE(CGameMenu::Get()->controlsNote.find("fest vergeben"), std::string::npos);
     Press(SDLK_ESCAPE);
     EXPECT_EQ(CGameMenu::Get()->captureAction, -1);
-    EXPECT_EQ(game->Screen().state, STATE_KEY_BINDINGS) << "Escape ended the wait only";
+    EXPECT_EQ(game->Screen().state, STATE_CONTROLS) << "Escape ended the wait only";
     EXPECT_EQ(CFramework::Get()->Keys().Key(KEY_TURN_LEFT), SDLK_LEFT);
 
     Press(SDLK_RETURN);
@@ -243,7 +243,7 @@ TEST_F(Controls, TheGamepadScreenTakesTheNextPadInputAndSwaps)
     MenuPass(JoyButton(7, true)); // pause's Start: swapped
     EXPECT_EQ(CFramework::Get()->Pad().Input(PAD_DESCEND), (PadInput{PadInput::EKind::BUTTON, 7, 0}));
     EXPECT_EQ(CFramework::Get()->Pad().Input(PAD_PAUSE), (PadInput{PadInput::EKind::BUTTON, 1, 0}));
-    EXPECT_EQ(CGameMenu::Get()->controlsNote, "Knopf 7 war Menue (Pause), das jetzt Knopf 1 hat.");
+    EXPECT_EQ(CGameMenu::Get()->controlsNote, "Getauscht: Menue (Pause) liegt jetzt auf Knopf 1.");
     MenuPass(JoyButton(7, false));
     const std::string kept = SettingsText();
     EXPECT_NE(kept.find("pad.climb = axis 5+\n"), std::string::npos) << kept;

@@ -185,8 +185,8 @@ private:
 
     // Key bindings and gamepad (MenuControls.cpp). While captureAction is an action, the
     // next key (or pad input) is bound to it: HandleCapture takes the event first.
-    void DrawKeyBindings();
-    void ActivateKeyBindings(int entry);
+    void DrawControls();
+    void ActivateControls(int entry);
     void DrawGamepad();
     void ActivateGamepad(int entry);
     bool HandleCapture(const SDL_Event* event);

@@ -72,7 +72,7 @@ EScreen CGameMenu::ControlsParent() const
 
 bool CGameMenu::HandleCapture(const SDL_Event* event)
 {
-    if (captureAction < 0 || (screen->state != STATE_KEY_BINDINGS && screen->state != STATE_GAMEPAD)) {
+    if (captureAction < 0 || (screen->state != STATE_CONTROLS && screen->state != STATE_GAMEPAD)) {
         captureAction = -1;
         return false;
     }
@@ -84,7 +84,7 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
         Sound(SOUND_MENU_BACK);
         return true;
     }
-    if (screen->state == STATE_KEY_BINDINGS) {
+    if (screen->state == STATE_CONTROLS) {
         if (!keyDown) {
             return true; // a pad's press is no key: still waiting
         }
@@ -96,8 +96,8 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
             controlsNote = CKeyBindings::ShownName(key) + " ist fest vergeben (F2 Vollbild, F3 Ton, ESC Menue).";
             return true; // still waiting for a key that can be bound
         case CKeyBindings::EBindResult::SWAPPED:
-            controlsNote = CKeyBindings::ShownName(key) + " war " + CKeyBindings::ActionName(other) + ", das jetzt " +
-                           CKeyBindings::ShownName(framework->Keys().Key(other)) + " hat.";
+            controlsNote = std::string("Getauscht: ") + CKeyBindings::ActionName(other) + " liegt jetzt auf " +
+                           CKeyBindings::ShownName(framework->Keys().Key(other)) + ".";
             break;
         case CKeyBindings::EBindResult::BOUND: controlsNote.clear(); break;
         }
@@ -109,8 +109,8 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
         const auto action = static_cast<EPadAction>(captureAction);
         EPadAction other = action;
         if (framework->Pad().Assign(action, *pressed, &other)) {
-            controlsNote = CGamepad::ShownName(*pressed) + " war " + CGamepad::ActionName(other) + ", das jetzt " +
-                           CGamepad::ShownName(framework->Pad().Input(other)) + " hat.";
+            controlsNote = std::string("Getauscht: ") + CGamepad::ActionName(other) + " liegt jetzt auf " +
+                           CGamepad::ShownName(framework->Pad().Input(other)) + ".";
         } else {
             controlsNote.clear();
         }
@@ -125,9 +125,9 @@ void CGameMenu::DrawControlsNote(const char* help)
 {
     if (captureAction >= 0) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        const char* wait = screen->state == STATE_KEY_BINDINGS ? "Taste druecken... (ESC bricht ab)"
-                                                               : "Knopf, Achse oder Kreuz "
-                                                                 "druecken... (ESC bricht ab)";
+        const char* wait = screen->state == STATE_CONTROLS ? "Taste druecken... (ESC bricht ab)"
+                                                           : "Knopf, Achse oder Kreuz "
+                                                             "druecken... (ESC bricht ab)";
         CText::Get()->Print(kListX, kNoteY, "%s", wait);
     } else if (!controlsNote.empty()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
@@ -138,7 +138,7 @@ void CGameMenu::DrawControlsNote(const char* help)
     SetTextStyle(ETextStyle::SMALL_WHITE);
 }
 
-void CGameMenu::DrawKeyBindings()
+void CGameMenu::DrawControls()
 {
     const CKeyBindings& keys = CFramework::Get()->Keys();
     for (int i = 0; i < KEY_ACTION_COUNT; ++i) {
@@ -158,7 +158,7 @@ void CGameMenu::DrawKeyBindings()
     DrawControlsNote("F2 Vollbild und F3 Ton sind fest; ESC oeffnet immer das Menue.");
 }
 
-void CGameMenu::ActivateKeyBindings(int entry)
+void CGameMenu::ActivateControls(int entry)
 {
     if (entry < KEY_ACTION_COUNT) {
         captureAction = entry;

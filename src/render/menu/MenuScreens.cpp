@@ -60,9 +60,9 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
                                    &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
         table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
-        table[STATE_KEY_BINDINGS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - STEUERUNG", 140, 340,
-                                     EMenuBackdrop::BY_MODE, &CGameMenu::DrawKeyBindings,
-                                     &CGameMenu::ActivateKeyBindings};
+        table[STATE_CONTROLS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - STEUERUNG", 140, 340,
+                                     EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls,
+                                     &CGameMenu::ActivateControls};
         table[STATE_GAMEPAD] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - GAMEPAD", 140, 340, EMenuBackdrop::BY_MODE,
                                 &CGameMenu::DrawGamepad, &CGameMenu::ActivateGamepad};
         // clang-format on
@@ -84,8 +84,8 @@ const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(EScreen screenState, EScr
         {STATE_HELP, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
         {STATE_LEVEL_SELECT, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
         {STATE_CREDITS, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
-        {STATE_KEY_BINDINGS, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
-        {STATE_KEY_BINDINGS, EModeTest::INTERRUPTED, STATE_PAUSE, std::nullopt, true},
+        {STATE_CONTROLS, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
+        {STATE_CONTROLS, EModeTest::INTERRUPTED, STATE_PAUSE, std::nullopt, true},
         {STATE_GAMEPAD, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
         {STATE_GAMEPAD, EModeTest::INTERRUPTED, STATE_PAUSE, std::nullopt, true},
     };
