@@ -225,7 +225,7 @@ int CGamepad::MenuKey(const std::optional<PadInput>& pressed) const
     if (input == PadInput{EKind::BUTTON, 0, 0}) {
         return SDLK_RETURN;
     }
-    if (input == PadInput{EKind::BUTTON, 1, 0} || IsPause(pressed)) {
+    if (input == PadInput{EKind::BUTTON, 1, 0}) {
         return SDLK_ESCAPE;
     }
     return SDLK_UNKNOWN;

@@ -8,7 +8,8 @@
 // (the D-pad) always turns and thrusts as well. An axis counts once it leaves the dead
 // zone (a share of its range, 25 % unless set); an axis resting at one end (an analogue
 // trigger) counts from its rest. In menus the D-pad or the left stick moves, button 0 (A)
-// is Return, button 1 (B) and the pause input are Escape. Stored as `pad.<action> =
+// is Return, button 1 (B) is Escape; the pause input only resumes from the pause menu
+// (the menu's own choice: on the main menu Escape would end the program). Stored as `pad.<action> =
 // button 3`, `axis 1-`, `axis 2+` or `hat 0 up`, and `pad.deadzone = 25`.
 //
 //     std::optional<PadInput> pressed = pad.Feed(event); // once per event, in order

@@ -200,6 +200,9 @@ TEST_F(Controls, PushedJoystickEventsFlyTheTaxiAndStartPauses)
     EXPECT_EQ(game->Screen().state, STATE_IN_GAME);
     PlayPass(JoyButton(7, true));
     EXPECT_EQ(game->Screen().state, STATE_PAUSE) << "Start pauses";
+    MenuPass(JoyButton(7, false));
+    MenuPass(JoyButton(7, true));
+    EXPECT_EQ(game->Screen().state, STATE_IN_GAME) << "and resumes";
 }
 
 TEST_F(Controls, PushedJoystickEventsDriveTheMenus)
@@ -221,6 +224,8 @@ TEST_F(Controls, PushedJoystickEventsDriveTheMenus)
     MenuPass(JoyButton(0, false));
     MenuPass(JoyButton(1, true)); // B: back
     EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    MenuPass(JoyButton(7, true));
+    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU) << "Start never ends the program";
 }
 
 TEST_F(Controls, TheGamepadScreenTakesTheNextPadInputAndSwaps)

@@ -176,7 +176,7 @@ TEST(Gamepad, ATriggerCountsFromItsRestAndPressesMapToMenuKeys)
         {{K::AXIS_MINUS, 1, 0}, SDLK_UP},     {{K::AXIS_PLUS, 1, 0}, SDLK_DOWN},
         {{K::AXIS_MINUS, 0, 0}, SDLK_LEFT},   {{K::AXIS_PLUS, 0, 0}, SDLK_RIGHT},
         {{K::BUTTON, 0, 0}, SDLK_RETURN},     {{K::BUTTON, 1, 0}, SDLK_ESCAPE},
-        {{K::BUTTON, 7, 0}, SDLK_ESCAPE},     {{K::BUTTON, 4, 0}, SDLK_UNKNOWN},
+        {{K::BUTTON, 7, 0}, SDLK_UNKNOWN},    {{K::BUTTON, 4, 0}, SDLK_UNKNOWN},
         {{K::AXIS_PLUS, 3, 0}, SDLK_UNKNOWN}, {{K::HAT, 1, SDL_HAT_UP}, SDLK_UNKNOWN},
     };
     for (const Case& c : cases) {

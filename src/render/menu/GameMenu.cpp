@@ -75,7 +75,7 @@ void CGameMenu::Update()
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
         }
-    } else if (const int padKey = CFramework::Get()->PadMenuKey(); shown && padKey != SDLK_UNKNOWN) {
+    } else if (const int padKey = PadMenuKey(); shown && padKey != SDLK_UNKNOWN) {
         // The pad moves, chooses and goes back as the arrows, Return and Escape do.
         if (activeField != -1) {
             HandleTextField(padKey, KMOD_NONE);
@@ -88,6 +88,16 @@ void CGameMenu::Update()
     }
     CFramework::Get()->SetTextEntry(chat.IsOpen());
     entries.clear();
+}
+
+int CGameMenu::PadMenuKey() const
+{
+    CFramework* framework = CFramework::Get();
+    // Start pauses and resumes; as Escape elsewhere it would end the program on the main menu.
+    if (screen->state == STATE_PAUSE && framework->Pad().IsPause(framework->PadPress())) {
+        return SDLK_ESCAPE;
+    }
+    return framework->PadMenuKey();
 }
 
 void CGameMenu::HandleKeys(int key)

@@ -94,6 +94,8 @@ private:
     // Machinery (GameMenu.cpp, MenuDraw.cpp).
     EScreenMode ModeKept() const { return screen->mode; }
     void HandleKeys(int key);
+    // The menu key the frame's pad press stands for on this screen, SDLK_UNKNOWN for none.
+    int PadMenuKey() const;
     // Up (-1) or Down (+1) in the entry list, wrapping round.
     void MoveSelection(int step);
     // A key-down event's key and modifiers (SDLMod) while a text field is edited.
