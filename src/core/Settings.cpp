@@ -66,6 +66,9 @@ bool CSettings::Load()
 {
     lines.clear();
     complained.clear();
+    if (path.empty()) {
+        return true;
+    }
     std::string text;
     switch (ReadRegularFile(path.string(), text, kMaxFileBytes + 1)) {
     case EFileRead::READ_MISSING: return true;
@@ -220,6 +223,9 @@ void CSettings::Complain(std::string_view key, const char* what) const
 
 bool CSettings::Write()
 {
+    if (path.empty()) {
+        return true;
+    }
     std::string text;
     for (const Line& line : lines) {
         text += line.key.empty() ? line.value : line.key + " = " + line.value;

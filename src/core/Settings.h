@@ -38,7 +38,7 @@ public:
     static constexpr size_t kMaxKeyLength = 64;
     static constexpr size_t kMaxValueLength = 256;
 
-    // Does not read yet: Load does.
+    // Does not read yet: Load does. An empty path keeps the settings in memory only (tests).
     explicit CSettings(std::filesystem::path file);
 
     // Replaces what is held by the file's settings. True when the file was missing or read

@@ -167,7 +167,8 @@ TEST_F(Controls, EscapeCancelsTheWaitFixedKeysAreRefusedAndStandardRestores)
     EXPECT_EQ(CFramework::Get()->Keys().Key(KEY_TURN_LEFT), SDLK_LEFT);
     EXPECT_NE(SettingsText().find("key.turn_left = left\n"), std::string::npos);
     Press(SDLK_ESCAPE);
-    EXPECT_EQ(game->Screen().state, STATE_PAUSE) << "back where it was opened from a game";
+    EXPECT_EQ(game->Screen().state, STATE_OPTIONS) << "back to the options";
+    EXPECT_EQ(game->Screen().mode, MODE_INTERRUPTED) << "over the game it was opened from";
 }
 
 TEST_F(Controls, PushedJoystickEventsFlyTheTaxiAndStartPauses)
@@ -265,7 +266,7 @@ TEST_F(Controls, TheGamepadScreenTakesTheNextPadInputAndSwaps)
     EXPECT_EQ(CGameMenu::Get()->controlsNote, CFramework::Get()->HasPad() ? "Gefunden: " + CFramework::Get()->PadName()
                                                                           : std::string("Kein Gamepad gefunden"));
     Press(SDLK_ESCAPE);
-    EXPECT_EQ(game->Screen().state, STATE_MAIN_MENU);
+    EXPECT_EQ(game->Screen().state, STATE_OPTIONS);
 }
 
 } // namespace

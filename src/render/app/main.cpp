@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
@@ -16,6 +18,7 @@
 #include "render/game/Game.h"
 #include "render/game/Services.h"
 #include "render/sound/SoundService.h"
+#include "view/PlayerOptions.h"
 
 namespace {
 
@@ -92,7 +95,9 @@ int main(int argc, char** argv)
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
-    if (!CFramework::Get()->Init(800, 600, 32, false)) {
+    // Read before the window opens: it opens full screen when the player left it so.
+    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
+    if (!CFramework::Get()->Init(800, 600, 32, playeroptions::Fullscreen(*settings))) {
         CFramework::Release();
         return 0;
     }
@@ -102,7 +107,7 @@ int main(int argc, char** argv)
         return 0;
     }
     glutInit(&argc, argv);
-    CGame game;
+    CGame game(std::move(settings));
     // Opens the mixer once; without audio the game runs silently.
     game.AttachSound(CSoundService::Get());
     game.Run();

@@ -15,6 +15,7 @@
 #include "view/GameControl.h"
 #include "view/InputSettings.h"
 #include "view/ListWindow.h"
+#include "view/PlayerOptions.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -37,9 +38,9 @@ enum EPadEntry { PAD_DEAD_ZONE = PAD_ACTION_COUNT, PAD_SEARCH, PAD_DEFAULTS, PAD
 
 // What stands beside entry `index` of the list, on the entry's line while it shows.
 template <typename Column>
-void PrintBesideEntries(int selected, int count, Column column)
+void PrintBesideEntries(int selected, int count, int visible, Column column)
 {
-    const ListWindow window = VisibleWindow(selected, count);
+    const ListWindow window = VisibleWindow(selected, count, visible);
     for (int i = window.first; i < window.end; ++i) {
         const std::string text = column(i);
         if (!text.empty()) {
@@ -52,22 +53,15 @@ void PrintBesideEntries(int selected, int count, Column column)
 
 void CGameMenu::StoreInputSettings()
 {
-    if (CSettings* settings = game->Settings()) {
-        CFramework* framework = CFramework::Get();
-        inputsettings::Store(*settings, framework->Keys(), framework->Pad());
-    }
+    CFramework* framework = CFramework::Get();
+    inputsettings::Store(game->Settings(), framework->Keys(), framework->Pad());
 }
 
 void CGameMenu::LeaveControls()
 {
-    captureAction = -1;
-    controlsNote.clear();
-    SetState(ControlsParent(), ModeKept());
-}
-
-EScreen CGameMenu::ControlsParent() const
-{
-    return screen->mode == MODE_NONE ? STATE_MAIN_MENU : STATE_PAUSE;
+    const bool keys = screen->state == STATE_CONTROLS;
+    SetState(STATE_OPTIONS, ModeKept());
+    selected = keys ? OPTION_CONTROLS : OPTION_GAMEPAD;
 }
 
 bool CGameMenu::HandleCapture(const SDL_Event* event)
@@ -149,12 +143,13 @@ void CGameMenu::DrawControls()
     SetTextStyle(ETextStyle::SMALL_WHITE);
     CText::Get()->Print(kListX - 40, 375, "%s", "Return waehlt eine neue Taste. Die Menues behalten ihre Tasten.");
     SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-    PrintBesideEntries(selected, static_cast<int>(entries.size()), [&](int i) -> std::string {
-        if (i >= KEY_ACTION_COUNT) {
-            return "";
-        }
-        return i == captureAction ? "..." : CKeyBindings::ShownName(keys.Key(static_cast<EKeyAction>(i)));
-    });
+    PrintBesideEntries(
+        selected, static_cast<int>(entries.size()), VisibleEntries(screen->state), [&](int i) -> std::string {
+            if (i >= KEY_ACTION_COUNT) {
+                return "";
+            }
+            return i == captureAction ? "..." : CKeyBindings::ShownName(keys.Key(static_cast<EKeyAction>(i)));
+        });
     DrawControlsNote("F2 Vollbild und F3 Ton sind fest; ESC oeffnet immer das Menue.");
 }
 
@@ -191,15 +186,16 @@ void CGameMenu::DrawGamepad()
         CText::Get()->Print(kListX - 40, 375, "%s", "Kein Gamepad gefunden");
     }
     SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-    PrintBesideEntries(selected, static_cast<int>(entries.size()), [&](int i) -> std::string {
-        if (i < PAD_ACTION_COUNT) {
-            return i == captureAction ? "..." : CGamepad::ShownName(pad.Input(static_cast<EPadAction>(i)));
-        }
-        if (i == PAD_DEAD_ZONE) {
-            return std::to_string(pad.DeadZone()) + " %";
-        }
-        return "";
-    });
+    PrintBesideEntries(
+        selected, static_cast<int>(entries.size()), VisibleEntries(screen->state), [&](int i) -> std::string {
+            if (i < PAD_ACTION_COUNT) {
+                return i == captureAction ? "..." : CGamepad::ShownName(pad.Input(static_cast<EPadAction>(i)));
+            }
+            if (i == PAD_DEAD_ZONE) {
+                return std::to_string(pad.DeadZone()) + " %";
+            }
+            return "";
+        });
     DrawControlsNote("Das Kreuz dreht und gibt Schub; im Menue: A waehlt, B zurueck.");
 }
 

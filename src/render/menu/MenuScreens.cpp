@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "view/ListWindow.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -60,6 +61,8 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
                                    &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
         table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
+        table[STATE_OPTIONS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN", 200, 350, EMenuBackdrop::BY_MODE,
+                                &CGameMenu::DrawOptions, &CGameMenu::ActivateOptions};
         table[STATE_CONTROLS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - STEUERUNG", 140, 340,
                                      EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls,
                                      &CGameMenu::ActivateControls};
@@ -74,6 +77,34 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
     return &screens[screenState];
 }
 
+const CGameMenu::BackEntry* CGameMenu::FindBackEntry(EScreen screenState)
+{
+    // The screens with a "Zurueck" (the lobby's first, the others' last) and no other
+    // use for Escape; a text field or the lobby's chat line takes Escape before this.
+    static constexpr BackEntry backs[] = {
+        {STATE_MULTIPLAYER, EBackAt::LAST},     {STATE_RACE_LEVELS, EBackAt::LAST},
+        {STATE_INTERNET_SERVER, EBackAt::LAST}, {STATE_CREATE_OPTIONS, EBackAt::LAST},
+        {STATE_PLAYER_SETTINGS, EBackAt::LAST}, {STATE_JOIN, EBackAt::LAST},
+        {STATE_PASSWORD, EBackAt::LAST},        {STATE_LOBBY, EBackAt::FIRST},
+        {STATE_OPTIONS, EBackAt::LAST},         {STATE_CONTROLS, EBackAt::LAST},
+        {STATE_GAMEPAD, EBackAt::LAST},
+    };
+    for (const BackEntry& back : backs) {
+        if (back.state == screenState) {
+            return &back;
+        }
+    }
+    return nullptr;
+}
+
+int CGameMenu::VisibleEntries(EScreen screenState)
+{
+    // These lists are longer than the usual window and fit whole from their first entry down.
+    constexpr int kWholeList = 8;
+    const bool whole = screenState == STATE_MAIN_MENU || screenState == STATE_PAUSE || screenState == STATE_OPTIONS;
+    return whole ? kWholeList : kVisibleEntries;
+}
+
 const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(EScreen screenState, EScreenMode screenMode)
 {
     // The first rule that matches applies; a state without a rule ignores Escape.
@@ -84,10 +115,6 @@ const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(EScreen screenState, EScr
         {STATE_HELP, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
         {STATE_LEVEL_SELECT, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
         {STATE_CREDITS, EModeTest::ANY, STATE_MAIN_MENU, std::nullopt, false},
-        {STATE_CONTROLS, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
-        {STATE_CONTROLS, EModeTest::INTERRUPTED, STATE_PAUSE, std::nullopt, true},
-        {STATE_GAMEPAD, EModeTest::NOT_INTERRUPTED, STATE_MAIN_MENU, std::nullopt, false},
-        {STATE_GAMEPAD, EModeTest::INTERRUPTED, STATE_PAUSE, std::nullopt, true},
     };
     for (const EscapeRule& rule : rules) {
         const bool interrupted = screenMode == MODE_INTERRUPTED;
