@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/Random.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
+#include "render/app/Framework.h"
 #include "render/play/Level.h"
 #include "render/play/PlayCues.h"
 #include "render/play/Taxi.h"
@@ -111,9 +113,17 @@ void CPlayerCtrl::ExplosionFrame(const PlayerState& wreck, float frameTime)
 void CPlayerCtrl::Message(ERuleMessage message, float time)
 {
     const MessageLine& line = kMessages[message];
-    if (hud != nullptr) {
-        hud->ShowMessage(line.text, line.x, line.y, line.period, time);
+    if (hud == nullptr) {
+        return;
     }
+    // Where climbing is bound to another key than the space bar, the line names that key.
+    const int climb = CFramework::Get()->Keys().Key(KEY_CLIMB);
+    if (message == RULE_MESSAGE_LANDED && climb != SDLK_SPACE) {
+        const std::string text = "- Gelandet! Zum Starten " + CKeyBindings::ShownName(climb) + " druecken! -";
+        hud->ShowMessage(text.c_str(), line.x, line.y, line.period, time);
+        return;
+    }
+    hud->ShowMessage(line.text, line.x, line.y, line.period, time);
 }
 
 void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)
