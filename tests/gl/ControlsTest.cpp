@@ -263,8 +263,9 @@ TEST_F(Controls, TheGamepadScreenTakesTheNextPadInputAndSwaps)
     EXPECT_EQ(CFramework::Get()->Pad().DeadZone(), 30);
     Press(SDLK_DOWN);
     Press(SDLK_RETURN);
-    EXPECT_EQ(CGameMenu::Get()->controlsNote, CFramework::Get()->HasPad() ? "Gefunden: " + CFramework::Get()->PadName()
-                                                                          : std::string("Kein Gamepad gefunden"));
+    EXPECT_EQ(CGameMenu::Get()->controlsNote, CFramework::Get()->HasPad()
+                                                  ? "Gefunden: " + CFramework::Get()->PadName()
+                                                  : std::string("Gesucht: kein Gamepad angeschlossen."));
     Press(SDLK_ESCAPE);
     EXPECT_EQ(game->Screen().state, STATE_OPTIONS);
 }

@@ -217,7 +217,8 @@ void CGameMenu::ActivateGamepad(int entry)
         break;
     }
     case PAD_SEARCH:
-        controlsNote = framework->RescanPad() ? "Gefunden: " + framework->PadName() : "Kein Gamepad gefunden";
+        controlsNote =
+            framework->RescanPad() ? "Gefunden: " + framework->PadName() : "Gesucht: kein Gamepad angeschlossen.";
         break;
     case PAD_DEFAULTS:
         pad.Defaults();
