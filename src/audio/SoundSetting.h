@@ -1,5 +1,6 @@
-// The player's choice of sound on or off, kept in a file of its own beside the saves
-// (datapaths::kSoundSettingName in the player's folder), so the save files never change for it.
+// The player's choice of sound on or off as earlier versions kept it, in a file of its own
+// beside the saves (datapaths::kSoundSettingName in the player's folder). The game now
+// keeps it in settings.cfg and reads this file only once, to fold it in (CSettings).
 //
 //   file: one line, "sound on" or "sound off"; a missing file means on.
 //

@@ -22,7 +22,7 @@ inline constexpr const char* kDataFolder = "Data";
 inline constexpr const char* kSaveFolder = "Data/Save/";
 inline constexpr const char* kSaveName = "save.dat";
 inline constexpr const char* kHighscoreName = "highscore.dat";
-// Sound on or off (F3), beside the saves and apart from them.
+// Sound on or off (F3) as earlier versions kept it, beside the saves; folded into the settings.
 inline constexpr const char* kSoundSettingName = "sound.cfg";
 // Every option of the options screen, key bindings included (see CSettings).
 inline constexpr const char* kSettingsName = "settings.cfg";

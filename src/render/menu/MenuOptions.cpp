@@ -26,7 +26,7 @@ void CGameMenu::DrawOptions()
         entries.push_back(playeroptions::RowText(settings, static_cast<EOptionRow>(row)));
     }
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(100, 110, "%s", "Links/Rechts oder Return aendert den Wert, Escape geht zurueck.");
+    CText::Get()->Print(100, 114, "%s", "Links/Rechts oder Return aendert den Wert, Escape geht zurueck.");
 }
 
 void CGameMenu::ActivateOptions(int entry)
