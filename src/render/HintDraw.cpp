@@ -3,8 +3,12 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <array>
+#include <string>
+
 #include "render/Draw2D.h"
 #include "render/Text.h"
+#include "render/app/Framework.h"
 
 namespace hintdraw {
 
@@ -15,11 +19,11 @@ void Draw(ETutorialHint hint)
     glColor3f(1.0f, 0.85f, 0.2f);
     DrawRect(kLeft, kBottom, kWidth, kHeight, false);
 
-    const HintText& text = TutorialHintText(hint);
+    const std::array<std::string, 2> text = TutorialHintLines(hint, CFramework::Get()->Keys());
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", text[0]);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", text[0].c_str());
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 1.0f, 1.0f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", text[1]);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", text[1].c_str());
     End2D();
 }
 

@@ -7,6 +7,7 @@
 #include "core/Utils.h"
 #include "level/LevelWorld.h"
 #include "rules/PlayerRules.h"
+#include "view/KeyBindings.h"
 
 namespace {
 
@@ -25,6 +26,37 @@ constexpr HintText kTexts[HINT_COUNT] = {
 const HintText& TutorialHintText(ETutorialHint hint)
 {
     return kTexts[hint < HINT_COUNT ? hint : HINT_TAKE_OFF];
+}
+
+std::array<std::string, 2> TutorialHintLines(ETutorialHint hint, const CKeyBindings& keys)
+{
+    const HintText& text = TutorialHintText(hint);
+    std::array<std::string, 2> lines = {text[0], text[1]};
+    const auto bound = [&keys](EKeyAction action) { return keys.Key(action) != CKeyBindings::DefaultKey(action); };
+    const auto name = [&keys](EKeyAction action) { return CKeyBindings::ShownName(keys.Key(action)); };
+    const auto fits = [](const std::string& line) {
+        return kHintCharWidth * static_cast<int>(line.size()) <= kHintTextWidth;
+    };
+    if (hint == HINT_TAKE_OFF && bound(KEY_CLIMB)) {
+        lines[0] = "Tipp: " + name(KEY_CLIMB) + " gedrueckt halten, dann hebt das Taxi ab.";
+        if (!fits(lines[0])) {
+            lines[0] = "Tipp: " + name(KEY_CLIMB) + " halten, dann hebt das Taxi ab.";
+        }
+    }
+    if (hint == HINT_TAKE_OFF && (bound(KEY_THRUST) || bound(KEY_TURN_LEFT) || bound(KEY_TURN_RIGHT))) {
+        lines[1] =
+            name(KEY_THRUST) + " gibt Schub, " + name(KEY_TURN_LEFT) + " und " + name(KEY_TURN_RIGHT) + " drehen.";
+        if (!fits(lines[1])) {
+            lines[1] = "Schub: " + name(KEY_THRUST) + ", drehen: " + name(KEY_TURN_LEFT) + "/" + name(KEY_TURN_RIGHT);
+        }
+        if (!fits(lines[1])) {
+            lines[1] = "Schub und Drehen: die Tasten zeigt F1 (Hilfe).";
+        }
+    }
+    if (hint == HINT_GOAL && bound(KEY_DESCEND)) {
+        lines[1] = "mit " + name(KEY_DESCEND) + " sinken, bis das Taxi aufsetzt.";
+    }
+    return lines;
 }
 
 HintFrame HintFrameOf(const CLevelWorld& level, const PlayerState& taxi, int levelNumber, bool race, float frameTime)
