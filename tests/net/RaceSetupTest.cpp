@@ -4,6 +4,7 @@
 // loopback, each on a port of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ protected:
         for (const char* name : {"race1.txt", "race2.txt", "taxi3.txt"}) {
             dir.Write(std::string(datapaths::kRaceLevelFolder) + name, "level\n");
         }
+        // The player's folder, where the set-up remembers the address and Max. Spieler.
+        std::filesystem::create_directories(dir.Path() / "Data/Save");
     }
 
     // A set-up bound to a fresh game on this race port.
