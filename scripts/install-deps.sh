@@ -16,6 +16,7 @@ packages=(
   xvfb xauth xdotool imagemagick libx11-dev
   python3 python3-pil python3-numpy fonts-dejavu-core
   desktop-file-utils appstream mandoc lintian dpkg-dev file
+  reuse
 )
 
 missing=()
