@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks what the install and the Debian packages ship, from a built build folder.
 #   scripts/check-packaging.sh files BUILD_DIR   install into a temporary DESTDIR and validate
 #                                                the desktop entry, the metainfo, the man pages

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-server-load: simulated racers against a dedicated server in multi-game mode.
 //
 //   qublo-server-load --server PATH [--racers N] [--seconds S] [--game-size G]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the game's files lie. The game changes at start to the folder that holds Data/
 // (FindOwnDataHome) and reads everything below it with these relative paths, so a level's
 // path is the same key in every copy. Per-player files go to PlayerFolder(): Data/Save/ in a

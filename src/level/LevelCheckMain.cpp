@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-levelcheck [--json] FILE...: checks level files the way the game reads them.
 // Exit status 0 when every file is ok, 1 otherwise, 2 for a wrong command line.
 #include <cstdio>

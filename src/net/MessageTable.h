@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every message type of the protocol, declared once: its names, who may send it, the
 // length of its request and the length of its shortest answer. The encoders, the
 // server's and the client's dispatch tables and every length check read from here.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Process-wide set-up of SDL_net and the few socket settings it does not offer.
 //
 // SDLNet_Init/SDLNet_Quit keep an unguarded counter and SDLNet_Quit puts SIGPIPE back to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Messages from the server to a client: encoders and strict decoders.
 // Offsets count from the start of the message (payload at 4, after the status byte).
 //

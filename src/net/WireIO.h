@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Field access to wire bytes at fixed offsets, checked against the buffer's end.
 //
 // CWireReader: a read that reaches past the end yields zero for the missing bytes and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The records and enumerations of the game's wire protocol. Every integer travels
 // big-endian except the game id inside RoundStart and the floats of the state block,
 // which are little-endian. Texts sit in fixed-width fields filled with zero bytes and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the chat shows: the received lines labelled with their senders' names, the newest
 // few (in the race only those of the last seconds), cut into rows that fit their place,
 // and the row of the line being typed. Window-free: the fonts and places live in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The German word that goes with a count: the singular for one, the plural otherwise.
 // Window-free; the screens print the number and the word.
 //

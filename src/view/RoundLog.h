@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Who won each round of a race and how long it took, as far as this client can tell. The
 // wire says only that a round has ended (the next round's start, or the game's end) and,
 // in the player list asked for right after, the wins: the winner is the racer whose wins

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The short note that answers F3: "Ton aus" or "Ton an" for two seconds, over play and
 // the menus alike, fading out over its last part. A second press shows the new state
 // for two seconds afresh. Window-free: the game advances it with each pass's frame time

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs as `cmake --install` lays them out, installed into a temporary DESTDIR: they
 // find their data from their own folder and the game keeps the player's files at home.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers for the server tests: a controllable clock and log, a folder of race levels,
 // an in-process client that drives a connection handler through memory, and a real
 // client on a loopback socket.

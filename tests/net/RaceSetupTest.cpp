@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race screens' set-up without a window: the levels it offers, creating a game on
 // the local server or an Internet one, joining a listed game. A small game control of
 // the test's own holds the client and the local server; servers run in this process on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The registry's tables: race levels, games in single- and multi-game mode, the lobby,
 // and the id counters.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dedicated server as a player runs it: options, log lines, serving a race, and a
 // clean stop on SIGINT and SIGTERM with clients connected.
 #include <gtest/gtest.h>

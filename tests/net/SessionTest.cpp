@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Game sessions and request handling, driven through connection handlers in the test's
 // own thread: lobby, levels, ready, rounds, wins, positions and the length rules.
 #include <gtest/gtest.h>

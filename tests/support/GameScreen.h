@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Marks of the game's screens in a picture of its window, so an end-to-end test can wait
 // for a screen instead of sleeping. Each looks for colours the game draws exactly.
 #pragma once

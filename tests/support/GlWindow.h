@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A test with the game's real window and OpenGL state (needs a display: xvfb-run),
 // plus small helpers to write images and read back what was drawn.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A copy of the game beside its data (linked) and an empty save folder, so an end-to-end
 // test never touches real saves and each running copy has saves of its own.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a program finds its data (build tree or installed) and where the player's files go.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Each round's winner and time as the client can tell them from the round starts and the
 // player lists that follow them.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wire protocol byte for byte: records, every request and every answer against
 // hand-written byte strings, and the bounds of the field helpers and the message buffer.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A taxi's record and its wire block, both ways, field by field in one place: the client
 // sends its own taxi as a block and reads the others' blocks into records.
 // Threading: plain functions on values.

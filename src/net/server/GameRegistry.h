@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table a server's connections share: its race levels, the games that exist and, in
 // multi-game mode, the lobby of logged-in connections that are in no game.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One race game on the server: its public GameInfo record, its password, the levels its
 // creator chose, and its members with their last state block, wins and status. It
 // decides when the game starts (every player ready), when a round ends (the first win,

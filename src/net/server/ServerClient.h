@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One client connection on the server: reads the client's batches, handles every
 // request against the registry and the client's game, and answers each batch with one
 // batch made of everything queued for this connection (its own answers, map files and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every part of one server shares and never changes once the server exists: the
 // race levels, the clock, the source of session tokens and where log lines go.
 // Tests and the fuzzer put their own clock and tokens here.

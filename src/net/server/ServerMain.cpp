@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
 //   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 0..3]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Process entry: opens the window and the sound, runs the game until the player quits,
 // then tears the services down in a fixed order: the game closes (network, save, world)
 // and lets go of the sound, the framework releases the services (ReleaseServices) and

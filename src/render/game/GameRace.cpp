@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race side of the game controller: the client and the local server, entering and
 // leaving a race, the gate before each race frame (a new round's level, the countdowns,
 // the end of the race), the ranking and the chat lines the display shows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frames every screen is drawn in: the spinning taxi or the dimmed game behind a dark
 // panel, the title, the entry list with its highlight.
 #include <GL/freeglut.h>

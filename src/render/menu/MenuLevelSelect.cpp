@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-player level list: the level files on disk up to the highest level reached
 // (level 1 from the first start on), each with its title and best score.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lobby of a joined game, which enters the race once the server starts it, and the
 // statistics after the last round.
 #include <GL/freeglut.h>

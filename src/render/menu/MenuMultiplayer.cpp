@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The multiplayer menu and the screens that talk to a server before a game is chosen:
 // the player name, the Internet server's address, joining a listed game and its password.
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Creating a race game: the choice of race levels (the local folder's for a LAN game, the
 // Internet server's own list otherwise), the game's options, and the blocking sequence
 // that starts the local server (or reaches the remote one), logs in, creates the game and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu's two tables, local to src/menu: what each screen state shows and does, and
 // where Escape leads from it.
 #pragma once
