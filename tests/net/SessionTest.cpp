@@ -703,7 +703,7 @@ TEST(SessionGameList, GamesComingAndGoingLeaveNoZeroRecordInAListOfAllMatches)
     LocalClient flipper(registry); // used by the flipping thread only
     std::atomic<bool> stop{false};
     std::thread flipping([&] {
-        GameSettings settings;
+        CreateGameRequest settings;
         settings.name = GameName::FromString("FLIP");
         settings.maxPlayers = 4;
         while (!stop.load()) {

@@ -15,7 +15,7 @@ CGameRegistry::CGameRegistry(bool multiGame, const std::string& levelDir, Server
     }
 }
 
-std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& settings, CServerClient& creator)
+std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const CreateGameRequest& settings, CServerClient& creator)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -43,7 +43,7 @@ public:
 
     // The new game with creator as its first member, or null: single-game mode with a
     // game present, no free game id, or the creator refused by the game's own rules.
-    std::shared_ptr<CGameSession> CreateGame(const GameSettings& settings, CServerClient& creator);
+    std::shared_ptr<CGameSession> CreateGame(const CreateGameRequest& settings, CServerClient& creator);
     std::shared_ptr<CGameSession> FindGame(uint16_t id) const;
     // The game on success, else null.
     std::shared_ptr<CGameSession> JoinGame(uint16_t id, CServerClient& handler, const Password& password);

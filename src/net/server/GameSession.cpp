@@ -18,7 +18,7 @@ bool PasswordsMatch(const Password& given, const Password& stored)
 
 } // namespace
 
-CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context)
+CGameSession::CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context)
     : idLease(context->GameIds()), context(std::move(context))
 {
     info.id = idLease.Get();

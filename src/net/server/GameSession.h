@@ -29,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+#include "net/ClientRequests.h"
 #include "net/Message.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
@@ -38,14 +39,6 @@
 class CServerClient;
 class CServerContext;
 
-struct GameSettings {
-    GameName name;
-    uint8_t maxPlayers = 0;
-    uint8_t lateJoin = 0;
-    uint8_t spectatorsAllowed = 0;
-    Password password;
-};
-
 class CGameSession {
 public:
     // A round starts this many seconds after it is announced.
@@ -53,7 +46,7 @@ public:
     // roundCount and currentRound are bytes; 255 also means "before the first round".
     static constexpr size_t kMaxLevels = 255;
 
-    CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context);
+    CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context);
     CGameSession(const CGameSession&) = delete;
     CGameSession& operator=(const CGameSession&) = delete;
 

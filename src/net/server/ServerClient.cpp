@@ -436,9 +436,7 @@ void CServerClient::OnCreateGame(const CMessage& message)
     }
     CreateGameRequest request;
     DecodeRequest(message, request);
-    const GameSettings settings{request.name, request.maxPlayers, request.lateJoin, request.spectatorsAllowed,
-                                request.password};
-    game = registry.CreateGame(settings, *this);
+    game = registry.CreateGame(request, *this);
     if (game == nullptr) {
         Answer(EncodeCreateGameAnswer(ReplyStatus::Refused, 0));
         return;

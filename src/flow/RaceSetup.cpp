@@ -1,4 +1,4 @@
-#include "net/client/RaceSetup.h"
+#include "flow/RaceSetup.h"
 
 #include <SDL.h>
 
