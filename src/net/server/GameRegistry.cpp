@@ -23,8 +23,8 @@ std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const CreateGameRequest&
             return nullptr;
         }
     }
-    auto game = std::make_shared<CGameSession>(settings, context);
-    if (!game->HasId() || !game->AddPlayer(creator, settings.password)) {
+    auto game = std::make_shared<CGameSession>(settings, context, outbox);
+    if (!game->HasId() || !game->AddPlayer(creator.GetIdent(), settings.password)) {
         return nullptr;
     }
     const size_t bots = game->AddBots(context->Env().bots);
@@ -54,7 +54,7 @@ std::shared_ptr<CGameSession> CGameRegistry::FindGame(uint16_t id) const
 std::shared_ptr<CGameSession> CGameRegistry::JoinGame(uint16_t id, CServerClient& handler, const Password& password)
 {
     std::shared_ptr<CGameSession> game = FindGame(id);
-    if (game == nullptr || !game->AddPlayer(handler, password)) {
+    if (game == nullptr || !game->AddPlayer(handler.GetIdent(), password)) {
         return nullptr;
     }
     return game;

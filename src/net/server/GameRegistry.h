@@ -6,9 +6,13 @@
 // (a maximum of 0 players, say). A game whose last player leaves is closed at once and
 // taken off the list.
 //
+// The registry also holds the outbox that maps each connected player's id to its
+// connection's queue: the games send through it and know their members by id only.
+//
 // Threading: any connection thread. The registry's mutex guards the lobby and the game
 // list; it may be held while a connection's queue or ident lock is taken, and is never
-// held together with a game's mutex: games are looked up under it and used after.
+// held together with a game's mutex or the outbox's lock: games are looked up under it
+// and used after.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@
 
 #include "net/ClientRequests.h"
 #include "net/WireRecords.h"
+#include "net/server/ConnectionOutbox.h"
 #include "net/server/GameSession.h"
 #include "net/server/JoinGuard.h"
 #include "net/server/ServerContext.h"
@@ -36,6 +41,8 @@ public:
     // Wrong passwords per peer address, shared by all connections.
     CJoinGuard& JoinGuard() { return joinGuard; }
     const CServerContext& Context() const { return *context; }
+    // Every connection enters it with its player id while it exists.
+    CConnectionOutbox& Outbox() { return outbox; }
 
     size_t GetLevelCount() const { return context->Levels().Count(); }
     void GetLevelEntries(std::vector<LevelEntry>& out) const { out = context->Levels().Entries(); }
@@ -93,6 +100,7 @@ private:
 
     const bool multiGame;
     std::shared_ptr<const CServerContext> context;
+    CConnectionOutbox outbox; // declared before the games: it outlives them
     mutable std::mutex mutex;
     std::vector<CServerClient*> lobby;
     std::map<uint16_t, std::shared_ptr<CGameSession>> games;

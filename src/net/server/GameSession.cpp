@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "net/server/ServerClient.h"
 #include "net/server/ServerContext.h"
 
 namespace {
@@ -18,8 +17,9 @@ bool PasswordsMatch(const Password& given, const Password& stored)
 
 } // namespace
 
-CGameSession::CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context)
-    : idLease(context->GameIds()), context(std::move(context))
+CGameSession::CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context,
+                           IMemberOutbox& outbox)
+    : idLease(context->GameIds()), context(std::move(context)), outbox(outbox)
 {
     info.id = idLease.Get();
     info.name = settings.name;
@@ -37,7 +37,7 @@ bool CGameSession::IsWrongPassword(const Password& given) const
     return !password.IsEmpty() && !PasswordsMatch(given, password);
 }
 
-bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
+bool CGameSession::AddPlayer(const PlayerIdent& player, const Password& given)
 {
     std::optional<RoundAnnouncement> next;
     {
@@ -46,7 +46,7 @@ bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
             (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
             return false;
         }
-        const uint16_t id = connection.GetPlayerId();
+        const uint16_t id = player.id;
         if (members.count(id) != 0) {
             return false;
         }
@@ -60,7 +60,7 @@ bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
             }
         }
         SessionMember member;
-        member.connection = &connection;
+        member.name = player.name;
         member.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
         members.emplace(id, std::move(member));
         ++info.memberCount;
@@ -68,6 +68,15 @@ bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
     }
     Announce(next);
     return true;
+}
+
+void CGameSession::Rename(uint16_t playerId, const PlayerName& name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found != members.end() && found->second.botId == nullptr) {
+        found->second.name = name;
+    }
 }
 
 size_t CGameSession::AddBots(size_t count)
@@ -84,7 +93,7 @@ size_t CGameSession::AddBots(size_t count)
         bot.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
         bot.status = PlayerStatus::Ready; // a bot is ready at once
         bot.botNumber = static_cast<uint8_t>(added + 1);
-        bot.botName = PlayerName::FromString("BOT-" + std::to_string(added + 1));
+        bot.name = PlayerName::FromString("BOT-" + std::to_string(added + 1));
         bot.botId = std::move(lease);
         members.emplace(id, std::move(bot));
         ++info.memberCount;
@@ -419,8 +428,8 @@ void CGameSession::LogRound(const RoundAnnouncement& next) const
 void CGameSession::QueueRoundMaps(const std::vector<uint8_t>& bytes)
 {
     for (auto& [id, member] : members) {
-        if (member.connection != nullptr && HearsAnnouncement(member)) {
-            member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+        if (member.botId == nullptr && HearsAnnouncement(member)) {
+            outbox.Send(id, EncodeMapFileAnswer(bytes.data(), bytes.size()));
         }
     }
 }
@@ -431,8 +440,8 @@ void CGameSession::QueueRoundStarts()
     for (auto& [id, member] : members) {
         if (HearsAnnouncement(member)) {
             member.slot = slot;
-            if (member.connection != nullptr) {
-                member.connection->QueueRoundStart(info, slot, roundStartTime);
+            if (member.botId == nullptr) {
+                outbox.Send(id, EncodeRoundStartAnswer(RoundStartAnswer{info, slot, roundStartTime}));
             }
             ++slot;
         }
@@ -445,8 +454,7 @@ void CGameSession::GetPlayerIdents(std::vector<PlayerIdent>& out) const
     out.clear();
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
-            out.push_back(member.connection != nullptr ? member.connection->GetIdent()
-                                                       : PlayerIdent{id, member.botName});
+            out.push_back(PlayerIdent{id, member.name});
         }
     }
 }
@@ -499,8 +507,8 @@ void CGameSession::BroadcastChat(uint16_t senderId, const ChatText& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto& [id, member] : members) {
-        if (member.connection != nullptr) {
-            member.connection->QueueChatLine(senderId, text);
+        if (member.botId == nullptr) {
+            outbox.SendChat(id, senderId, text);
         }
     }
 }
@@ -519,7 +527,7 @@ CGameSession::BotView CGameSession::GetBotView() const
         view.hasBots = view.hasBots || member.botId != nullptr;
         if (member.role != PlayerRole::Spectator) {
             view.racers.push_back(
-                RacerView{id, member.botId != nullptr, member.botName, member.status, member.slot, member.stateBlock});
+                RacerView{id, member.botId != nullptr, member.name, member.status, member.slot, member.stateBlock});
         }
     }
     return view;

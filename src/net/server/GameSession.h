@@ -1,13 +1,13 @@
 // One race game on the server: its public GameInfo record, its password, the levels its
 // creator chose, and its members with their last state block, wins and status. It
 // decides when the game starts (every player ready), when a round ends (the first win,
-// or every player out), which level comes next and when the game is over, and queues
-// the map files and round starts on its members' connections.
+// or every player out), which level comes next and when the game is over, and sends
+// the map files, round starts and chat lines to its members through the outbox.
 //
 // Ownership: shared. The registry holds a game while it is listed; a connection holds
 // its own game while it is a member, so a game taken off the list lives until the last
-// request that holds it has finished. Members are not owned: a connection leaves its
-// game before it goes away.
+// request that holds it has finished. Members are known by player id and name only;
+// what they hear goes by id to the outbox (the registry's), which outlives every game.
 //
 // Computer drivers (bots) are members without a connection: the server's bot thread flies
 // them and reports their blocks, wins and deaths through the same operations as players'
@@ -15,11 +15,11 @@
 // the seat of the highest-numbered bot.
 //
 // Threading: members' connection threads and the bot thread call everything; each operation holds the
-// game's mutex, and while holding it may take a member's queue lock, never the reverse
-// and never the registry's lock. A round advance decides the new round under the mutex
-// but reads the level file and writes its log line without it, so a slow disk or a
-// stalled log holds up only the connection that ended the round; it then queues the
-// announcement under the mutex again unless a newer advance has taken over.
+// game's mutex, and while holding it may send through the outbox (its lock, then a
+// member's queue lock), never the reverse and never the registry's lock. A round advance decides the new round under
+// the mutex but reads the level file and writes its log line without it, so a slow disk or a stalled log holds up only
+// the connection that ended the round; it then queues the announcement under the mutex again unless a newer advance has
+// taken over.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,8 @@
 #include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
+#include "net/server/MemberOutbox.h"
 
-class CServerClient;
 class CServerContext;
 
 class CGameSession {
@@ -46,7 +46,9 @@ public:
     // roundCount and currentRound are bytes; 255 also means "before the first round".
     static constexpr size_t kMaxLevels = 255;
 
-    CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context);
+    // The outbox is not owned and outlives the game.
+    CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context,
+                 IMemberOutbox& outbox);
     CGameSession(const CGameSession&) = delete;
     CGameSession& operator=(const CGameSession&) = delete;
 
@@ -57,7 +59,9 @@ public:
     // Refused when the game is full, running without late join, closed, or when it has a
     // password and the given one differs in its first 10 characters. The first member
     // becomes the creator.
-    bool AddPlayer(CServerClient& connection, const Password& password);
+    bool AddPlayer(const PlayerIdent& player, const Password& password);
+    // A member logged in again under a new name.
+    void Rename(uint16_t playerId, const PlayerName& name);
     // Whether the game has a password and the given one is not it (as AddPlayer compares).
     // The password never changes once the game exists, so this needs no lock.
     bool IsWrongPassword(const Password& given) const;
@@ -107,7 +111,7 @@ public:
     void GetPositions(PositionsAnswer& out) const;
     // The Positions message for an answer batch while the game runs, else null.
     std::unique_ptr<CMessage> ComposePositionsIfRunning() const;
-    // Every member's connection gets the chat line, the sender's included.
+    // Every member hears the chat line, the sender included.
     void BroadcastChat(uint16_t senderId, const ChatText& text);
 
     // What the bot thread needs of the game in one look.
@@ -131,14 +135,13 @@ public:
 
 private:
     struct SessionMember {
-        CServerClient* connection = nullptr; // null for a bot
+        PlayerName name;
         PlayerStateBlock stateBlock;
         uint8_t wins = 0;
         PlayerStatus status = PlayerStatus::Joined;
         PlayerRole role = PlayerRole::Player;
         uint8_t slot = 0;
-        // A bot's own name, number and player id (given back when it leaves).
-        PlayerName botName;
+        // A bot's own number and player id (given back when it leaves); none for a human.
         uint8_t botNumber = 0;
         std::unique_ptr<CIdLease> botId;
     };
@@ -174,6 +177,7 @@ private:
 
     CIdLease idLease;
     std::shared_ptr<const CServerContext> context;
+    IMemberOutbox& outbox;
     mutable std::mutex mutex;
     std::vector<uint8_t> levelKeys;
     GameInfo info;

@@ -87,6 +87,9 @@ CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry&
     : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
       lastPlayerRequest(context.Now()), lastBatchDone(Clock::now())
 {
+    if (HasPlayerId()) {
+        registry.Outbox().Add(GetPlayerId(), this);
+    }
 }
 
 CServerClient::~CServerClient()
@@ -125,11 +128,6 @@ void CServerClient::QueueChatLine(uint16_t senderId, const ChatText& text)
     }
     queuedBytes += line->size;
     outQueue.push_back(std::move(line));
-}
-
-void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime)
-{
-    QueueMessage(EncodeRoundStartAnswer(RoundStartAnswer{info, slot, startTime}));
 }
 
 bool CServerClient::SendMapFile(uint8_t levelKey)
@@ -347,6 +345,9 @@ void CServerClient::Finish()
     finished = true;
     LeaveCurrentGame();
     registry.RemoveFromLobby(this);
+    if (HasPlayerId()) {
+        registry.Outbox().Remove(GetPlayerId(), this);
+    }
     ReleaseQueue(); // nobody queues here any more: a dropped slow reader's backlog goes now
     const std::string peer = stream->PeerName();
     stream->Close();
@@ -374,6 +375,9 @@ void CServerClient::OnHello(const CMessage& message)
     {
         std::lock_guard<std::mutex> lock(identMutex);
         name = request.name;
+    }
+    if (game != nullptr) {
+        game->Rename(GetPlayerId(), request.name);
     }
     token = context.NewToken();
     Answer(EncodeHelloAnswer(token, GetPlayerId()));
