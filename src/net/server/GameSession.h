@@ -1,8 +1,9 @@
-// One race game on the server: its public GameInfo record, its password, the levels its
-// creator chose, and its members with their last state block, wins and status. It
-// decides when the game starts (every player ready), when a round ends (the first win,
-// or every player out), which level comes next and when the game is over, and sends
-// the map files, round starts and chat lines to its members through the outbox.
+// One race game on the server: its public GameInfo record, its password, and its members
+// with their names and last state blocks. Its match (CMatch) holds the levels its creator
+// chose and the racers' wins and status, and decides when the game starts (every player
+// ready), when a round ends (the first win, or every player out), which level comes next
+// and when the game is over; the session keeps the lock around it and sends the map
+// files, round starts and chat lines to its members through the outbox.
 //
 // Ownership: shared. The registry holds a game while it is listed; a connection holds
 // its own game while it is a member, so a game taken off the list lives until the last
@@ -35,6 +36,7 @@
 #include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
+#include "net/server/Match.h"
 #include "net/server/MemberOutbox.h"
 
 class CServerContext;
@@ -43,8 +45,7 @@ class CGameSession {
 public:
     // A round starts this many seconds after it is announced.
     static constexpr uint32_t kStartDelay = kRoundStartDelay;
-    // roundCount and currentRound are bytes; 255 also means "before the first round".
-    static constexpr size_t kMaxLevels = 255;
+    static constexpr size_t kMaxLevels = CMatch::kMaxLevels;
 
     // The outbox is not owned and outlives the game.
     CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context,
@@ -134,11 +135,10 @@ public:
     BotView GetBotView() const;
 
 private:
+    // Who a member is; its status and wins are the match's.
     struct SessionMember {
         PlayerName name;
         PlayerStateBlock stateBlock;
-        uint8_t wins = 0;
-        PlayerStatus status = PlayerStatus::Joined;
         PlayerRole role = PlayerRole::Player;
         uint8_t slot = 0;
         // A bot's own number and player id (given back when it leaves); none for a human.
@@ -146,46 +146,28 @@ private:
         std::unique_ptr<CIdLease> botId;
     };
 
-    // What a round advance decided; announced once the mutex is released.
-    struct RoundAnnouncement {
-        uint32_t serial = 0;
-        bool finished = false;
-        uint8_t levelKey = 0;
-        uint16_t gameId = 0;
-        uint8_t round = 0;
-        uint8_t roundCount = 0;
-    };
-
     // The caller holds mutex.
-    bool IsRunningLocked() const;
+    GameInfo InfoLocked() const; // info with the match's state and rounds
     size_t HumanCountLocked() const;
     // A full game's seat for a human: the highest-numbered bot leaves. False without bots.
     bool FreeSeatFromBotLocked();
     void RemoveMemberLocked(std::map<uint16_t, SessionMember>::iterator found);
-    bool AnyoneRacingLocked() const;
-    bool RoundHasBegunFor(const SessionMember& member) const;
-    bool HearsAnnouncement(const SessionMember& member) const;
     void GetPositionsLocked(PositionsAnswer& out) const;
-    std::optional<RoundAnnouncement> AdvanceRoundLocked();
     void QueueRoundMaps(const std::vector<uint8_t>& bytes);
     void QueueRoundStarts();
 
     // The caller does not hold mutex.
-    void Announce(const std::optional<RoundAnnouncement>& next);
-    bool ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8_t>& bytes) const;
-    void LogRound(const RoundAnnouncement& next) const;
+    void Announce(const std::optional<CMatch::Advance>& next);
+    bool ReadRoundMap(const CMatch::Advance& next, std::vector<uint8_t>& bytes) const;
+    void LogRound(const CMatch::Advance& next) const;
 
     CIdLease idLease;
     std::shared_ptr<const CServerContext> context;
     IMemberOutbox& outbox;
     mutable std::mutex mutex;
-    std::vector<uint8_t> levelKeys;
-    GameInfo info;
+    GameInfo info; // state, roundCount and currentRound come from the match
     std::map<uint16_t, SessionMember> members;
+    CMatch match;
     Password password;
-    uint32_t roundStartTime = 0;
-    // Counts advances; a round's reports count only once its own advance is announced.
-    uint32_t roundSerial = 0;
-    uint32_t announcedSerial = 0;
     bool closed = false;
 };
