@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when the two ends of the wire share more than net/: a file of net/client/ that
 # includes a header of net/server/, view/, flow/ or render/, a file of net/server/ that
 # includes one of net/client/, view/, flow/ or render/, or a file directly in net/ that

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // One chat line as the client received it: who sent it, its text made fit to be shown, and
 // when it came. The client keeps the newest; the chat view labels and cuts them.
 // Threading: plain values and functions.

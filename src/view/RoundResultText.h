@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lobby's line for one round of the race that ran, from the client's round log.
 // Window-free.
 #pragma once

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds a tiny source tree whose wire ends include what they may and what they must not,
 # and checks that the guard passes the first and names each of the others.
 #   stray-wire-end-include.sh CHECK_SCRIPT

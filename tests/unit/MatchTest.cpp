@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // A race game's course without connections or locks: who is ready, when a round begins
 // and ends, which level comes next, and what counts when reports come late.
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // A rival's record as both ends of the wire make it from its position block: a player's
 // game for the taxis it draws and meets, the server's bots for the taxis they avoid.
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The registry's outbox: each connected player's id to its connection's queue. A
 // connection enters with its player id when it is made and leaves before it goes away,
 // so a game never sends to a connection that no longer exists.

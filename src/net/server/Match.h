@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The course of one race game, apart from who its members are and how they are reached:
 // the levels chosen, each racer's status and wins by player id, and the state machine
 //

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a game sends what its members are to hear: by player id to that player's queue of
 // answers. A game knows its members by id only; whoever holds the connections maps the
 // ids to their queues (CConnectionOutbox). A message for an id that has no queue (a bot,
