@@ -16,14 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "net/ChatLine.h"
 #include "view/HudValues.h"
-
-// One received chat line.
-struct ChatLine {
-    uint16_t senderId = 0;
-    std::string text;        // printable ASCII only
-    uint64_t receivedAt = 0; // the client's millisecond clock
-};
 
 namespace chat {
 
@@ -38,10 +32,6 @@ inline constexpr size_t kHudRows = 8;
 // The typing row: the lobby's and the race's width in characters.
 inline constexpr size_t kLobbyInputColumns = 75;
 inline constexpr size_t kHudInputColumns = 93;
-
-// Received text as it may be shown: bytes outside printable ASCII become '?', and the
-// text ends at the first zero byte.
-std::string Printable(const uint8_t* bytes, size_t size);
 
 // "NAME: text" for the newest `count` lines, oldest first; the name from `players`, "?"
 // for a sender not listed. With maxAgeMs, only lines received less than that long before

@@ -25,12 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "flow/RaceSetup.h"
 #include "level/LevelWorld.h"
 #include "net/ClientRequests.h"
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "net/SetupGame.h"
-#include "net/client/RaceSetup.h"
 #include "support/TempDir.h"
 
 namespace {

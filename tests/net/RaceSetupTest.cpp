@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/DataPaths.h"
+#include "flow/RaceSetup.h"
 #include "net/NetHarness.h"
 #include "net/SetupGame.h"
 #include "net/client/Client.h"
-#include "net/client/RaceSetup.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
 #include "support/Port.h"

@@ -118,9 +118,9 @@ TEST(IdPool, SkipsZeroAndIdsInUseAfterTheCounterWraps)
 
 class Registry : public ::testing::Test {
 protected:
-    GameSettings Settings(uint8_t maxPlayers, uint8_t lateJoin = 1)
+    CreateGameRequest Settings(uint8_t maxPlayers, uint8_t lateJoin = 1)
     {
-        GameSettings settings;
+        CreateGameRequest settings;
         settings.name = GameName::FromString("RACE");
         settings.maxPlayers = maxPlayers;
         settings.lateJoin = lateJoin;

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "view/RoundLog.h"
+#include "net/client/RoundLog.h"
+#include "view/RoundResultText.h"
 
 namespace {
 
-std::vector<RankingRow> Wins(int anna, int bert)
+std::vector<CRoundLog::Row> Wins(int anna, int bert)
 {
     return {{7, "ANNA", anna}, {9, "BERT", bert}};
 }

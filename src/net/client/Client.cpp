@@ -14,9 +14,9 @@
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
+#include "net/StateBlock.h"
 #include "net/client/ClientLog.h"
 #include "net/client/DescriptorStream.h"
-#include "net/client/StateBlock.h"
 #include "save/ScoreStore.h"
 
 namespace {

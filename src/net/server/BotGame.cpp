@@ -6,26 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "net/client/StateBlock.h"
+#include "net/StateBlock.h"
 #include "net/server/ServerContext.h"
-
-namespace {
-
-// A racer's record from its block, as a player's game composes it: alive, timers full,
-// placed once it has sent a block at all.
-RemoteTaxi ComposeRacer(uint16_t id, const PlayerStateBlock& block)
-{
-    RemoteTaxi taxi;
-    taxi.state.id = id;
-    CopyBlockToRecord(block, taxi.state);
-    taxi.placed = !(block == PlayerStateBlock{});
-    taxi.state.SetTaxiSize();
-    taxi.state.explodeTimer = 3.0f;
-    taxi.state.crashTimer = 3.0f;
-    return taxi;
-}
-
-} // namespace
 
 CBotGame::CBotGame(std::shared_ptr<CGameSession> game, const CServerContext& context, int skill)
     : game(std::move(game)), context(context), skill(skill)
@@ -87,7 +69,7 @@ void CBotGame::Compose(const CGameSession::BotView& view)
         if (held != racers.end() && held->second.block == racer.block) {
             fresh.emplace(racer.id, std::move(held->second)); // nothing new: the same record
         } else {
-            fresh.emplace(racer.id, Composed{racer.block, ComposeRacer(racer.id, racer.block)});
+            fresh.emplace(racer.id, Composed{racer.block, RacerOfBlock(racer.id, racer.block)});
         }
         if (racer.status == PlayerStatus::Out) {
             out.insert(racer.id);

@@ -90,6 +90,9 @@ CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry&
     : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
       lastPlayerRequest(context.Now()), lastBatchDone(Clock::now())
 {
+    if (HasPlayerId()) {
+        registry.Outbox().Add(GetPlayerId(), this);
+    }
 }
 
 CServerClient::~CServerClient()
@@ -128,11 +131,6 @@ void CServerClient::QueueChatLine(uint16_t senderId, const ChatText& text)
     }
     queuedBytes += line->size;
     outQueue.push_back(std::move(line));
-}
-
-void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime)
-{
-    QueueMessage(EncodeRoundStartAnswer(RoundStartAnswer{info, slot, startTime}));
 }
 
 bool CServerClient::SendMapFile(uint8_t levelKey)
@@ -350,6 +348,9 @@ void CServerClient::Finish()
     finished = true;
     LeaveCurrentGame();
     registry.RemoveFromLobby(this);
+    if (HasPlayerId()) {
+        registry.Outbox().Remove(GetPlayerId(), this);
+    }
     ReleaseQueue(); // nobody queues here any more: a dropped slow reader's backlog goes now
     const std::string peer = stream->PeerName();
     stream->Close();
@@ -377,6 +378,9 @@ void CServerClient::OnHello(const CMessage& message)
     {
         std::lock_guard<std::mutex> lock(identMutex);
         name = request.name;
+    }
+    if (game != nullptr) {
+        game->Rename(GetPlayerId(), request.name);
     }
     token = context.NewToken();
     Answer(EncodeHelloAnswer(token, GetPlayerId()));
@@ -439,9 +443,7 @@ void CServerClient::OnCreateGame(const CMessage& message)
     }
     CreateGameRequest request;
     DecodeRequest(message, request);
-    const GameSettings settings{request.name, request.maxPlayers, request.lateJoin, request.spectatorsAllowed,
-                                request.password};
-    game = registry.CreateGame(settings, *this);
+    game = registry.CreateGame(request, *this);
     if (game == nullptr) {
         Answer(EncodeCreateGameAnswer(ReplyStatus::Refused, 0));
         return;

@@ -23,7 +23,7 @@
 
 #include "audio/Sounds.h"
 #include "core/Singleton.h"
-#include "net/client/RaceSetup.h"
+#include "flow/RaceSetup.h"
 #include "rules/PlayerState.h"
 #include "view/ChatInput.h"
 #include "view/ScreenState.h"

@@ -22,7 +22,7 @@
 #include "view/GameControl.h"
 #include "view/RaceEnd.h"
 #include "view/RacerColour.h"
-#include "view/RoundLog.h"
+#include "view/RoundResultText.h"
 #include "view/ScreenState.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "net/client/RaceSetup.h"
+#include "flow/RaceSetup.h"
 
 #include <SDL.h>
 
