@@ -396,9 +396,9 @@ bool CGameSession::ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8
     if (result == CLevelTable::EReadResult::Ok) {
         return true;
     }
-    context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(next.gameId),
-                 static_cast<unsigned>(next.levelKey),
-                 result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
+    context->LogError("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(next.gameId),
+                      static_cast<unsigned>(next.levelKey),
+                      result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
     return false;
 }
 
