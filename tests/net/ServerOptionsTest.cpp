@@ -173,6 +173,8 @@ TEST(ServerCommandLine, TakesValuesJoinedOrSeparateAndRefusesTheRest)
         {{"--bogus"}, false, "Unbekannte Option: --bogus\n"},
         {{"--multi-game", "stray"}, false, "Unbekannte Option: stray\n"},
         {{"--help=1"}, false, "Unbekannte Option: --help=1\n"},
+        {{"-x"}, false, "Unbekannte Option: -x\n"},
+        {{"-hx"}, false, "Unbekannte Option: -hx\n"},
         {{"--bind", "127.0.0"}, false, "Ungueltige Adresse fuer --bind (eine IPv4-Adresse wie 127.0.0.1): 127.0.0\n"},
         {{"--config", "/nonexistent/q.conf"},
          false,

@@ -6,6 +6,8 @@
 #include <arpa/inet.h>
 #include <getopt.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +279,8 @@ bool ParseServerCommandLine(int argc, char** argv, ServerOptions& options, std::
     optind = 0; // a fresh scan on every call
     opterr = 0;
     while (true) {
+        // An unknown letter inside "-xyz" leaves optind on that argument.
+        const int scanned = std::max(optind, 1);
         const int found = getopt_long(argc, argv, ":h", longOptions.data(), nullptr);
         if (found == -1) {
             break;
@@ -287,7 +291,8 @@ bool ParseServerCommandLine(int argc, char** argv, ServerOptions& options, std::
             error = std::string("Option ") + PrintableText(argv[optind - 1]) + " braucht einen Wert\n";
             return false;
         } else if (found == '?') {
-            error = std::string("Unbekannte Option: ") + PrintableText(argv[optind - 1]) + "\n";
+            error = std::string("Unbekannte Option: ") + PrintableText(argv[optind == scanned ? optind : optind - 1]) +
+                    "\n";
             return false;
         } else if (found == SETTING_HELP) {
             options.help = true;
