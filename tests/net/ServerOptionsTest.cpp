@@ -129,6 +129,44 @@ TEST(ServerConfigFile, AFileThatCannotBeReadIsAnError)
     }
 }
 
+// The file the package installs: every key of the server, each at today's default, and
+// several games at once as the service always ran.
+TEST(ServerConfigFile, TheShippedFileSaysTheDefaultsOfEveryKey)
+{
+    const std::string shipped = ReadFile(std::string(QUBLO_SOURCE_DIR) + "/packaging/qublo-server.conf.in");
+    ASSERT_FALSE(shipped.empty());
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(ApplyServerConfigText(shipped, "qublo-server.conf", options, error)) << error;
+    ServerOptions expected;
+    expected.multiGame = true;
+    EXPECT_EQ(options.multiGame, expected.multiGame);
+    EXPECT_EQ(options.port, expected.port);
+    EXPECT_EQ(options.levelDir, expected.levelDir);
+
+    // Each commented default, taken in, changes nothing but what the default says.
+    const std::string keys[] = {
+        "port", "bind", "levels", "bots", "bot-skill", "max-connections", "max-per-address", "idle-timeout"};
+    for (const std::string& key : keys) {
+        const size_t at = shipped.find("\n#" + key + " = ");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::string line = shipped.substr(at + 2, shipped.find('\n', at + 1) - at - 2);
+        ServerOptions taken;
+        if (key == "levels") {
+            EXPECT_EQ(line, "levels = @QUBLO_SERVER_LEVELS@"); // filled in at install
+            continue;
+        }
+        ASSERT_TRUE(ApplyServerConfigText(line, "qublo-server.conf", taken, error)) << error;
+        EXPECT_EQ(taken.port, expected.port) << line;
+        EXPECT_EQ(taken.bindHost, expected.bindHost) << line;
+        EXPECT_EQ(taken.bots, expected.bots) << line;
+        EXPECT_EQ(taken.botSkill, expected.botSkill) << line;
+        EXPECT_EQ(taken.maxConnections, expected.maxConnections) << line;
+        EXPECT_EQ(taken.maxPerAddress, expected.maxPerAddress) << line;
+        EXPECT_EQ(taken.idleTimeout, expected.idleTimeout) << line;
+    }
+}
+
 TEST(ServerCommandLine, WinsOverTheFileWhateverTheOrder)
 {
     TempDir dir;
