@@ -104,6 +104,7 @@ TEST(ServerConfigFile, AFileThatCannotBeReadIsAnError)
     dir.Write("locked.conf", "port = 1\n");
     chmod(dir.File("locked.conf").c_str(), 0);
     dir.Write("huge.conf", std::string(70 * 1024, '#'));
+    ASSERT_EQ(mkfifo(dir.File("fifo.conf").c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string error;
@@ -112,6 +113,9 @@ TEST(ServerConfigFile, AFileThatCannotBeReadIsAnError)
         {dir.File("none.conf"),
          dir.File("none.conf") + ": Konfigurationsdatei nicht lesbar: No such file or directory\n"},
         {dir.Path().string(), dir.Path().string() + ": Konfigurationsdatei nicht lesbar: ist ein Ordner\n"},
+        {dir.File("fifo.conf"),
+         dir.File("fifo.conf") + ": Konfigurationsdatei nicht lesbar: keine gewoehnliche Datei\n"},
+        {"/dev/zero", "/dev/zero: Konfigurationsdatei nicht lesbar: keine gewoehnliche Datei\n"},
         {dir.File("huge.conf"), dir.File("huge.conf") + ": Konfigurationsdatei zu gross (hoechstens 64 KiB)\n"},
     };
     for (const Case& c : cases) {

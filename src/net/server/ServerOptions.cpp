@@ -241,6 +241,11 @@ bool ApplyServerConfigFile(const std::string& path, ServerOptions& options, std:
         error = PrintableText(path) + ": Konfigurationsdatei nicht lesbar: ist ein Ordner\n";
         return false;
     }
+    // A FIFO or a device in its place would hold the start up or never end.
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code)) {
+        error = PrintableText(path) + ": Konfigurationsdatei nicht lesbar: keine gewoehnliche Datei\n";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = PrintableText(path) + ": Konfigurationsdatei nicht lesbar: " + std::strerror(errno) + "\n";
