@@ -17,13 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <mutex>
 #include <string>
 
 #include "core/BuildInfo.h"
