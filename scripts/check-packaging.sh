@@ -35,7 +35,9 @@ check_files() {
   # Style notes left out: they include cross references to pages not in this system's manual.
   mandoc -T lint -W warning "${pages[@]}"
   local unit="$root/lib/systemd/system/qublo-server.service"
-  grep -qx 'ExecStart=/usr/games/qublo-server --multi-game' "$unit"
+  grep -qx 'ExecStart=/usr/games/qublo-server --config /etc/qublo-server.conf' "$unit"
+  grep -qx 'multi-game = yes' "$root/etc/qublo-server.conf"
+  grep -qx '#levels = /usr/share/games/qublo-server/Data/Levels/race/' "$root/etc/qublo-server.conf"
   if command -v systemd-analyze >/dev/null; then
     # Verified against this system's units, with the program where the install put it.
     mkdir -p "$work/unit"
@@ -69,6 +71,8 @@ check_debs() {
   dpkg-deb -c "$game" >"$work/game.list"
   grep -q '/usr/share/games/qublo-server/Data/Levels/race/race1.txt$' "$work/server.list"
   grep -q '/lib/systemd/system/qublo-server.service$' "$work/server.list"
+  grep -q ' \./etc/qublo-server\.conf$' "$work/server.list"
+  dpkg-deb -I "$server" conffiles | grep -qx '/etc/qublo-server.conf'
   grep -q '/usr/games/qublo$' "$work/game.list"
   echo "qublo depends on: $(dpkg-deb -f "$game" Depends)"
   lintian --fail-on error,warning "$game" "$server"

@@ -78,7 +78,7 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutADisplay)
     };
     const Case cases[] = {
         {"games/qublo", "--version", "qublo " QUBLO_VERSION "\n"},
-        {"games/qublo", "--help", "Aufruf: qublo [--help] [--version]\n"},
+        {"games/qublo", "--help", "Aufruf: qublo [--fullscreen | --windowed] [--help] [--version]\n"},
         {"games/qublo-server", "--version", "qublo-server " QUBLO_VERSION "\n"},
         {"games/qublo-server", "--help", "  --version              die Version\n"},
         {"bin/qublo-levelcheck", "--version", "qublo-levelcheck " QUBLO_VERSION "\n"},
@@ -92,6 +92,27 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutADisplay)
         EXPECT_EQ(program->Stderr(), "");
     }
     EXPECT_TRUE(fs::is_empty(home.Path())) << "an answer to an option touched the home folder";
+}
+
+// A mistyped option is refused with the usage, never ignored (the game would start anyway).
+TEST_F(Installed, EveryProgramRefusesAnUnknownOptionWithItsUsage)
+{
+    struct Case {
+        const char* program;
+        const char* usage;
+    };
+    const Case cases[] = {
+        {"games/qublo", "Unbekannte Option: --bogus\nAufruf: qublo "},
+        {"games/qublo-server", "Unbekannte Option: --bogus\nAufruf: qublo-server "},
+        {"bin/qublo-levelcheck", "unknown option: --bogus\nusage: qublo-levelcheck "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        auto program = Run(c.program, {"--bogus"}, {}, {"DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(program->Wait(20s), 2);
+        EXPECT_EQ(program->Stderr().rfind(c.usage, 0), 0u) << program->Stderr();
+        EXPECT_EQ(program->Stdout(), "");
+    }
 }
 
 // A new player's files appear under XDG_DATA_HOME; a player who brings files (from a

@@ -95,7 +95,8 @@ private:
 // its socket is bound to ("127.0.0.2" and so on), the system's choice when null.
 class SocketClient {
 public:
-    explicit SocketClient(uint16_t port, const char* from = nullptr);
+    // Connects from the address `from` (any when null) to `to` on the loopback range.
+    explicit SocketClient(uint16_t port, const char* from = nullptr, const char* to = "127.0.0.1");
     ~SocketClient();
     bool Connected() const { return fd >= 0; }
     bool SendBytes(const std::vector<uint8_t>& bytes);

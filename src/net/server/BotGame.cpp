@@ -44,8 +44,8 @@ void CBotGame::BeginRound(const CGameSession::BotView& view)
     std::string path;
     const bool loaded = context.Levels().GetPath(view.levelKey, path) && level.Load(path.c_str(), false);
     if (!loaded) {
-        context.Log("Spiel %u: Level %u fuer die Bots nicht lesbar", static_cast<unsigned>(game->GetId()),
-                    static_cast<unsigned>(view.levelKey));
+        context.LogError("Spiel %u: Level %u fuer die Bots nicht lesbar", static_cast<unsigned>(game->GetId()),
+                         static_cast<unsigned>(view.levelKey));
     }
     for (const CGameSession::RacerView& racer : view.racers) {
         if (!racer.bot || racer.status != PlayerStatus::Racing) {

@@ -316,9 +316,9 @@ bool CGameSession::ReadRoundMap(const CMatch::Advance& next, std::vector<uint8_t
     if (result == CLevelTable::EReadResult::Ok) {
         return true;
     }
-    context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(GetId()),
-                 static_cast<unsigned>(next.levelKey),
-                 result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
+    context->LogError("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(GetId()),
+                      static_cast<unsigned>(next.levelKey),
+                      result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
     return false;
 }
 

@@ -140,7 +140,7 @@ bool CServerClient::SendMapFile(uint8_t levelKey)
     if (result == CLevelTable::EReadResult::TooLong) {
         std::string file;
         context.Levels().GetFileName(levelKey, file);
-        context.Log("Level %s ist zu lang fuer eine Nachricht", PrintableText(file).c_str());
+        context.LogError("Level %s ist zu lang fuer eine Nachricht", PrintableText(file).c_str());
     }
     if (result != CLevelTable::EReadResult::Ok) {
         return false;

@@ -11,10 +11,11 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
+#include "core/GameOptions.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
@@ -33,39 +34,19 @@ void EnterDataFolder()
     datapaths::UsePlayerFolderOf(home.layout);
 }
 
-// --help and --version answer and end the program; any other argument is left to GLUT.
-bool AnswerInfoOption(int argc, char** argv)
+// The window's state at start: the command line's choice, else a window as always.
+// A saved full-screen setting belongs in the fallback; the command line still wins.
+bool FullscreenAtStart(const GameOptions& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Aufruf: qublo [--help] [--version]\n"
-                        "QUBLO %s: ein Schwebetaxi durch Level aus Bloecken fliegen, allein oder im Rennen.\n"
-                        "  --help      diese Hilfe\n"
-                        "  --version   die Version\n"
-                        "Spielstaende: Data/Save/ neben dem Programm, installiert $XDG_DATA_HOME/qublo/\n"
-                        "(sonst ~/.local/share/qublo/). QUBLO_PORT waehlt den TCP-Port der Rennen.\n",
-                        buildinfo::kVersion);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("qublo %s\n", buildinfo::kVersion);
-            return true;
-        }
-    }
-    return false;
+    return options.fullscreen.value_or(false);
 }
 
 // GLUT draws on an X display whatever SDL's driver, and ends the process with status 1
 // when it finds none (Wayland alone, the console): look for it first, as glutInit will.
 // A busy X server can turn a connection away for a moment, so try a few times.
-bool GlutDisplayOpens(int argc, char** argv)
+bool GlutDisplayOpens()
 {
     const char* name = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0) {
-            name = argv[i + 1];
-        }
-    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (Display* display = XOpenDisplay(name)) {
             XCloseDisplay(display);
@@ -82,7 +63,19 @@ bool GlutDisplayOpens(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (AnswerInfoOption(argc, argv)) {
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(argc, argv, options, error)) {
+        std::fputs(error.c_str(), stderr);
+        std::fputs(GameUsage().c_str(), stderr);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qublo %s\n", buildinfo::kVersion);
         return 0;
     }
     // A write to a closed socket must fail that call, not end the game.
@@ -95,16 +88,18 @@ int main(int argc, char** argv)
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
-    if (!CFramework::Get()->Init(800, 600, 32, false)) {
+    if (!CFramework::Get()->Init(800, 600, 32, FullscreenAtStart(options))) {
         CFramework::Release();
         return 0;
     }
-    if (!GlutDisplayOpens(argc, argv)) {
+    if (!GlutDisplayOpens()) {
         CFramework::Get()->Shutdown();
         CFramework::Release();
         return 0;
     }
-    glutInit(&argc, argv);
+    // The command line is ours alone: GLUT gets only the program's name.
+    int glutArgc = 1;
+    glutInit(&glutArgc, argv);
     CGame game;
     // Opens the mixer once; without audio the game runs silently.
     game.AttachSound(CSoundService::Get());
