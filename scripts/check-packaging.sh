@@ -96,10 +96,11 @@ check_server_scripts() {
     DPKG_ROOT="$root" DPKG_MAINTSCRIPT_PACKAGE=qublo-server DPKG_MAINTSCRIPT_NAME="$1" \
       "$scripts/$1" "${@:2}"
   }
-  left() { find "$root/etc" "$root/var" \( -type f -o -type l \) 2>/dev/null; }
+  # Only systemd's and the helper's files: the package's own, conffiles too, are dpkg's to remove.
+  left() { find "$root/etc/systemd" "$root/var/lib/systemd" \( -type f -o -type l \) 2>/dev/null; }
 
   run postinst configure
-  if [ -n "$(find "$root/etc" -type l 2>/dev/null)" ]; then
+  if [ -n "$(find "$root/etc/systemd" -type l 2>/dev/null)" ]; then
     echo "check-packaging: the installation enabled the service" >&2
     exit 1
   fi
