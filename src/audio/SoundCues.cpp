@@ -71,8 +71,9 @@ void CSoundCues::PlayContact(ESound sound)
 
 void CSoundCues::Play(ESound sound, float volume)
 {
-    if (sink != nullptr) {
-        sink->Play(sound, std::clamp(volume, 0.0f, 1.0f));
+    const float heard = std::clamp(volume, 0.0f, 1.0f) * effectsVolume;
+    if (sink != nullptr && heard > 0.0f) {
+        sink->Play(sound, heard);
     }
 }
 
@@ -132,6 +133,7 @@ EngineTone CSoundCues::OtherEngine(const PlayerState& other, float distance)
 
 void CSoundCues::SetEngine(EEngineVoice voice, EngineTone tone)
 {
+    tone.volume *= effectsVolume;
     // Only changes go out: a frame that leaves the engine as it was asks nothing.
     if (engines[voice] == tone) {
         return;

@@ -18,6 +18,7 @@
 // Threading: main thread only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -67,6 +68,10 @@ public:
     // a race round waits for its start, so the countdown's beeps stand alone.
     static EMusic MusicFor(EScreen screen, bool roundWaiting);
     void Play(ESound sound, float volume = 1.0f);
+    // The player's effects volume (0 silent, 1 as recorded): every sound but the music,
+    // the engines included, from the next request on.
+    void SetEffectsVolume(float share) { effectsVolume = std::clamp(share, 0.0f, 1.0f); }
+    float EffectsVolume() const { return effectsVolume; }
     // Nothing is flying: both engines silent, the low-fuel beep starts afresh next time.
     void Quiet();
 
@@ -82,7 +87,8 @@ private:
     void LowFuelBeep(const PlayerState& local, float frameTime);
     void SetEngine(EEngineVoice voice, EngineTone tone);
 
-    ISoundSink* sink;                         // not owned
+    ISoundSink* sink; // not owned
+    float effectsVolume = 1.0f;
     const PlayerState* localRecord = nullptr; // the last frame's local record, not owned
     float listener[3] = {};
     float clock = 0.0f; // seconds of play frames, for the contact gap

@@ -142,4 +142,35 @@ std::string PlayerFile(const char* name)
     return PlayerFolder() + name;
 }
 
+std::string ChooseSettingsFile(const std::string& playerFolder, const char* xdgConfigHome, const std::string& home)
+{
+    if (playerFolder == kSaveFolder) {
+        return playerFolder + kSettingsName;
+    }
+    // As for the saves: a relative XDG_CONFIG_HOME is invalid and ignored.
+    fs::path base;
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        base = xdgConfigHome;
+    } else if (!home.empty()) {
+        base = fs::path(home) / ".config";
+    } else {
+        return playerFolder + kSettingsName;
+    }
+    return (base / kGameDataName / kSettingsName).string();
+}
+
+std::string SettingsFile()
+{
+    const std::string folder = PlayerFolder();
+    const std::string file = ChooseSettingsFile(folder, std::getenv("XDG_CONFIG_HOME"), HomeFolder());
+    const fs::path parent = fs::path(file).parent_path();
+    if (file != folder + kSettingsName) {
+        if (const int error = MakeFolders(parent); error != 0) {
+            std::fprintf(stderr, "Ordner fuer Einstellungen konnte nicht angelegt werden: %s (%s)\n", parent.c_str(),
+                         std::strerror(error));
+        }
+    }
+    return file;
+}
+
 } // namespace datapaths

@@ -11,8 +11,8 @@
 //                (the server: <prefix>/share/games/qublo-server/Data/Levels/race/)
 //
 // Threading: the constants and the Find/Choose functions may be used from any thread.
-// UsePlayerFolder is called once at start, before any thread; PlayerFolder and PlayerFile
-// may then be called from any thread.
+// UsePlayerFolder is called once at start, before any thread; PlayerFolder, PlayerFile and
+// SettingsFile may then be called from any thread.
 #pragma once
 
 #include <filesystem>
@@ -25,8 +25,10 @@ inline constexpr const char* kDataFolder = "Data";
 inline constexpr const char* kSaveFolder = "Data/Save/";
 inline constexpr const char* kSaveName = "save.dat";
 inline constexpr const char* kHighscoreName = "highscore.dat";
-// Sound on or off (F3), beside the saves and apart from them.
+// Sound on or off (F3) as earlier versions kept it, beside the saves; folded into the settings.
 inline constexpr const char* kSoundSettingName = "sound.cfg";
+// Every option of the options screen, key bindings included (see CSettings).
+inline constexpr const char* kSettingsName = "settings.cfg";
 // The level-1 hints already shown, so each comes once.
 inline constexpr const char* kHintsName = "hints.cfg";
 // The race screens' last server address and maximum of players.
@@ -80,5 +82,12 @@ void UsePlayerFolder(const std::string& folder);
 std::string PlayerFolder();
 // PlayerFolder() + name.
 std::string PlayerFile(const char* name);
+
+// Where settings.cfg lies: beside the saves when they are in the build tree's Data/Save/;
+// otherwise $XDG_CONFIG_HOME/qublo/ when that is absolute, else <home>/.config/qublo/.
+std::string ChooseSettingsFile(const std::string& playerFolder, const char* xdgConfigHome, const std::string& home);
+// The settings file of the running game, from PlayerFolder() and the environment. Creates
+// its folder (private to the user) when missing, and logs a line when it cannot.
+std::string SettingsFile();
 
 } // namespace datapaths

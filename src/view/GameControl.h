@@ -27,6 +27,7 @@
 
 class CClient;
 class CServer;
+class CSettings;
 class ScoreStore;
 
 class IGameControl {
@@ -89,6 +90,12 @@ public:
     virtual uint16_t GetRacePort() const = 0;
 
     virtual ScoreStore& Scores() = 0;
+
+    // The player's settings (settings.cfg), kept at once on every change.
+    virtual CSettings& Settings() = 0;
+    // The options just changed take effect: sound on or off, the effects' volume, the
+    // frame cap, full screen.
+    virtual void ApplySettings() { }
 
     // A menu's sound (moving, choosing, going back, typing); a game without sound hears nothing.
     virtual void PlaySound(ESound /*sound*/) { }

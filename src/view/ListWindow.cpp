@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
-ListWindow VisibleWindow(int selected, int count)
+ListWindow VisibleWindow(int selected, int count, int visible)
 {
     if (count <= 0) {
         return {};
     }
+    visible = std::max(1, visible);
     const int s = std::clamp(selected, 0, count - 1);
-    return {std::max(0, s - (kVisibleEntries - 1)), std::min(count, std::max(kVisibleEntries, s + 1))};
+    return {std::max(0, s - (visible - 1)), std::min(count, std::max(visible, s + 1))};
 }

@@ -14,7 +14,7 @@ struct ListWindow {
 
 inline constexpr int kVisibleEntries = 6;
 
-// At most kVisibleEntries entries show; past the last of them the list scrolls so that
+// At most `visible` entries show; past the last of them the list scrolls so that
 // the highlighted entry is the last one shown. A highlight outside the list shows the
 // window of the nearest entry; an empty list shows nothing.
-ListWindow VisibleWindow(int selected, int count);
+ListWindow VisibleWindow(int selected, int count, int visible = kVisibleEntries);

@@ -31,6 +31,9 @@ enum EScreen : int {
     STATE_CREDITS = 17,
     STATE_IN_GAME = 18,
     STATE_QUIT = 19,
+    STATE_OPTIONS = 20,  // from the main menu or the pause menu
+    STATE_CONTROLS = 21, // the key bindings, from the options
+    STATE_GAMEPAD = 22,  // the gamepad, from the options
 };
 
 enum EScreenMode : int {

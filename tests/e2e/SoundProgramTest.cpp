@@ -108,7 +108,7 @@ TEST_F(Sound, WithoutAnAudioDeviceOneLineIsLoggedAndTheGamePlays)
     const auto first = errors.find("Ton aus: ");
     ASSERT_NE(first, std::string::npos) << errors;
     EXPECT_EQ(errors.find("Ton aus: ", first + 1), std::string::npos) << "one line: " << errors;
-    EXPECT_FALSE(fs::exists(dir.Path() / "Data/Save/sound.cfg")) << "nothing was switched";
+    EXPECT_FALSE(fs::exists(dir.Path() / "Data/Save/settings.cfg")) << "nothing was switched";
 }
 
 TEST_F(Sound, FlyingIsHeardUntilF3SwitchesSoundOff)
@@ -122,13 +122,13 @@ TEST_F(Sound, FlyingIsHeardUntilF3SwitchesSoundOff)
 
     display.Type(window, "F3");
     ASSERT_TRUE(
-        Eventually([&] { return ReadFile(dir.Path() / "Data/Save/sound.cfg") == "sound off\n"; }, kScreenLimit));
+        Eventually([&] { return ReadFile(dir.Path() / "Data/Save/settings.cfg") == "sound = off\n"; }, kScreenLimit));
     const uintmax_t off = WaitForAudio(Written(), kBuffersInFlight);
     display.Hold(window, "Up", 1000ms);
     const uintmax_t later = WaitForAudio(off, kBuffersInFlight);
     EXPECT_EQ(Loudness(off, later), 0.0) << "silent once sound is off";
     Quit();
-    EXPECT_EQ(ReadFile(dir.Path() / "Data/Save/sound.cfg"), "sound off\n") << "kept for the next start";
+    EXPECT_EQ(ReadFile(dir.Path() / "Data/Save/settings.cfg"), "sound = off\n") << "kept for the next start";
 }
 
 TEST_F(Sound, MusicPlaysInTheMenusAndInFlightUntilF3)
@@ -146,7 +146,7 @@ TEST_F(Sound, MusicPlaysInTheMenusAndInFlightUntilF3)
 
     display.Type(window, "F3");
     ASSERT_TRUE(
-        Eventually([&] { return ReadFile(dir.Path() / "Data/Save/sound.cfg") == "sound off\n"; }, kScreenLimit));
+        Eventually([&] { return ReadFile(dir.Path() / "Data/Save/settings.cfg") == "sound = off\n"; }, kScreenLimit));
     const uintmax_t off = WaitForAudio(Written(), kBuffersInFlight);
     const uintmax_t later = WaitForAudio(off, kBuffersInFlight);
     EXPECT_EQ(Loudness(off, later), 0.0) << "the music stops with the effects";

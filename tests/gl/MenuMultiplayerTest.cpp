@@ -366,32 +366,60 @@ TEST_F(MenuMultiplayer, LanGameIsCreatedOnTheLocalServerAndReachesTheLobby)
     }
 }
 
-// Escape leaves none of the race screens, and each draws with no client, no server and
-// no world behind it.
-TEST_F(MenuMultiplayer, RaceScreensIgnoreEscapeAndDrawWithoutAConnection)
+// Escape chooses each race screen's way back, as its "Zurueck" does (the statistics have
+// none and keep it); and each draws with no client, no server and no world behind it.
+TEST_F(MenuMultiplayer, RaceScreensGoBackWithEscapeAndDrawWithoutAConnection)
 {
     struct Case {
         EScreen state;
         size_t entries;
+        EScreen back;
     };
     const Case cases[] = {
-        {STATE_MULTIPLAYER, 5},    {STATE_RACE_LEVELS, 4},     {STATE_INTERNET_SERVER, 2},
-        {STATE_CREATE_OPTIONS, 5}, {STATE_PLAYER_SETTINGS, 2}, {STATE_JOIN, 2},
-        {STATE_PASSWORD, 3},       {STATE_LOBBY, 2},           {STATE_STATISTICS, 1},
+        {STATE_MULTIPLAYER, 5, STATE_MAIN_MENU},
+        {STATE_RACE_LEVELS, 4, STATE_MULTIPLAYER},
+        {STATE_INTERNET_SERVER, 2, STATE_MULTIPLAYER},
+        {STATE_CREATE_OPTIONS, 5, STATE_RACE_LEVELS},
+        {STATE_PLAYER_SETTINGS, 2, STATE_MULTIPLAYER},
+        {STATE_JOIN, 2, STATE_MULTIPLAYER},
+        {STATE_PASSWORD, 3, STATE_JOIN},
+        {STATE_LOBBY, 2, STATE_JOIN},
+        {STATE_STATISTICS, 1, STATE_STATISTICS},
     };
-    menu->textValues.clear();
-    menu->race.selectedGame = 5; // no such game
     for (const Case& c : cases) {
+        menu->textValues.clear();
+        menu->race.selectedGame = 5; // no such game
         Show(c.state);
         EXPECT_EQ(Entries().size(), c.entries) << "state " << c.state;
         Press(SDLK_ESCAPE);
-        EXPECT_EQ(game->Screen().state, c.state);
+        EXPECT_EQ(game->Screen().state, c.back) << "from state " << c.state;
+        EXPECT_EQ(game->Screen().mode, MODE_NONE) << "from state " << c.state;
     }
     Show(STATE_MULTIPLAYER);
     menu->Draw();
     Screenshot("mp-multiplayer");
     Frame(nullptr);
     EXPECT_EQ(game->ExistingClient(), nullptr) << "looking creates no client";
+}
+
+// While a text field is edited, Escape ends the editing and keeps the screen.
+TEST_F(MenuMultiplayer, EscapeInATextFieldEndsOnlyTheEditing)
+{
+    const EScreen screens[] = {STATE_PLAYER_SETTINGS, STATE_INTERNET_SERVER, STATE_JOIN, STATE_CREATE_OPTIONS,
+                               STATE_PASSWORD};
+    for (const EScreen state : screens) {
+        Show(state);
+        menu->textValues.assign(3, "");
+        Entries();
+        menu->selected = 0;
+        Press(SDLK_RETURN);
+        ASSERT_EQ(menu->activeField, 0) << "state " << state;
+        Press(SDLK_ESCAPE);
+        EXPECT_EQ(menu->activeField, -1) << "state " << state;
+        EXPECT_EQ(game->Screen().state, state);
+        Press(SDLK_ESCAPE);
+        EXPECT_NE(game->Screen().state, state) << "the next Escape goes back";
+    }
 }
 
 // An Internet game: the address is only kept until the game is created on that server.

@@ -47,9 +47,9 @@ protected:
 
 TEST_F(Menu, UpAndDownWrapAroundTheListAndEntriesSideBySideFollowLeftAndRight)
 {
-    ASSERT_EQ(Entries().size(), 6u); // main menu
+    ASSERT_EQ(Entries().size(), 7u); // main menu
     Press(SDLK_UP);
-    EXPECT_EQ(menu->selected, 5);
+    EXPECT_EQ(menu->selected, 6);
     Press(SDLK_DOWN);
     EXPECT_EQ(menu->selected, 0);
     Press(SDLK_RIGHT); // a list one below the other keeps Left and Right out
@@ -67,23 +67,23 @@ TEST_F(Menu, UpAndDownWrapAroundTheListAndEntriesSideBySideFollowLeftAndRight)
     game->EndToMainMenu();
 
     Show(STATE_PAUSE, MODE_INTERRUPTED);
-    ASSERT_EQ(Entries().size(), 3u);
-    menu->selected = 2;
+    ASSERT_EQ(Entries().size(), 4u);
+    menu->selected = 3;
     Press(SDLK_DOWN);
     EXPECT_EQ(menu->selected, 0);
     Press(SDLK_UP);
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected, 3);
 }
 
 TEST_F(Menu, AHighlightOutsideTheListChoosesNothingAndComesBackWithTheKeys)
 {
-    // Escape from a longer list keeps the highlight: here past the pause menu's three entries.
+    // Escape from a longer list keeps the highlight: here past the pause menu's four entries.
     Show(STATE_PAUSE, MODE_INTERRUPTED);
     menu->selected = 7;
     Press(SDLK_RETURN);
     EXPECT_EQ(game->Screen().state, STATE_PAUSE);
     Press(SDLK_UP);
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected, 3);
     menu->selected = 7;
     Press(SDLK_DOWN);
     EXPECT_EQ(menu->selected, 0);
@@ -104,7 +104,6 @@ TEST_F(Menu, EscapeLeadsWhereTheScreenSays)
         {STATE_HELP, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
         {STATE_LEVEL_SELECT, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
         {STATE_CREDITS, MODE_NONE, STATE_MAIN_MENU, MODE_NONE},
-        {STATE_MULTIPLAYER, MODE_NONE, STATE_MULTIPLAYER, MODE_NONE},
         {STATE_GAME_OVER, MODE_NONE, STATE_GAME_OVER, MODE_NONE},
         {STATE_LEVEL_COMPLETE, MODE_NONE, STATE_LEVEL_COMPLETE, MODE_NONE},
         {STATE_ALL_LEVELS_DONE, MODE_NONE, STATE_ALL_LEVELS_DONE, MODE_NONE},
@@ -311,8 +310,8 @@ TEST_F(Menu, OnlySinglePlayOffersTheLevelAgain)
     };
     ASSERT_TRUE(game->StartLevel(2));
     Show(STATE_PAUSE, MODE_INTERRUPTED);
-    EXPECT_EQ(Entries(),
-              (std::vector<std::string>{"Weiter", "Level neu starten", "Zum Hauptmenu", "Programm beenden"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Weiter", "Level neu starten", "Zum Hauptmenu", "Optionen",
+                                                   "Programm beenden"}));
     EXPECT_EQ(PauseNotePixels(), 0) << "alone, nothing goes on";
     Show(STATE_GAME_OVER, MODE_NONE);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"OK", "Nochmal versuchen"}));
@@ -324,7 +323,7 @@ TEST_F(Menu, OnlySinglePlayOffersTheLevelAgain)
     ASSERT_TRUE(game->LoadLevel(1));
     EXPECT_FALSE(game->RestartLevel());
     Show(STATE_PAUSE, MODE_INTERRUPTED);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Weiter", "Zum Hauptmenu", "Programm beenden"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Weiter", "Zum Hauptmenu", "Optionen", "Programm beenden"}));
     EXPECT_GT(PauseNotePixels(), 40) << "Das Rennen laeuft weiter!";
     Screenshot("pause-race");
     menu->selected = 1;
@@ -358,8 +357,12 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
         size_t entries;
     };
     const Case cases[] = {
-        {STATE_MAIN_MENU, MODE_NONE, "main", 6},
-        {STATE_PAUSE, MODE_INTERRUPTED, "pause", 4},
+        {STATE_MAIN_MENU, MODE_NONE, "main", 7},
+        {STATE_PAUSE, MODE_INTERRUPTED, "pause", 5},
+        {STATE_OPTIONS, MODE_NONE, "options", 8},
+        {STATE_OPTIONS, MODE_INTERRUPTED, "options-in-game", 8},
+        {STATE_CONTROLS, MODE_NONE, "controls", 1},
+        {STATE_GAMEPAD, MODE_NONE, "gamepad", 1},
         {STATE_HELP, MODE_NONE, "help", 2},
         {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 2},
         {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},
@@ -440,7 +443,8 @@ TEST_F(Menu, ScreenActionsRunTheGamesOperations)
          NOT_SAVED},
         {"pause, Zum Hauptmenu", 1, STATE_PAUSE, MODE_INTERRUPTED, 2, STATE_MAIN_MENU, MODE_NONE, false, 0,
          SAVED_WITHOUT_SCORE},
-        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 3, STATE_QUIT, MODE_INTERRUPTED, false, 0,
+        {"pause, Optionen", 1, STATE_PAUSE, MODE_INTERRUPTED, 3, STATE_OPTIONS, MODE_INTERRUPTED, true, 1, NOT_SAVED},
+        {"pause, Programm beenden", 1, STATE_PAUSE, MODE_INTERRUPTED, 4, STATE_QUIT, MODE_INTERRUPTED, false, 0,
          SAVED_WITHOUT_SCORE},
         {"level complete", 1, STATE_LEVEL_COMPLETE, MODE_NONE, 0, STATE_IN_GAME, MODE_PLAYING, true, 2,
          SAVED_WITH_SCORE},

@@ -182,6 +182,7 @@ TEST_F(Readability, ScreensOverTheGameReadOnTheBrightestLevel)
     const Case cases[] = {
         {"pause", STATE_PAUSE, MODE_INTERRUPTED, false},
         {"help over play", STATE_HELP, MODE_INTERRUPTED, false},
+        {"options over play", STATE_OPTIONS, MODE_INTERRUPTED, false},
         {"level complete", STATE_LEVEL_COMPLETE, MODE_NONE, false},
         {"race statistics", STATE_STATISTICS, MODE_INTERRUPTED, true},
     };
@@ -218,7 +219,7 @@ TEST_F(Readability, ScreensOverTheGameReadOnTheBrightestLevel)
 
 TEST_F(Readability, TheHighlightedEntryIsMarkedAndClearlyBrighterThanTheOthers)
 {
-    // Vertical lists: main menu and pause, both at (200, 350), 30 units apart.
+    // Vertical lists: main menu, pause and options, all at (200, 350), 30 units apart.
     const auto entryBox = [](int i) { return Box{196, 350 - 30 * i - 5, 220, 21}; };
     const auto markerBox = [](int i) { return Box{176, 350 - 30 * i - 5, 20, 21}; };
     struct Case {
@@ -228,8 +229,9 @@ TEST_F(Readability, TheHighlightedEntryIsMarkedAndClearlyBrighterThanTheOthers)
         int entries;
     };
     const Case cases[] = {
-        {"main menu", STATE_MAIN_MENU, MODE_NONE, 6},
-        {"pause over the game", STATE_PAUSE, MODE_INTERRUPTED, 3},
+        {"main menu", STATE_MAIN_MENU, MODE_NONE, 7},
+        {"pause over the game", STATE_PAUSE, MODE_INTERRUPTED, 4},
+        {"options over the game", STATE_OPTIONS, MODE_INTERRUPTED, 8},
     };
     KeepBrightestLevel();
     for (const Case& c : cases) {

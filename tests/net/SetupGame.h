@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "core/DataPaths.h"
+#include "core/Settings.h"
 #include "net/NetHarness.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
@@ -48,6 +50,7 @@ public:
     void DeleteServer() override { server.reset(); }
     uint16_t GetRacePort() const override { return port; }
     ScoreStore& Scores() override { return scores; }
+    CSettings& Settings() override { return settings; }
 
     // Play is not the set-up's business.
     bool StartLevel(int) override { return false; }
@@ -70,6 +73,7 @@ public:
 
     TestWorld world;
     ScoreStore scores;
+    CSettings settings{std::filesystem::path()}; // in memory only
     std::unique_ptr<CClient> client;
     std::unique_ptr<CServer> server;
     uint16_t port;

@@ -120,4 +120,26 @@ TEST(PlayerFolder, MadeOnFirstUsePrivateToThePlayer)
     EXPECT_EQ(datapaths::PlayerFolder(), "Data/Save/");
 }
 
+TEST(SettingsFile, BesideTheBuildTreesSavesOtherwiseInTheConfigFolder)
+{
+    struct Case {
+        const char* name;
+        const char* playerFolder;
+        const char* xdg;
+        const char* home;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"build tree", "Data/Save/", "/x", "/h", "Data/Save/settings.cfg"},
+        {"installed", "/h/.local/share/qublo/", "/x", "/h", "/x/qublo/settings.cfg"},
+        {"installed, no XDG_CONFIG_HOME", "/h/.local/share/qublo/", nullptr, "/h", "/h/.config/qublo/settings.cfg"},
+        {"installed, relative XDG_CONFIG_HOME", "/h/.local/share/qublo/", "rel", "/h", "/h/.config/qublo/settings.cfg"},
+        {"no home at all", "/d/qublo/", nullptr, "", "/d/qublo/settings.cfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(datapaths::ChooseSettingsFile(c.playerFolder, c.xdg, c.home), c.file);
+    }
+}
+
 } // namespace

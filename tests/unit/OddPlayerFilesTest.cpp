@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "audio/SoundSetting.h"
+#include "core/Settings.h"
 #include "core/Utils.h"
 #include "save/ScoreStore.h"
 #include "support/TempDir.h"
@@ -101,6 +102,17 @@ const PlayerFile kPlayerFiles[] = {
     {"sound.cfg", "sound off\n",
      [](const fs::path& folder) { return soundsetting::Load((folder / "sound.cfg").c_str()); },
      [](const fs::path& folder) { return soundsetting::Save((folder / "sound.cfg").c_str(), false); }},
+    {"settings.cfg", "volume = 40\n",
+     [](const fs::path& folder) {
+         CSettings settings(folder / "settings.cfg");
+         settings.Load();
+         return settings.GetInt("volume", 70, 0, 100) == 70;
+     },
+     [](const fs::path& folder) {
+         CSettings settings(folder / "settings.cfg");
+         settings.Set("volume", "40");
+         return settings.Saved();
+     }},
     {"hints.cfg", "fuel\n",
      [](const fs::path& folder) {
          const CTutorialHints hints((folder / "hints.cfg").string());

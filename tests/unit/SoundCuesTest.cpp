@@ -110,6 +110,32 @@ TEST_F(Heard, TheEnginesPitchRisesWithThrust)
     EXPECT_GT(Engine().pitch, pitch) << "climbing as well";
 }
 
+TEST_F(Heard, TheEffectsVolumeScalesEffectsAndEnginesNotTheMusic)
+{
+    // A twin heard at 30 % from the same frames.
+    CRecordingSink quietSink;
+    CSoundCues quiet{&quietSink};
+    quiet.SetEffectsVolume(0.3f);
+    Place(2.0f, 2.0f, 0.5f);
+    keys.forward = true;
+    for (int i = 0; i < 5; ++i) {
+        Play();
+        quiet.Frame({&Local(), keys, rules->IsStanding()}, {}, frameTime);
+        ASSERT_GT(Engine().volume, 0.0f);
+        EXPECT_FLOAT_EQ(quietSink.LastEngine(ENGINE_VOICE_LOCAL).volume, 0.3f * Engine().volume);
+        EXPECT_FLOAT_EQ(quietSink.LastEngine(ENGINE_VOICE_LOCAL).pitch, Engine().pitch);
+    }
+    quiet.Play(SOUND_STAR, 0.5f);
+    quiet.Screen(STATE_MAIN_MENU);
+    quiet.SetEffectsVolume(0.0f);
+    quiet.Play(SOUND_STAR);
+    quiet.Frame({&Local(), keys, rules->IsStanding()}, {}, frameTime);
+    ASSERT_EQ(quietSink.played.size(), 1u) << "nothing asked at volume 0";
+    EXPECT_FLOAT_EQ(quietSink.played[0].volume, 0.15f);
+    EXPECT_EQ(quietSink.LastEngine(ENGINE_VOICE_LOCAL).volume, 0.0f);
+    EXPECT_EQ(quietSink.music, std::vector<EMusic>{MUSIC_MENU}) << "the music is asked for as ever";
+}
+
 TEST(SoundCues, TheEngineIsSilentWhenNothingDrivesIt)
 {
     struct Case {

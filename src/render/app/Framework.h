@@ -31,6 +31,7 @@ public:
     bool IsTextEntry() const { return textEntry; }
     void SwapBuffers();
     void ToggleFullscreen();
+    bool IsFullscreen() const { return fullscreen; }
     // The owner's services released (SetServiceRelease), then SDL quits.
     void Shutdown();
     // What Shutdown releases first, in the owner's order; null releases nothing.

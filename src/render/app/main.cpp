@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
@@ -20,6 +22,7 @@
 #include "render/game/Game.h"
 #include "render/game/Services.h"
 #include "render/sound/SoundService.h"
+#include "view/PlayerOptions.h"
 
 namespace {
 
@@ -34,11 +37,10 @@ void EnterDataFolder()
     datapaths::UsePlayerFolderOf(home.layout);
 }
 
-// The window's state at start: the command line's choice, else a window as always.
-// A saved full-screen setting belongs in the fallback; the command line still wins.
-bool FullscreenAtStart(const GameOptions& options)
+// The window's state at start: the command line's choice, else the player's setting.
+bool FullscreenAtStart(const GameOptions& options, const CSettings& settings)
 {
-    return options.fullscreen.value_or(false);
+    return options.fullscreen.value_or(playeroptions::Fullscreen(settings));
 }
 
 // GLUT draws on an X display whatever SDL's driver, and ends the process with status 1
@@ -88,7 +90,9 @@ int main(int argc, char** argv)
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
-    if (!CFramework::Get()->Init(800, 600, 32, FullscreenAtStart(options))) {
+    // Read before the window opens: it opens full screen when the player left it so.
+    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
+    if (!CFramework::Get()->Init(800, 600, 32, FullscreenAtStart(options, *settings))) {
         CFramework::Release();
         return 0;
     }
@@ -100,7 +104,7 @@ int main(int argc, char** argv)
     // The command line is ours alone: GLUT gets only the program's name.
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
-    CGame game;
+    CGame game(std::move(settings));
     // Opens the mixer once; without audio the game runs silently.
     game.AttachSound(CSoundService::Get());
     game.Run();

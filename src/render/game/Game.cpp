@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "audio/SoundSetting.h"
 #include "core/DataPaths.h"
 #include "core/FramePacer.h"
 #include "core/Timer.h"
@@ -33,6 +32,7 @@
 #include "render/play/PlayerCtrlMP.h"
 #include "render/sound/SoundNoteDraw.h"
 #include "view/CompletedLevel.h"
+#include "view/PlayerOptions.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -65,8 +65,18 @@ constexpr ScreenSound kScreenSounds[] = {
 };
 } // namespace
 
-CGame::CGame() : hints(datapaths::PlayerFile(datapaths::kHintsName))
+std::unique_ptr<CSettings> CGame::LoadSettings()
 {
+    auto loaded = std::make_unique<CSettings>(datapaths::SettingsFile());
+    loaded->Load();
+    loaded->FoldSoundFile(datapaths::PlayerFile(datapaths::kSoundSettingName));
+    return loaded;
+}
+
+CGame::CGame(std::unique_ptr<CSettings> read)
+    : hints(datapaths::PlayerFile(datapaths::kHintsName)), settings(read ? std::move(read) : LoadSettings())
+{
+    frameCap = playeroptions::FrameCap(*settings);
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
     AttachMenu();
@@ -93,15 +103,20 @@ void CGame::AttachMenu()
 
 void CGame::Run()
 {
-    // Menus need no more than 30 frames a second; play gets up to 250 (the head-up display
-    // already shows its highest count, 99, for frames well above 4 ms).
+    // Menus need no more than 30 frames a second; play gets the player's cap (120 unless
+    // the options say otherwise; the frame time still comes from the clock, so the rules
+    // run the same at any cap).
     constexpr auto kMenuFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 30;
-    constexpr auto kGameFrame = std::chrono::milliseconds(4);
     CFramePacer pacer;
     while (Pass()) {
         // A pass takes one event: keys waiting are taken at once, never held to the rate.
-        if (!CFramework::Get()->HasPendingEvent()) {
-            pacer.Wait(screen.state == STATE_IN_GAME ? kGameFrame : kMenuFrame);
+        if (CFramework::Get()->HasPendingEvent()) {
+            continue;
+        }
+        if (screen.state != STATE_IN_GAME) {
+            pacer.Wait(kMenuFrame);
+        } else if (frameCap != playeroptions::kNoFrameCap) {
+            pacer.Wait(std::chrono::nanoseconds(std::chrono::seconds(1)) / frameCap);
         }
     }
 }
@@ -118,6 +133,7 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return false;
     }
+    KeepFullscreenSwitch();
     PassSound();
     if (screen.state == STATE_IN_GAME) {
         TSingleton<CGameMenu>::Release();
@@ -144,7 +160,27 @@ void CGame::AttachSound(ISoundSink* sink)
 {
     cues.Quiet();
     cues.SetSink(sink != nullptr ? sink : &silence);
-    cues.Sink()->SetEnabled(soundsetting::Load(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str()));
+    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
+    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+}
+
+void CGame::ApplySettings()
+{
+    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
+    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+    frameCap = playeroptions::FrameCap(*settings);
+    CFramework* framework = CFramework::Get();
+    if (framework->IsFullscreen() != playeroptions::Fullscreen(*settings)) {
+        framework->ToggleFullscreen();
+    }
+}
+
+void CGame::KeepFullscreenSwitch()
+{
+    const SDL_Event* event = CFramework::Get()->GetEvent();
+    if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F2) {
+        settings->Set(playeroptions::kFullscreenKey, CFramework::Get()->IsFullscreen() ? "on" : "off");
+    }
 }
 
 void CGame::ToggleSound()
@@ -152,7 +188,7 @@ void CGame::ToggleSound()
     ISoundSink* sink = cues.Sink();
     const bool on = !sink->IsEnabled();
     sink->SetEnabled(on);
-    soundsetting::Save(datapaths::PlayerFile(datapaths::kSoundSettingName).c_str(), on);
+    settings->Set(playeroptions::kSoundKey, on ? "on" : "off");
     soundNote.Show(on);
     if (on) {
         cues.Play(SOUND_MENU_CONFIRM);

@@ -15,7 +15,7 @@
 // race's countdown and end here, the screens that end a level or a game, and the menus;
 // they go to the sink AttachSound hands it (none: silence); the music follows the screen.
 // F3 turns sound on and off in play and in the menus, a note on screen says which; the
-// choice is kept in its own file beside the saves.
+// choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions).
 //
 // Game.cpp holds the loop, the world and the single-player flow; GameRace.cpp the race
 // side (client, local server, the gate before each race frame, ranking, chat).
@@ -29,6 +29,7 @@
 
 #include "audio/SoundCues.h"
 #include "audio/SoundSink.h"
+#include "core/Settings.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
 #include "save/ScoreStore.h"
@@ -59,7 +60,10 @@ public:
     // How long a host leaving its own server waits for its game's end to reach the others.
     static constexpr uint32_t kHostEndWaitMs = 1000;
 
-    CGame();
+    // The settings read at start (LoadSettings); none: the game reads them itself.
+    explicit CGame(std::unique_ptr<CSettings> settings = nullptr);
+    // The player's settings file read, with the old sound setting folded in.
+    static std::unique_ptr<CSettings> LoadSettings();
     // Ends a world still running, so nothing outlives what it points at.
     ~CGame() override;
     CGame(const CGame&) = delete;
@@ -142,12 +146,16 @@ public:
     // 12345 unless QUBLO_PORT names another (both ends must agree).
     uint16_t GetRacePort() const override { return racePort; }
     ScoreStore& Scores() override { return scores; }
+    CSettings& Settings() override { return *settings; }
+    void ApplySettings() override;
+    // Most frames a second in play; 0 for no cap.
+    int FrameCap() const { return frameCap; }
     void PlaySound(ESound sound) override { cues.Play(sound); }
 
-    // Sound goes to `sink` from now (null: nowhere), switched on or off as the player's
-    // setting file says. The sink must outlive the game or be detached first.
+    // Sound goes to `sink` from now (null: nowhere), switched on or off and as loud as the
+    // player's settings say. The sink must outlive the game or be detached first.
     void AttachSound(ISoundSink* sink);
-    // F3: sound off when on and on when off; the choice is written to its file.
+    // F3: sound off when on and on when off; the choice is kept in the settings.
     void ToggleSound();
     CSoundCues& Cues() { return cues; }
 
@@ -211,6 +219,8 @@ private:
     void TakeRuleEvents(const RuleEvents& events);
     // F3 in this pass's event; the sound of a screen just entered; no engine out of play.
     void PassSound();
+    // The F2 switch in this pass's event is kept in the settings.
+    void KeepFullscreenSwitch();
     // The level-1 hint due in this drawn frame, over the head-up display.
     void DrawHint(float frameTime);
 
@@ -256,4 +266,6 @@ private:
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
     CTutorialHints hints;
     CSoundNote soundNote; // the note F3 leaves on screen
+    std::unique_ptr<CSettings> settings;
+    int frameCap = 0; // the settings' cap, as last applied
 };

@@ -96,6 +96,8 @@ void CGameMenu::HandleKeys(int key)
         if (screen->state == STATE_HELP) {
             TurnHelpPage(key == SDLK_RIGHT ? +1 : -1);
             Sound(SOUND_MENU_MOVE);
+        } else if (screen->state == STATE_OPTIONS) {
+            AdjustOption(key == SDLK_RIGHT ? +1 : -1);
         } else if (const Screen* shown = FindScreen(screen->state);
                    shown != nullptr && shown->frame != EMenuFrame::MENU) {
             MoveSelection(key == SDLK_RIGHT ? +1 : -1);
@@ -109,10 +111,22 @@ void CGameMenu::HandleKeys(int key)
             }
             screen->state = rule->newState;
             screen->mode = rule->newMode.value_or(screen->mode);
+        } else if (const BackEntry* back = FindBackEntry(screen->state)) {
+            ChooseBack(*back);
         }
         break;
     default: break;
     }
+}
+
+void CGameMenu::ChooseBack(const BackEntry& back)
+{
+    const Screen* shown = FindScreen(screen->state);
+    if (shown == nullptr || shown->activate == nullptr || entries.empty()) {
+        return;
+    }
+    Sound(SOUND_MENU_BACK);
+    (this->*shown->activate)(back.at == EBackAt::FIRST ? 0 : static_cast<int>(entries.size()) - 1);
 }
 
 void CGameMenu::MoveSelection(int step)

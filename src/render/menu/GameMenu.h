@@ -83,16 +83,23 @@ public:
 private:
     struct Screen;
     struct EscapeRule;
+    struct BackEntry;
 
     ScreenState* screen = nullptr; // not owned: the game's
     IGameControl* game = nullptr;  // not owned
 
     static const Screen* FindScreen(EScreen state);
     static const EscapeRule* FindEscapeRule(EScreen state, EScreenMode mode);
+    // Where Escape chooses the screen's own way back; null where it does not.
+    static const BackEntry* FindBackEntry(EScreen state);
+    // How many entries of the screen's list show at once.
+    static int VisibleEntries(EScreen state);
 
     // Machinery (GameMenu.cpp, MenuDraw.cpp).
     EScreenMode ModeKept() const { return screen->mode; }
     void HandleKeys(int key);
+    // Escape on a screen with its own way back: that entry, as Return would choose it.
+    void ChooseBack(const BackEntry& back);
     // Up (-1) or Down (+1) in the entry list, wrapping round.
     void MoveSelection(int step);
     // A key-down event's key and modifiers (SDLMod) while a text field is edited.
@@ -106,7 +113,7 @@ private:
     void DrawTitle(const char* title);
     // The kept picture of play, dimmed, under the dark panel with its green outline.
     void DrawDimBox();
-    void DrawEntries(int x, int y, bool horizontal);
+    void DrawEntries(int x, int y, bool horizontal, int visible);
 
     // Each screen: Draw... draws its own content and appends its entries; Activate...
     // carries out the entry chosen with Return (always an index inside `entries`).
@@ -121,6 +128,19 @@ private:
     void TurnHelpPage(int step);
     void DrawCredits();
     void ActivateCredits(int entry);
+    // Options and the screens they lead to (MenuOptions.cpp).
+    void DrawOptions();
+    void ActivateOptions(int entry);
+    // Left (-1) or Right (+1) on the options' highlighted row.
+    void AdjustOption(int step);
+    // The row's setting a step on or back, kept, applied and heard.
+    void ChangeOption(int row, int step, bool wrap);
+    void DrawControls();
+    void ActivateControls(int entry);
+    void DrawGamepad();
+    void ActivateGamepad(int entry);
+    // Back to the main menu or the pause menu, whichever opened the options (MenuMain.cpp).
+    void LeaveOptions();
     // Level selection (MenuLevelSelect.cpp).
     void DrawLevelSelect();
     void ActivateLevelSelect(int entry);

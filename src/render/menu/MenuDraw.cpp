@@ -112,7 +112,7 @@ void CGameMenu::DrawFrame(const Screen& screen, bool overGame)
     }
     SetBodyStyle();
     (this->*screen.draw)();
-    DrawEntries(screen.x, screen.y, screen.frame != EMenuFrame::MENU);
+    DrawEntries(screen.x, screen.y, screen.frame != EMenuFrame::MENU, VisibleEntries(this->screen->state));
     End2D();
 }
 
@@ -141,10 +141,10 @@ void CGameMenu::DrawDimBox()
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void CGameMenu::DrawEntries(int x, int y, bool horizontal)
+void CGameMenu::DrawEntries(int x, int y, bool horizontal, int visible)
 {
     const int count = static_cast<int>(entries.size());
-    const ListWindow window = VisibleWindow(selected, count);
+    const ListWindow window = VisibleWindow(selected, count, visible);
     for (int i = window.first; i < window.end; ++i) {
         const int step = i - window.first;
         const int px = horizontal ? x + (kRowWidth / count) * step : x;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The main menu, the pause menu, the help pages and the credits.
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,16 +15,19 @@
 
 namespace {
 
-enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_QUIT };
-constexpr const char* kMainEntries[] = {"Start", "Level laden", "Multiplayer", "Hilfe", "Credits", "Programm beenden"};
+// "Optionen" stands before the last entry, so every other keeps its place.
+enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_OPTIONS, MAIN_QUIT };
+constexpr const char* kMainEntries[] = {"Start",   "Level laden", "Multiplayer",     "Hilfe",
+                                        "Credits", "Optionen",    "Programm beenden"};
 
-enum EPauseEntry { PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_QUIT };
-constexpr const char* kPauseEntries[] = {"Weiter", "Level neu starten", "Zum Hauptmenu", "Programm beenden"};
+enum EPauseEntry { PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_OPTIONS, PAUSE_QUIT };
+constexpr const char* kPauseEntries[] = {"Weiter", "Level neu starten", "Zum Hauptmenu", "Optionen",
+                                         "Programm beenden"};
 
 // The pause entries shown, in order: a race has no level to start again.
 std::vector<EPauseEntry> PauseEntries(bool canRestart)
 {
-    std::vector<EPauseEntry> shown = {PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_QUIT};
+    std::vector<EPauseEntry> shown = {PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_OPTIONS, PAUSE_QUIT};
     if (!canRestart) {
         std::erase(shown, PAUSE_RESTART);
     }
@@ -73,11 +77,24 @@ void CGameMenu::ActivateMainMenu(int entry)
         break;
     case MAIN_LEVELS: SetState(STATE_LEVEL_SELECT, ModeKept()); break;
     case MAIN_MULTIPLAYER: SetState(STATE_MULTIPLAYER, ModeKept()); break;
+    case MAIN_OPTIONS: SetState(STATE_OPTIONS, ModeKept()); break;
     case MAIN_HELP: SetState(STATE_HELP, ModeKept()); break;
     case MAIN_CREDITS: SetState(STATE_CREDITS, ModeKept()); break;
     case MAIN_QUIT: SetState(STATE_QUIT, ModeKept()); break;
     default: break;
     }
+}
+
+void CGameMenu::LeaveOptions()
+{
+    if (screen->mode == MODE_NONE) {
+        SetState(STATE_MAIN_MENU, MODE_NONE);
+        selected = MAIN_OPTIONS;
+        return;
+    }
+    SetState(STATE_PAUSE, ModeKept());
+    const std::vector<EPauseEntry> shown = PauseEntries(game->CanRestartLevel());
+    selected = static_cast<int>(std::find(shown.begin(), shown.end(), PAUSE_OPTIONS) - shown.begin());
 }
 
 void CGameMenu::DrawPause()
@@ -109,6 +126,7 @@ void CGameMenu::ActivatePause(int entry)
         // A fresh round on the same level; the attempt given up stores no score.
         EnterLevel(game->RestartLevel());
         return;
+    case PAUSE_OPTIONS: SetState(STATE_OPTIONS, ModeKept()); return;
     case PAUSE_MAIN_MENU: SetState(STATE_MAIN_MENU, MODE_NONE); break;
     case PAUSE_QUIT: SetState(STATE_QUIT, ModeKept()); break;
     default: return;

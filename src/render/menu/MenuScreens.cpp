@@ -5,11 +5,12 @@
 
 #include <array>
 
+#include "view/ListWindow.h"
 #include "view/ScreenState.h"
 
 namespace {
 
-constexpr int kStateCount = STATE_QUIT + 1;
+constexpr int kStateCount = STATE_GAMEPAD + 1;
 
 // Text frames put their entries side by side on this line.
 constexpr int kRowX = 100;
@@ -63,6 +64,12 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
                                    &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
         table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
+        table[STATE_OPTIONS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN", 200, 350, EMenuBackdrop::BY_MODE,
+                                &CGameMenu::DrawOptions, &CGameMenu::ActivateOptions};
+        table[STATE_CONTROLS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - STEUERUNG", 200, 350,
+                                 EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls, &CGameMenu::ActivateControls};
+        table[STATE_GAMEPAD] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - GAMEPAD", 200, 350,
+                                EMenuBackdrop::BY_MODE, &CGameMenu::DrawGamepad, &CGameMenu::ActivateGamepad};
         // clang-format on
         return table;
     }();
@@ -70,6 +77,34 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
         return nullptr;
     }
     return &screens[screenState];
+}
+
+const CGameMenu::BackEntry* CGameMenu::FindBackEntry(EScreen screenState)
+{
+    // The screens with a "Zurueck" (the lobby's first, the others' last) and no other
+    // use for Escape; a text field or the lobby's chat line takes Escape before this.
+    static constexpr BackEntry backs[] = {
+        {STATE_MULTIPLAYER, EBackAt::LAST},     {STATE_RACE_LEVELS, EBackAt::LAST},
+        {STATE_INTERNET_SERVER, EBackAt::LAST}, {STATE_CREATE_OPTIONS, EBackAt::LAST},
+        {STATE_PLAYER_SETTINGS, EBackAt::LAST}, {STATE_JOIN, EBackAt::LAST},
+        {STATE_PASSWORD, EBackAt::LAST},        {STATE_LOBBY, EBackAt::FIRST},
+        {STATE_OPTIONS, EBackAt::LAST},         {STATE_CONTROLS, EBackAt::LAST},
+        {STATE_GAMEPAD, EBackAt::LAST},
+    };
+    for (const BackEntry& back : backs) {
+        if (back.state == screenState) {
+            return &back;
+        }
+    }
+    return nullptr;
+}
+
+int CGameMenu::VisibleEntries(EScreen screenState)
+{
+    // These lists are longer than the usual window and fit whole from their first entry down.
+    constexpr int kWholeList = 8;
+    const bool whole = screenState == STATE_MAIN_MENU || screenState == STATE_PAUSE || screenState == STATE_OPTIONS;
+    return whole ? kWholeList : kVisibleEntries;
 }
 
 const CGameMenu::EscapeRule* CGameMenu::FindEscapeRule(EScreen screenState, EScreenMode screenMode)

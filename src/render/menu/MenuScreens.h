@@ -48,6 +48,17 @@ struct CGameMenu::EscapeRule {
     bool resetDim;
 };
 
+// A screen whose Escape chooses its own way back, the entry Return would choose.
+enum class EBackAt {
+    FIRST,
+    LAST,
+};
+
+struct CGameMenu::BackEntry {
+    EScreen state;
+    EBackAt at;
+};
+
 // A line of a screen's text block, printed in the current text style.
 struct TextLine {
     int x;
