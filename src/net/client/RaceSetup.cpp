@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/DataPaths.h"
+#include "core/Language.h"
 #include "core/Utils.h"
 #include "level/LevelTitle.h"
 #include "net/client/Client.h"
@@ -317,7 +318,7 @@ bool CRaceSetup::JoinSelected(const std::string& password)
     }
     if (client == nullptr || chosen == nullptr || !client->IsInGame()) {
         joinError = true;
-        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : "Fehler beim Beitreten!";
+        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : _("Fehler beim Beitreten!");
         return false;
     }
     return true;

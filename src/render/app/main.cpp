@@ -15,6 +15,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
+#include "core/Language.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
@@ -31,6 +32,7 @@ void EnterDataFolder()
         std::fprintf(stderr, "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
     }
     datapaths::UsePlayerFolderOf(home.layout);
+    language::UseCatalogFolder(datapaths::LocaleFolder(home.layout));
 }
 
 // --help and --version answer and end the program; any other argument is left to GLUT.
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
     // Progress lines reach a redirected log as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterDataFolder();
+    language::SelectLanguage(language::StartLanguage(""));
 
     // A failed start shuts the framework down too: the services go in the same order.
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
