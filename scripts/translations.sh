@@ -12,15 +12,29 @@ set -euo pipefail
 mode=$1
 src=$(cd "$2" && pwd)
 
+# The titles of the shipped levels ("// Titel: ..." on a level file's first line), which
+# the level lists show.
+level_titles() {
+    printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n'
+    for file in $(cd "$src" && find Data/Levels -name '*.txt' | LC_ALL=C sort); do
+        title=$(sed -n '1s|^//[/ \t]*Titel:[ \t]*||p' "$src/$file" | sed 's/[ \t\r]*$//')
+        if [ -n "$title" ]; then
+            printf '\n#: %s\nmsgid "%s"\nmsgstr ""\n' "$file" "$title"
+        fi
+    done
+}
+
 extract() {
     (cd "$src" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) |
         xgettext --directory="$src" --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
             --keyword=_ --keyword=N_ --keyword=CountWord:2,3 --add-location=file --sort-by-file \
             --package-name=qublo --msgid-bugs-address=maintainers@users.noreply.c-seed-4cf8d2f0.example \
             --copyright-holder="The QUBLO 2.0 developers"
+    level_titles >"$tmp/titles.po"
+    msgcat --use-first --output-file="$1" "$1" "$tmp/titles.po"
     # The template's licence, in place of xgettext's placeholder lines.
     sed -i -e '1,4d' "$1"
-    sed -i -e '1i # SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n# The texts of QUBLO 2.0, German, as the sources give them (translations.sh pot).' "$1"
+    sed -i -e '1i # SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n# The texts of QUBLO 2.0, German, as the sources and level titles give them (translations.sh pot).' "$1"
 }
 
 # The message ids (and plural ids) of a catalogue, one a line.

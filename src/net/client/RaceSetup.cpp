@@ -44,7 +44,9 @@ std::vector<CRaceSetup::Level> LocalRaceLevels()
     for (size_t position = 0; position < files.size() && position < kLevelKeys; ++position) {
         const std::string& file = files[position];
         const std::string title = ReadLevelTitle(datapaths::kRaceLevelFolder + file);
-        levels.push_back({title.empty() ? file : title + " (" + file + ")", static_cast<uint8_t>(position), file});
+        // The shipped levels' titles are in the catalogue too.
+        levels.push_back({title.empty() ? file : _(title.c_str()) + std::string(" (") + file + ")",
+                          static_cast<uint8_t>(position), file});
     }
     return levels;
 }

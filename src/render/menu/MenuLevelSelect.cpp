@@ -76,7 +76,7 @@ void CGameMenu::DrawLevelSelect()
         if (title.empty()) {
             std::snprintf(text, sizeof text, _("Level %d (%d %s)"), number, score, points);
         } else {
-            std::snprintf(text, sizeof text, _("Level %d: %s (%d %s)"), number, title.c_str(), score, points);
+            std::snprintf(text, sizeof text, _("Level %d: %s (%d %s)"), number, _(title.c_str()), score, points);
         }
         entries.emplace_back(text);
         levelChoices.push_back(number);
