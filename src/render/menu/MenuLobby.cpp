@@ -97,7 +97,7 @@ void CGameMenu::DrawLobby()
     }
     DrawLobbyChat(client != nullptr ? client->GetChatLines() : std::vector<ChatLine>{}, NamesOf(players), chat);
     entries.emplace_back(_("Zurueck"));
-    entries.emplace_back(ownReady ? "Warte..." : "Bereit!");
+    entries.emplace_back(ownReady ? _("Warte...") : _("Bereit!"));
 }
 
 bool CGameMenu::HandleLobbyChatKey(const SDL_Event* event)

@@ -79,7 +79,7 @@ void CGameMenu::ActivateRaceLevels(int entry)
         if (race.raceLevels.empty()) {
             return;
         }
-        textValues = {"testspiel", race.RememberedMaxPlayers(), ""};
+        textValues = {_("testspiel"), race.RememberedMaxPlayers(), ""};
         race.connectError = false;
         SetState(STATE_CREATE_OPTIONS, MODE_NONE);
     } else if (static_cast<size_t>(entry) < raceChoices.size()) {
