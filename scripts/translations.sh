@@ -34,7 +34,9 @@ extract() {
     msgcat --use-first --output-file="$1" "$1" "$tmp/titles.po"
     # The template's licence, in place of xgettext's placeholder lines.
     sed -i -e '1,4d' "$1"
+    # REUSE-IgnoreStart
     sed -i -e '1i # SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers\n# SPDX-License-Identifier: GPL-3.0-or-later\n# The texts of QUBLO 2.0, German, as the sources and level titles give them (translations.sh pot).' "$1"
+    # REUSE-IgnoreEnd
 }
 
 # The message ids (and plural ids) of a catalogue, one a line.
