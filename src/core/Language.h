@@ -13,7 +13,8 @@
 // then `cmake --build build --target qublo-pot` refreshes po/qublo.pot and merges it into
 // po/en.po, where the new English texts are written. Log lines are never wrapped.
 //
-// Threading: main thread only (gettext's choice is process-wide).
+// Threading: main thread only (the choice is process-wide). The first SelectLanguage comes
+// at start, before any thread, and sets LANGUAGE; a later switch only replaces its value.
 #pragma once
 
 #include <libintl.h>
