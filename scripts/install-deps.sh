@@ -17,6 +17,7 @@ packages=(
   python3 python3-pil python3-numpy fonts-dejavu-core
   desktop-file-utils appstream mandoc lintian dpkg-dev file
   reuse
+  gettext
 )
 
 missing=()

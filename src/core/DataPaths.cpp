@@ -90,6 +90,11 @@ DataHome FindOwnDataHome(const char* dataName)
     return FindDataHome(program.parent_path(), dataName);
 }
 
+std::string LocaleFolder(ELayout layout)
+{
+    return layout == ELayout::LAYOUT_INSTALLED ? buildinfo::kLocaleFromData : kBuildLocaleFolder;
+}
+
 std::string ChoosePlayerFolder(ELayout layout, bool saveFolderWritable, const char* xdgDataHome,
                                const std::string& home)
 {

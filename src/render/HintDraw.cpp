@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
 
@@ -20,9 +21,9 @@ void Draw(ETutorialHint hint)
 
     const HintText& text = TutorialHintText(hint);
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", text[0]);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", _(text[0]));
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 1.0f, 1.0f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", text[1]);
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", _(text[1]));
     End2D();
 }
 

@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "core/Language.h"
 #include "level/LevelCheck.h"
 #include "level/LevelWorld.h"
 
@@ -84,7 +85,9 @@ std::string PlaceText(int place, int count)
     if (place <= 0 || count <= 0) {
         return {};
     }
-    return "Platz " + std::to_string(place) + "/" + std::to_string(count);
+    char text[48];
+    std::snprintf(text, sizeof text, _("Platz %d/%d"), place, count);
+    return text;
 }
 
 } // namespace hud

@@ -13,12 +13,14 @@
 // Threading: main thread only.
 #pragma once
 
+#include "core/Language.h"
+
 class CSoundNote {
 public:
     static constexpr float kShowSeconds = 2.0f;
     static constexpr float kFadeSeconds = 0.5f;
-    static constexpr const char* kOffText = "Ton aus";
-    static constexpr const char* kOnText = "Ton an";
+    static constexpr const char* kOffText = N_("Ton aus");
+    static constexpr const char* kOnText = N_("Ton an");
 
     // From now: the note for sound now on or off.
     void Show(bool soundOn);

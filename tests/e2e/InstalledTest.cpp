@@ -54,6 +54,10 @@ protected:
         options.setEnv = env;
         options.setEnv["HOME"] = home.Path().string();
         options.unsetEnv = unset;
+        // The settings go below that home too, never to the caller's own config folder.
+        if (options.setEnv.count("XDG_CONFIG_HOME") == 0) {
+            options.unsetEnv.push_back("XDG_CONFIG_HOME");
+        }
         options.outputDir = output.Path().string();
         ScopedChdir away(elsewhere.Path());
         return std::make_unique<Process>(options);
@@ -167,6 +171,40 @@ TEST_F(Installed, GameKeepsProgressInTheHomeFolder)
     std::error_code ignored;
     fs::remove_all(sharedSaves, ignored);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+}
+
+// The catalogue lies in the standard locale folder and the installed game finds it from its
+// data folder: English asked for, even in the C locale, the main menu's last entry
+// "Quit game" ends where "Programm beenden" would still go on.
+TEST_F(Installed, GameSpeaksEnglishFromTheStandardLocaleFolder)
+{
+    ASSERT_TRUE(fs::is_regular_file(Prefix() / "share/locale/en/LC_MESSAGES/qublo.mo"));
+    const auto pastQuitGame = [](const Picture& picture) {
+        return picture.Count(290, 166, 70, 18, screen::MenuGreen); // the seventh entry from (200, 350)
+    };
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+    struct Case {
+        const char* language;
+        bool english;
+    };
+    for (const Case c : {Case{"en_GB:de", true}, Case{"de", false}}) {
+        SCOPED_TRACE(c.language);
+        auto game =
+            Run("games/qublo", {},
+                {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}, {"LANGUAGE", c.language}});
+        const std::string window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
+        ASSERT_EQ(screen::WaitUntilTakesKeys(display, window, kScreenLimit), "") << game->Stderr();
+        const bool shown = display.WaitForPicture(
+            window,
+            [&](const Picture& picture) {
+                return screen::MenuEntries(picture, 200, 350) == 7 && (pastQuitGame(picture) == 0) == c.english;
+            },
+            kScreenLimit);
+        EXPECT_TRUE(shown);
+        display.Type(window, "Escape");
+        EXPECT_EQ(game->Wait(kScreenLimit), 0);
+    }
 }
 
 TEST_F(Installed, ServerServesItsOwnRaceLevelsAndStopsOnSigterm)

@@ -41,7 +41,7 @@ inline bool ShowsMenu(const Picture& picture)
 inline int MenuEntries(const Picture& picture, int x, int y)
 {
     int entries = 0;
-    while (entries < 6 && picture.Count(x, y - 30 * entries - 4, 80, 18, MenuGreen) >= 20) {
+    while (entries < 8 && picture.Count(x, y - 30 * entries - 4, 80, 18, MenuGreen) >= 20) {
         ++entries;
     }
     return entries;

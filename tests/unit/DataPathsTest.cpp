@@ -143,3 +143,18 @@ TEST(SettingsFile, BesideTheBuildTreesSavesOtherwiseInTheConfigFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The game reads its catalogues from locale/ beside itself in a build tree and from the
+// standard locale folder once installed, relative to the data folder it runs in.
+TEST(DataHome, TheCataloguesLieBesideTheProgramsOrInTheStandardLocaleFolder)
+{
+    EXPECT_EQ(datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_BUILD_TREE), "locale");
+    EXPECT_EQ(datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_UNKNOWN), "locale");
+    const fs::path installed =
+        fs::path("/usr/share/games/qublo") / datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_INSTALLED);
+    EXPECT_EQ(installed.lexically_normal(), fs::path("/usr/share/locale"));
+}
+
+} // namespace

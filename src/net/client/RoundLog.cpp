@@ -3,6 +3,8 @@
 
 #include "net/client/RoundLog.h"
 
+#include "core/Language.h"
+
 void CRoundLog::Announced(int round, uint64_t nowMs)
 {
     if (round == currentRound) {

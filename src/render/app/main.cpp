@@ -18,6 +18,7 @@
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
 #include "core/GameOptions.h"
+#include "core/Language.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
@@ -35,6 +36,7 @@ void EnterDataFolder()
         std::fprintf(stderr, "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
     }
     datapaths::UsePlayerFolderOf(home.layout);
+    language::UseCatalogFolder(datapaths::LocaleFolder(home.layout));
 }
 
 // The window's state at start: the command line's choice, else the player's setting.
@@ -85,13 +87,15 @@ int main(int argc, char** argv)
     // Progress lines reach a redirected log as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterDataFolder();
+    // Read before the window opens: it opens full screen when the player left it so, and
+    // speaks the player's language from the first frame.
+    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
+    language::SelectLanguage(playeroptions::Language(*settings));
 
     // A failed start shuts the framework down too: the services go in the same order.
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
-    // Read before the window opens: it opens full screen when the player left it so.
-    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
     if (!CFramework::Get()->Init(800, 600, 32, FullscreenAtStart(options, *settings))) {
         CFramework::Release();
         return 0;

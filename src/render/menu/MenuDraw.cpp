@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/FrozenFrame.h"
 #include "render/Text.h"
@@ -108,7 +109,7 @@ void CGameMenu::DrawFrame(const Screen& screen, bool overGame)
     if (screen.frame == EMenuFrame::LOBBY) {
         DrawTitle(LobbyTitle().c_str());
     } else {
-        DrawTitle(screen.title);
+        DrawTitle(_(screen.title));
     }
     SetBodyStyle();
     (this->*screen.draw)();

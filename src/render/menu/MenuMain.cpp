@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/GameControl.h"
@@ -17,12 +18,12 @@ namespace {
 
 // "Optionen" stands before the last entry, so every other keeps its place.
 enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_OPTIONS, MAIN_QUIT };
-constexpr const char* kMainEntries[] = {"Start",   "Level laden", "Multiplayer",     "Hilfe",
-                                        "Credits", "Optionen",    "Programm beenden"};
+constexpr const char* kMainEntries[] = {N_("Start"),   N_("Level laden"), N_("Multiplayer"),     N_("Hilfe"),
+                                        N_("Credits"), N_("Optionen"),    N_("Programm beenden")};
 
 enum EPauseEntry { PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_OPTIONS, PAUSE_QUIT };
-constexpr const char* kPauseEntries[] = {"Weiter", "Level neu starten", "Zum Hauptmenu", "Optionen",
-                                         "Programm beenden"};
+constexpr const char* kPauseEntries[] = {N_("Weiter"), N_("Level neu starten"), N_("Zum Hauptmenu"), N_("Optionen"),
+                                         N_("Programm beenden")};
 
 // The pause entries shown, in order: a race has no level to start again.
 std::vector<EPauseEntry> PauseEntries(bool canRestart)
@@ -40,16 +41,16 @@ constexpr int kSaveFailureY = 100;
 
 // The team by its roles.
 constexpr TextLine kCreditLines[] = {
-    {100, 350, "QUBLO 2.0 - ein Spiel des QUBLO-Teams"},
-    {100, 330, "3D-Flugspiel in C++20 mit SDL 1.2, OpenGL, GLUT und SDL_net"},
-    {100, 310, "PROGRAMMIERUNG:"},
-    {120, 290, "Levelwelt, Kollisionen und Kamera: Level-Entwicklung"},
-    {120, 270, "Taxi, Grafik, Texte und Partikel: Grafik-Entwicklung"},
-    {120, 250, "Spielablauf, Steuerung und Anzeige: Spiel-Entwicklung"},
-    {120, 230, "Menues und Bildschirme: Menue-Entwicklung"},
-    {120, 210, "Server, Client und Protokoll: Netzwerk-Entwicklung"},
-    {100, 190, "MODELLING:"},
-    {120, 170, "Modelle, Texturen, Schrift und Levels: Daten-Entwicklung"},
+    {100, 350, N_("QUBLO 2.0 - ein Spiel des QUBLO-Teams")},
+    {100, 330, N_("3D-Flugspiel in C++20 mit SDL 1.2, OpenGL, GLUT und SDL_net")},
+    {100, 310, N_("PROGRAMMIERUNG:")},
+    {120, 290, N_("Levelwelt, Kollisionen und Kamera: Level-Entwicklung")},
+    {120, 270, N_("Taxi, Grafik, Texte und Partikel: Grafik-Entwicklung")},
+    {120, 250, N_("Spielablauf, Steuerung und Anzeige: Spiel-Entwicklung")},
+    {120, 230, N_("Menues und Bildschirme: Menue-Entwicklung")},
+    {120, 210, N_("Server, Client und Protokoll: Netzwerk-Entwicklung")},
+    {100, 190, N_("MODELLING:")},
+    {120, 170, N_("Modelle, Texturen, Schrift und Levels: Daten-Entwicklung")},
 };
 
 } // namespace
@@ -57,14 +58,16 @@ constexpr TextLine kCreditLines[] = {
 void CGameMenu::DrawMainMenu()
 {
     DrawSaveFailure(kSaveFailureX, kSaveFailureY);
-    entries.assign(std::begin(kMainEntries), std::end(kMainEntries));
+    for (const char* entry : kMainEntries) {
+        entries.emplace_back(_(entry));
+    }
 }
 
 void CGameMenu::DrawSaveFailure(int x, int y)
 {
     if (game->LastSaveFailed()) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(x, y, "%s", "Spielstand konnte nicht gespeichert werden!");
+        CText::Get()->Print(x, y, "%s", _("Spielstand konnte nicht gespeichert werden!"));
     }
 }
 
@@ -101,7 +104,7 @@ void CGameMenu::DrawPause()
 {
     DrawRacePauseNote();
     for (const EPauseEntry shown : PauseEntries(game->CanRestartLevel())) {
-        entries.emplace_back(kPauseEntries[shown]);
+        entries.emplace_back(_(kPauseEntries[shown]));
     }
 }
 
@@ -110,7 +113,7 @@ void CGameMenu::DrawRacePauseNote()
 {
     if (game->InRace()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        CText::Get()->Print(200, 380, "%s", "Das Rennen laeuft weiter!");
+        CText::Get()->Print(200, 380, "%s", _("Das Rennen laeuft weiter!"));
     }
 }
 
@@ -147,7 +150,7 @@ void CGameMenu::DrawHelp()
     const std::span<const HelpLine> lines = helppages::Page(helpPage);
     for (size_t row = 0; row < lines.size(); ++row) {
         CText::Get()->Print(helppages::LineX(lines[row]), helppages::LineY(static_cast<int>(row)), "%s",
-                            lines[row].text);
+                            _(lines[row].text));
     }
     // On the title's line, at its right end: where the reader is among the pages.
     const std::string indicator = helppages::Indicator(helpPage);
@@ -155,8 +158,8 @@ void CGameMenu::DrawHelp()
     CText::Get()->Print(helppages::kRightEdge - helppages::kCharWidth * static_cast<int>(indicator.size()), 410, "%s",
                         indicator.c_str());
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    entries.emplace_back("Zurueck");
-    entries.emplace_back(helppages::Next(helpPage) == 0 ? "Von vorn" : "Weiter");
+    entries.emplace_back(_("Zurueck"));
+    entries.emplace_back(helppages::Next(helpPage) == 0 ? _("Von vorn") : _("Weiter"));
 }
 
 void CGameMenu::ActivateHelp(int entry)
@@ -178,7 +181,7 @@ void CGameMenu::TurnHelpPage(int step)
 void CGameMenu::DrawCredits()
 {
     PrintLines(kCreditLines);
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivateCredits(int /*entry*/)

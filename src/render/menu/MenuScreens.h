@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Language.h"
 #include "render/Text.h"
 #include "render/menu/GameMenu.h"
 
@@ -85,6 +86,6 @@ template <size_t N>
 void PrintLines(const TextLine (&lines)[N])
 {
     for (const TextLine& line : lines) {
-        CText::Get()->Print(line.x, line.y, "%s", line.text);
+        CText::Get()->Print(line.x, line.y, "%s", _(line.text));
     }
 }

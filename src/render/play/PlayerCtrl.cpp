@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/SoundCues.h"
+#include "core/Language.h"
 #include "core/Random.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
@@ -30,11 +31,11 @@ struct MessageLine {
 
 // By ERuleMessage.
 constexpr MessageLine kMessages[] = {
-    {"- Gelandet! Zum Starten Leertaste druecken! -", 200, 70, 0.0f},
-    {"- Du bist tot! Du kannst aber noch weiter als Geist zuschauen! -", 200, 70, 0.0f},
-    {"- Geschafft! Du hast diese Runde gewonnen! -", 200, 70, 0.0f},
+    {N_("- Gelandet! Zum Starten Leertaste druecken! -"), 200, 70, 0.0f},
+    {N_("- Du bist tot! Du kannst aber noch weiter als Geist zuschauen! -"), 200, 70, 0.0f},
+    {N_("- Geschafft! Du hast diese Runde gewonnen! -"), 200, 70, 0.0f},
 };
-constexpr MessageLine kLowFuelLine = {"- Wenig Treibstoff! -", 300, 100, 0.7f};
+constexpr MessageLine kLowFuelLine = {N_("- Wenig Treibstoff! -"), 300, 100, 0.7f};
 // Above the low-fuel line, which an empty tank's fall shows too.
 constexpr int kLifeLostX = 250;
 constexpr int kLifeLostY = 130;
@@ -115,7 +116,7 @@ void CPlayerCtrl::Message(ERuleMessage message, float time)
 {
     const MessageLine& line = kMessages[message];
     if (hud != nullptr) {
-        hud->ShowMessage(line.text, line.x, line.y, line.period, time);
+        hud->ShowMessage(_(line.text), line.x, line.y, line.period, time);
     }
 }
 
@@ -147,7 +148,7 @@ void CPlayerCtrl::Draw(bool showFootprint)
         hud->ShowMessage(text.c_str(), kLifeLostX, kLifeLostY, 0.0f);
     }
     if (rules->Local().fuel <= kLowFuel && hud != nullptr) {
-        hud->ShowMessage(kLowFuelLine.text, kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
+        hud->ShowMessage(_(kLowFuelLine.text), kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
     }
 }
 
