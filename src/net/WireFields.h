@@ -232,15 +232,12 @@ struct TextField {
     const char* name;
     T Owner::*member;
 
-    constexpr size_t Width() const { return std::tuple_size_v<decltype(T::bytes)>; }
+    constexpr size_t Width() const { return T::kWidth; }
     constexpr size_t Stride() const { return 0; }
-    void Read(Owner& owner, CWireReader& in, size_t offset, Walk&) const
-    {
-        in.Bytes(offset, (owner.*member).bytes.data(), Width());
-    }
+    void Read(Owner& owner, CWireReader& in, size_t offset, Walk&) const { (owner.*member).Read(in, offset); }
     void Write(const Owner& owner, CWireWriter& out, size_t offset, const Walk&) const
     {
-        out.Bytes(offset, (owner.*member).bytes.data(), Width());
+        (owner.*member).Write(out, offset);
     }
     const char* OutOfRange(const Owner&) const { return nullptr; }
 };
@@ -248,6 +245,7 @@ struct TextField {
 template <class Owner, class T>
 constexpr TextField<Owner, T> Text(const char* name, T Owner::*member)
 {
+    static_assert(requires { T::kWidth; }, "Text needs a FixedText member");
     return {name, member};
 }
 

@@ -90,6 +90,8 @@ enum class ELevelsMode : uint8_t {
 // A fixed-width text field: zero-filled after the text, no terminator when full.
 template <size_t N>
 struct FixedText {
+    static constexpr size_t kWidth = N;
+
     std::array<uint8_t, N> bytes{};
 
     static FixedText FromString(const std::string& text)
