@@ -33,16 +33,6 @@ using namespace std::chrono_literals;
 constexpr uint32_t kFirstSpreadAddress = 0x7F010001; // 127.1.0.1
 constexpr uint64_t kSpreadAddresses = 64;
 
-// The answers whose length grows with a count at offset 4: bytes per counted item.
-struct CountedAnswer {
-    MessageType type;
-    size_t perItem;
-};
-constexpr CountedAnswer kCounted[] = {
-    {MessageType::GameList, 26},  {MessageType::LobbyPlayers, 12}, {MessageType::LevelList, 32},
-    {MessageType::MapFile, 1},    {MessageType::GamePlayers, 12},  {MessageType::Scores, 8},
-    {MessageType::Positions, 94},
-};
 
 // Bit s set: status s may come with that type.
 uint8_t AllowedStatuses(MessageType type)
@@ -151,13 +141,9 @@ bool WellFormedAnswer(const CMessage& message)
         (AllowedStatuses(info->type) & (1u << data[3])) == 0 || message.size < info->answerLength) {
         return false;
     }
-    size_t expected = info->answerLength;
-    for (const CountedAnswer& counted : kCounted) {
-        if (counted.type == info->type) {
-            expected += counted.perItem * ((size_t{data[4]} << 8) | data[5]);
-        }
-    }
-    return message.size == expected;
+    // An answer that grows does so by the count right behind its header.
+    const size_t counted = info->answerStride > 0 ? (size_t{data[4]} << 8) | data[5] : 0;
+    return message.size == info->answerLength + counted * info->answerStride;
 }
 
 int PollTimeout(Clock::time_point wake, int longest)
