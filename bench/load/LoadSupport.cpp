@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 constexpr uint32_t kFirstSpreadAddress = 0x7F010001; // 127.1.0.1
 constexpr uint64_t kSpreadAddresses = 64;
 
-
 // Bit s set: status s may come with that type.
 uint8_t AllowedStatuses(MessageType type)
 {

@@ -245,7 +245,8 @@ struct TextField {
 template <class Owner, class T>
 constexpr TextField<Owner, T> Text(const char* name, T Owner::*member)
 {
-    static_assert(requires { T::kWidth; }, "Text needs a FixedText member");
+    static_assert(
+        requires { T::kWidth; }, "Text needs a FixedText member");
     return {name, member};
 }
 
