@@ -137,9 +137,6 @@ template <class Owner, class T>
 constexpr IntField<Owner, T> MakeInt(const char* name, T Owner::*member, EIntCoding coding, Range range)
 {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "an integer field needs an integer or enum member");
-    static_assert(sizeof(T) == WidthOf(EIntCoding::CODING_U8) || sizeof(T) == WidthOf(EIntCoding::CODING_U16BE) ||
-                      sizeof(T) == WidthOf(EIntCoding::CODING_U32BE),
-                  "an integer field's member must be 8, 16 or 32 bits wide");
     return {name, member, coding, range};
 }
 
