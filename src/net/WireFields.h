@@ -318,6 +318,8 @@ template <class T>
 void WriteFields(const T& value, CWireWriter& out, size_t offset, const Walk& walk);
 template <class T>
 const char* OutOfRangeField(const T& value);
+template <class T>
+constexpr size_t ListStride();
 
 // A record with its own Fields(), inside a record or payload.
 template <class Owner, class R>
@@ -346,15 +348,18 @@ struct RecordField {
 };
 
 template <class Owner, class R>
-constexpr RecordField<Owner, R> Record(const char* name, R Owner::*member)
+constexpr RecordField<Owner, R> Record(const char* name, R Owner::*member, IdOrder ids)
 {
-    return {name, member, false, IdOrder::BigEndian};
+    static_assert(ListStride<R>() == 0, "a record inside a record or payload has no lists");
+    return {name, member, true, ids};
 }
 
 template <class Owner, class R>
-constexpr RecordField<Owner, R> Record(const char* name, R Owner::*member, IdOrder ids)
+constexpr RecordField<Owner, R> Record(const char* name, R Owner::*member)
 {
-    return {name, member, true, ids};
+    RecordField<Owner, R> field = Record(name, member, IdOrder::BigEndian);
+    field.forceIds = false;
+    return field;
 }
 
 // One list element: a byte, a big-endian 16-bit id, or a record.
@@ -434,6 +439,9 @@ constexpr ListField<Owner, E> List(const char* name, std::vector<E> Owner::*memb
 {
     static_assert(std::is_same_v<E, uint8_t> || std::is_same_v<E, uint16_t> || std::is_class_v<E>,
                   "a list holds bytes, 16-bit ids or records");
+    if constexpr (std::is_class_v<E>) {
+        static_assert(ListStride<E>() == 0, "a record inside a list has no lists");
+    }
     return {name, member};
 }
 
