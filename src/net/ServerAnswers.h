@@ -3,7 +3,8 @@
 
 // Messages from the server to a client: their payloads (each field declared once, see
 // WireFields.h), encoders and strict decoders. The payload follows the 4-byte header,
-// whose status byte says how the request went.
+// whose status byte says how the request went (the statuses of each type are in
+// MessageTable.h).
 //
 // Encoders cut a list to what fits in 65,535 bytes. Decoders read from the message's
 // size, never from its length bytes (a received message holds them in host order), and
