@@ -64,6 +64,15 @@ void CWireReader::Bytes(size_t offset, uint8_t* out, size_t count)
     }
 }
 
+bool CWireReader::Expect(size_t offset, size_t count)
+{
+    if (Has(offset, count)) {
+        return true;
+    }
+    isShort = true;
+    return false;
+}
+
 bool CWireWriter::Has(size_t offset, size_t count)
 {
     if (offset <= size && count <= size - offset) {
@@ -112,4 +121,12 @@ void CWireWriter::Bytes(size_t offset, const uint8_t* bytes, size_t count)
         return;
     }
     std::memcpy(data + offset, bytes, count);
+}
+
+void CWireWriter::Zeros(size_t offset, size_t count)
+{
+    if (count == 0 || !Has(offset, count)) {
+        return;
+    }
+    std::memset(data + offset, 0, count);
 }
