@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long each bot skill takes to the goal of every shipped race level, flown alone with
 // the game's flight model and race rules at 30 frames per second of simulated time,
 // from several starts and seeds; beside them a newcomer: the careful pilot (skill 1)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Move latency with 16 racers on loopback: from a racer's frame handing its moved taxi to
 // the client (SyncOwnTaxi; the StateUpdate is queued on the next pass) until another
 // racer's client holds the new position in its remote record. Prints p50, p99 and max.

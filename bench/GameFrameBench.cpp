@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole game frames as the player gets them, against the floor of this renderer.
 //
 // For every shipped single-player level and for two generated levels (16 x 16 and

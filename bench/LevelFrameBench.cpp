@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level's per-frame work on a large level (64 x 64 columns of 3 cells each):
 // Update, the see-through list, and the collision queries of 16 racing taxis.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # CPU use of the real game in the main menu and in level 1, on a private virtual display:
 # level 1 at the default frame cap and again, in a second start, at a cap of 250.
 # Reports the game's own share of a core and the X server's (which takes every picture).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the client's picture of the game as the server's answer
 // batches, one after another, until a batch fails: every message's effect runs on the
 // picture (lists, remote taxis, round record, level files) without a thread or a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the level reader, the level check, the title reader and the
 // level's queries: nothing may crash, hang or read out of bounds, whatever the file holds.
 #include <cstddef>

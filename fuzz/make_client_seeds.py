@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the seed corpus of client_batch_fuzz: answer batches a server sends a client."""
 import os
 import struct

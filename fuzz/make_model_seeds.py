@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the seed corpus of model_kit_fuzz: an OBJ text and the text of its material library."""
 import os
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary OBJ and MTL text to the model kit and runs the steps the game runs on a
 // model (unitize, facet and vertex normals): nothing may crash or hang, and every index a
 // triangle holds must name an element its drawing would read.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the score store as its two save files: loading must not crash,
 // and a save of what was read must load back to the same values.
 // Input: the save file as a FuzzedDataProvider string (a backslash and any other byte end

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to two connection handlers of one server as their clients'
 // batches, in process and without sockets, taking turns batch by batch so the two can
 // meet in games and the lobby.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a program that must run without a display (the dedicated server, the level
 # checker, the fuzz targets, the unit tests) links an OpenGL, GLU, GLUT or X library,
 # named by the program itself or pulled in by another library.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a source file outside src/render/ includes an OpenGL, GLU, GLUT, EGL or X
 # header, or a header of src/render/: reading a folder's name tells whether its files may
 # touch a window, and the window-free libraries are built from everything else.

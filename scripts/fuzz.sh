@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each one on a scratch
 # copy of its seed corpus (fuzz/corpus/<target>/), so the committed seeds stay as they
 # are. Any crash, leak or time-out fails the run, and so does a target that links an

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs every Debian package that building, testing and playing need.
 # Idempotent: packages already present are left alone. Runs as root (or through sudo).
 set -euo pipefail
@@ -13,6 +16,8 @@ packages=(
   xvfb xauth xdotool imagemagick libx11-dev
   python3 python3-pil python3-numpy fonts-dejavu-core
   desktop-file-utils appstream mandoc lintian dpkg-dev file
+  reuse
+  gettext
 )
 
 missing=()

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the game and its companion programs (dedicated server, level checker, load
 # generator), then starts the game.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds and runs every test. Tests that need a display run under a virtual X server.
 #   scripts/test.sh            normal build in build/
 #   scripts/test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/

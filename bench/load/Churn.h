@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The load generator's churn mode: racers come and go while others race on.
 //
 // Half of the racers stay for the whole run. The others live a few seconds to a minute,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "LoadSupport.h"
 
 #include <arpa/inet.h>
@@ -29,40 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kFirstSpreadAddress = 0x7F010001; // 127.1.0.1
 constexpr uint64_t kSpreadAddresses = 64;
-
-// The answers whose length grows with a count at offset 4: bytes per counted item.
-struct CountedAnswer {
-    MessageType type;
-    size_t perItem;
-};
-constexpr CountedAnswer kCounted[] = {
-    {MessageType::GameList, 26},  {MessageType::LobbyPlayers, 12}, {MessageType::LevelList, 32},
-    {MessageType::MapFile, 1},    {MessageType::GamePlayers, 12},  {MessageType::Scores, 8},
-    {MessageType::Positions, 94},
-};
-
-// Bit s set: status s may come with that type.
-uint8_t AllowedStatuses(MessageType type)
-{
-    constexpr uint8_t none = 1 << 0, ok = 1 << 1, already = 1 << 3, notIn = 1 << 4, refused = 1 << 5;
-    switch (type) {
-    case MessageType::Time:
-    case MessageType::GameList:
-    case MessageType::LobbyPlayers:
-    case MessageType::LevelList:
-    case MessageType::Positions:
-    case MessageType::ChatLine: return none;
-    case MessageType::CreateGame:
-    case MessageType::JoinGame: return ok | already | refused;
-    case MessageType::GameDetails: return ok | refused;
-    case MessageType::MapFile:
-    case MessageType::ConfigureLevels:
-    case MessageType::Ready: return ok | notIn | refused;
-    case MessageType::GamePlayers:
-    case MessageType::Scores: return ok | notIn;
-    default: return ok;
-    }
-}
 
 } // namespace
 
@@ -144,17 +113,13 @@ bool WellFormedAnswer(const CMessage& message)
     }
     const uint8_t* data = message.GetData();
     const MessageInfo* info = FindMessage(data[2]);
-    if (info == nullptr || info->answerLength == 0 || data[3] > 7 ||
-        (AllowedStatuses(info->type) & (1u << data[3])) == 0 || message.size < info->answerLength) {
+    if (info == nullptr || info->answerLength == 0 || data[3] > 7 || (info->answerStatuses & (1u << data[3])) == 0 ||
+        message.size < info->answerLength) {
         return false;
     }
-    size_t expected = info->answerLength;
-    for (const CountedAnswer& counted : kCounted) {
-        if (counted.type == info->type) {
-            expected += counted.perItem * ((size_t{data[4]} << 8) | data[5]);
-        }
-    }
-    return message.size == expected;
+    // An answer that grows does so by the count right behind its header.
+    const size_t counted = info->answerStride > 0 ? (size_t{data[4]} << 8) | data[5] : 0;
+    return message.size == info->answerLength + counted * info->answerStride;
 }
 
 int PollTimeout(Clock::time_point wake, int longest)

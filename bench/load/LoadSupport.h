@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What both modes of the load generator share: loopback sockets spread over many source
 // addresses, whole answer batches cut from a byte stream and checked, the server's
 // figures from /proc, and the server started on a free port.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-server-load: simulated racers against a dedicated server in multi-game mode.
 //
 //   qublo-server-load --server PATH [--racers N] [--seconds S] [--game-size G]
@@ -31,6 +34,7 @@
 //
 // Racers connect from 127.1.0.1 to 127.1.0.64 in turn, so the server's limit of
 // connections per address does not turn them away.
+#include <getopt.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -42,11 +46,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Churn.h"
@@ -109,42 +116,64 @@ void PrintUsage(std::FILE* out)
         "                         [--chat-flood] [--after S]\n");
 }
 
+// A whole number, or false.
+bool ParseNumber(const char* text, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return *text != '\0' && errno == 0 && *end == '\0';
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--churn" || arg == "--help" || arg == "--chat-flood") {
-            (arg == "--churn" ? options.churn : arg == "--help" ? options.help : options.chatFlood) = true;
-            continue;
+    enum { OPTION_SERVER = 256, OPTION_HELP, OPTION_CHURN, OPTION_CHAT_FLOOD, OPTION_FIRST_NUMBER };
+    // The numeric options, in the order of their option values from OPTION_FIRST_NUMBER on.
+    const std::pair<const char*, std::function<void(long)>> numbers[] = {
+        {"port", [&](long v) { options.port = static_cast<uint16_t>(v); }},
+        {"pid", [&](long v) { options.pid = static_cast<pid_t>(v); }},
+        {"racers", [&](long v) { options.racers = static_cast<int>(v); }},
+        {"seconds", [&](long v) { options.seconds = static_cast<int>(v); }},
+        {"game-size", [&](long v) { options.gameSize = static_cast<int>(v); }},
+        {"seats", [&](long v) { options.seats = static_cast<int>(v); }},
+        {"rounds", [&](long v) { options.rounds = static_cast<int>(v); }},
+        {"report-every", [&](long v) { options.reportSeconds = static_cast<int>(v); }},
+        {"after", [&](long v) { options.afterSeconds = static_cast<int>(v); }},
+        {"seed", [&](long v) { options.seed = static_cast<unsigned>(v); }},
+    };
+    std::vector<option> longOptions = {
+        {"server", required_argument, nullptr, OPTION_SERVER},
+        {"help", no_argument, nullptr, OPTION_HELP},
+        {"churn", no_argument, nullptr, OPTION_CHURN},
+        {"chat-flood", no_argument, nullptr, OPTION_CHAT_FLOOD},
+    };
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        longOptions.push_back(
+            {numbers[i].first, required_argument, nullptr, OPTION_FIRST_NUMBER + static_cast<int>(i)});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    while (true) {
+        const int found = getopt_long(argc, argv, "", longOptions.data(), nullptr);
+        if (found == -1) {
+            break;
         }
-        if (i + 1 >= argc) {
+        long value = 0;
+        if (found == OPTION_SERVER) {
+            options.serverPath = optarg;
+        } else if (found == OPTION_HELP || found == OPTION_CHURN || found == OPTION_CHAT_FLOOD) {
+            (found == OPTION_HELP ? options.help : found == OPTION_CHURN ? options.churn : options.chatFlood) = true;
+        } else if (found >= OPTION_FIRST_NUMBER && found < OPTION_FIRST_NUMBER + static_cast<int>(std::size(numbers)) &&
+                   ParseNumber(optarg, value) && value >= 0) {
+            numbers[found - OPTION_FIRST_NUMBER].second(value);
+        } else {
+            std::fprintf(stderr, "Unbekannte Option oder ungueltiger Wert: %s\n", argv[optind - 1]);
             return false;
         }
-        const char* value = argv[++i];
-        if (arg == "--server")
-            options.serverPath = value;
-        else if (arg == "--port")
-            options.port = static_cast<uint16_t>(std::atoi(value));
-        else if (arg == "--pid")
-            options.pid = static_cast<pid_t>(std::atoi(value));
-        else if (arg == "--racers")
-            options.racers = std::atoi(value);
-        else if (arg == "--seconds")
-            options.seconds = std::atoi(value);
-        else if (arg == "--game-size")
-            options.gameSize = std::atoi(value);
-        else if (arg == "--seats")
-            options.seats = std::atoi(value);
-        else if (arg == "--rounds")
-            options.rounds = std::atoi(value);
-        else if (arg == "--report-every")
-            options.reportSeconds = std::atoi(value);
-        else if (arg == "--after")
-            options.afterSeconds = std::atoi(value);
-        else if (arg == "--seed")
-            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        else
-            return false;
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "Unbekannte Option: %s\n", argv[optind]);
+        return false;
     }
     return options.help ||
            ((!options.serverPath.empty() || options.port != 0) && options.racers > 0 && options.racers <= 500 &&

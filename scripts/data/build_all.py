@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Regenerates everything under Data/ that the game reads and the desktop icons in
 packaging/icons/, then checks Data/.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Shared helpers of the data generators: paths, deterministic PNG output,
 tileable noise and small image operations on float RGBA arrays (H, W, 4) in 0..1.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The font atlas Data/font.png: 256 x 256, 16 x 16 cells of 16 pixels.
 
 Cell i lies in column i mod 16 and row i div 16. Cells 0-95 hold the printable

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The desktop icons: the game's taxi model and engine glow with their own textures,
 seen from the front and a little above, on a transparent background, at the usual
 hicolor sizes. Written to packaging/icons/<N>x<N>/qublo.png (installed by CMake).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks level files the way the game reads and flies them.
 
 Reading: lines are trimmed; empty lines and lines starting with '/' or '{' are

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A tiny triangle mesh with per-corner texture coordinates, written as
 Wavefront OBJ + MTL. Texture coordinates are given in the game's convention:
 t = 0 is the top row of the image, so vt is written as (s, t) unchanged.

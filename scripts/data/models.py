@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The five models (Wavefront OBJ + MTL) and their textures.
 
 The game unitizes every model on loading (bounding box centred, largest extent

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The game's two music loops: mono 16-bit WAV files at 22050 Hz under Data/Music/.
 
     python3 scripts/data/music.py           write them

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Prints a text through the glyph quads exactly as the game maps them (cell i:
 s0 = (i mod 16)/16, t1 = 1 - (i div 16)/16, t0 = t1 - 1/16, quad bottom at t0,
 image top row at t = 0), four times enlarged, to check the atlas orientation.

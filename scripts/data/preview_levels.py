@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Pictures of each level as the game shows it at the start: chase camera at its
 defaults (distance 5, elevation 60 degrees, 3 above), the sky, the black ground,
 every cell with its texture, platforms, items and the taxi; plus a map from above.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Close-up previews of the models as the game places them: unitized, then
 scaled and moved like the taxi, its engine glow, the platform on a cell, and
 the turning items.

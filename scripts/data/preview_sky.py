@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Preview of the sky box as the game draws it: a view along +z, looking down at
 a given angle, and a panorama around the horizon. Samples the four images through
 the level's face table (corner texture coordinates), independent of how sky.py

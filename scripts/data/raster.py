@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A small software renderer for previews: perspective camera, z-buffer, textured
 triangles sampled like the game (t = 0 is the image's top row), one light near the
 camera as in the game's set-up, optional additive triangles."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The four sky images (1024 x 1024): deep space with nebulae, stars and a planet.
 
 The level draws a cube around the camera; for texture coordinate (s, t) with

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The game's sounds: short mono 16-bit WAV files at 22050 Hz under Data/Sounds/.
 
     python3 scripts/data/sounds.py           write them

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The nine wall textures of the level cells (256 x 256, tileable both ways).
 
 Each design is painted upright, lit from above, and then stored upside down:

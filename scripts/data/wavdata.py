@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the sound and the music generators share: 16-bit mono WAV bytes, writing a
 table of generated files into their Data folder, checking the committed ones, and the
 command line of both scripts; numpy, from the system Python when another one lacks it."""

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local taxi's engine as the player hears it: what the taxi's state asks for (Target)
 // and the tone that glides towards it frame by frame (Step), so a key pressed or let go
 // winds the engine up or down instead of jumping. Parked with the engine off it is

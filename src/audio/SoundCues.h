@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the game hears: turns the rules' cues, each play frame's taxis, the race's
 // countdown, the menus' actions and the screen shown into requests to an ISoundSink. It
 // decides which sound, how loud (another racer's sounds fade with distance from the local

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player's choice of sound on or off as earlier versions kept it, in a file of its own
 // beside the saves (datapaths::kSoundSettingName in the player's folder). The game now
 // keeps it in settings.cfg and reads this file only once, to fold it in (CSettings).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the game's sounds go: the one interface the rules' listener, the menus and the
 // game ask for sound through. The sound service (src/render/sound) plays them; without
 // audio nothing is heard and nothing else changes; a test sink records the requests.

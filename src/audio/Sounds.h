@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's sounds, the music loops and the files they are loaded from. The engine is
 // not among the sounds: it is a loop the sound service plays continuously
 // (ISoundSink::SetEngine), as it plays the music (ISoundSink::SetMusic).

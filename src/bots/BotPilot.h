@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bot's hands on the keys: the way to the goal planned through the level (CBotRoute),
 // then, frame by frame, the keys a player would hold to follow it: turn the nose toward
 // the change of velocity wanted, thrust while the nose points there, climb or descend to

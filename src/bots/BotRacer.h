@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One computer driver in a race: its own copy of the round's level (items it takes are
 // gone for it alone, as for every racer), the game's race rules on its own taxi, and the
 // pilot that holds its keys. It flies exactly as a player's game would: the same flight

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bot's way through a level: a search over the level's columns and the altitudes a taxi
 // can hold (one every whole unit, half a unit above each possible floor), tested with the
 // game's own collision queries on a probe taxi, like the level checker's search. The path

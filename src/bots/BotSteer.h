@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Headings and directions as the flight model has them: a heading h points the nose along
 // (-cos h, sin h) in (x, z), in degrees.
 // Threading: plain functions.

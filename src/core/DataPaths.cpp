@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/DataPaths.h"
 
 #include <pwd.h>
@@ -85,6 +88,11 @@ DataHome FindOwnDataHome(const char* dataName)
         return {};
     }
     return FindDataHome(program.parent_path(), dataName);
+}
+
+std::string LocaleFolder(ELayout layout)
+{
+    return layout == ELayout::LAYOUT_INSTALLED ? buildinfo::kLocaleFromData : kBuildLocaleFolder;
 }
 
 std::string ChoosePlayerFolder(ELayout layout, bool saveFolderWritable, const char* xdgDataHome,

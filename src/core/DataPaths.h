@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the game's files lie. The game changes at start to the folder that holds Data/
 // (FindOwnDataHome) and reads everything below it with these relative paths, so a level's
 // path is the same key in every copy. Per-player files go to PlayerFolder(): Data/Save/ in a
@@ -41,6 +44,9 @@ inline constexpr const char* kRaceLevelFolder = "Data/Levels/race/";
 inline constexpr const char* kRaceLevelFormat = "Data/Levels/race/race%d.txt";
 inline constexpr const char* kRaceLevelPattern = "Data/Levels/race/*.txt";
 
+// The message catalogues beside the programs in a build tree (<lang>/LC_MESSAGES/qublo.mo).
+inline constexpr const char* kBuildLocaleFolder = "locale";
+
 // Names of the installed data folders under <prefix>/share/games/.
 inline constexpr const char* kGameDataName = "qublo";
 inline constexpr const char* kServerDataName = "qublo-server";
@@ -60,6 +66,10 @@ struct DataHome {
 DataHome FindDataHome(const std::filesystem::path& programDir, const char* dataName);
 // The same for the running program (/proc/self/exe).
 DataHome FindOwnDataHome(const char* dataName);
+
+// The folder of the message catalogues, relative to the folder that holds Data/: locale/ in
+// a build tree, <prefix>/share/locale/ installed.
+std::string LocaleFolder(ELayout layout);
 
 // The per-player folder, ending in '/': Data/Save/ (relative) for a build tree that can
 // write it; otherwise $XDG_DATA_HOME/qublo/ when that is absolute, else

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keeps the main loop from drawing faster than a given rate by waiting out the rest of
 // each frame. The game's clock is untouched: frame time still comes from CTimer.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Base of every lazily created service: Get() makes the instance on first use,
 // Release() destroys it; a later Get() makes a fresh one.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame clock. Advanced once per main-loop pass by CFramework::Update; the game
 // reads frameTime once a frame and hands it to the rules, the level and the particles.
 // Threading: main thread only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small string and file helpers shared by the level reader, the menus and the server.
 // All are stateless and safe to call from any thread.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the level check tool reports about a level file: its size, starts, goal and
 // items, what looks wrong in it, and whether the goal can be reached by flying.
 // Reads with the game's own reader and judges flight with the game's own collision

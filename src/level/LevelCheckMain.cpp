@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-levelcheck [--json] FILE...: checks level files the way the game reads them.
 // Exit status 0 when every file is ok, 1 otherwise, 2 for a wrong command line.
+#include <getopt.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,53 +15,66 @@
 
 namespace {
 
-// --help and --version answer and end the program, whatever else is on the line.
-bool AnswerInfoOption(int argc, char** argv)
+const char kUsageLine[] = "usage: qublo-levelcheck [--json] FILE...\n";
+
+void PrintHelp()
 {
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: qublo-levelcheck [--json] FILE...\n"
-                        "Checks QUBLO level files the way the game reads them: format, start, goal,\n"
-                        "items and whether the goal can be reached from every start.\n"
-                        "  --json      one JSON object per file and line\n"
-                        "  --help      this help\n"
-                        "  --version   the version\n"
-                        "Exit status: 0 every file ok, 1 a file without start or goal, 2 a wrong command line.\n");
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("qublo-levelcheck %s\n", buildinfo::kVersion);
-            return true;
-        }
-    }
-    return false;
+    std::printf("%s"
+                "Checks QUBLO level files the way the game reads them: format, start, goal,\n"
+                "items and whether the goal can be reached from every start.\n"
+                "  --json      one JSON object per file and line\n"
+                "  --help      this help\n"
+                "  --version   the version\n"
+                "Exit status: 0 every file ok, 1 a file without start or goal, 2 a wrong command line.\n",
+                kUsageLine);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (AnswerInfoOption(argc, argv)) {
-        return 0;
-    }
+    enum { OPTION_JSON = 256, OPTION_VERSION };
+    const option options[] = {
+        {"json", no_argument, nullptr, OPTION_JSON},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, OPTION_VERSION},
+        {nullptr, 0, nullptr, 0},
+    };
     bool json = false;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!optionsEnded && std::strcmp(argv[i], "--json") == 0) {
-            json = true;
-        } else if (!optionsEnded && std::strcmp(argv[i], "--") == 0) {
-            optionsEnded = true;
-        } else if (!optionsEnded && argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "unknown option: %s\n", argv[i]);
-            files.clear();
+    bool help = false;
+    bool version = false;
+    opterr = 0;
+    while (true) {
+        // An unknown letter inside "-xyz" leaves optind on that argument.
+        const int scanned = std::max(optind, 1);
+        const int found = getopt_long(argc, argv, "h", options, nullptr);
+        if (found == -1) {
             break;
+        }
+        if (found == OPTION_JSON) {
+            json = true;
+        } else if (found == 'h') {
+            help = true;
+        } else if (found == OPTION_VERSION) {
+            version = true;
         } else {
-            files.emplace_back(argv[i]);
+            std::fprintf(stderr, "unknown option: %s\n", argv[optind == scanned ? optind : optind - 1]);
+            std::fputs(kUsageLine, stderr);
+            return 2;
         }
     }
+    // --help and --version answer and end the program, whatever else is on the line.
+    if (help) {
+        PrintHelp();
+        return 0;
+    }
+    if (version) {
+        std::printf("qublo-levelcheck %s\n", buildinfo::kVersion);
+        return 0;
+    }
+    std::vector<std::string> files(argv + optind, argv + argc);
     if (files.empty()) {
-        std::fprintf(stderr, "usage: qublo-levelcheck [--json] FILE...\n");
+        std::fputs(kUsageLine, stderr);
         return 2;
     }
     bool allOk = true;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads a level file: slices of rows of "(bottom, top, texture, type)" tuples.
 // Needs no window; the game's level, the check tool and the fuzz target share it.
 //

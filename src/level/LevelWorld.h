@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level world without its drawing: the grid read from a level file, the start
 // positions and the goal, the chase camera's numbers and every query the player
 // rules ask about one taxi (landing, goal, items, walls, floors, ceilings and the other

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A taxi set down anywhere in a level's grid to ask whether it would touch something
 // there, answered by the game's own collision test. The level checker's search for a
 // flight path and the bots' route planning ask exactly this.

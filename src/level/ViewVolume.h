@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the camera can see: the six planes of the view volume, taken from OpenGL's
 // projection and modelview matrices (column-major, as glGetFloatv gives them). Lets the
 // level skip cells that cannot appear on the screen. No OpenGL calls; main thread only.

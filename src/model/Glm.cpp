@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and geometry of the model kit; tinyobjloader parses, this layer checks indices,
 // keeps the kit's failure rules and computes what the game needs.
 #include "model/Glm.h"

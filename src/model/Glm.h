@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GLM, our small Wavefront OBJ/MTL model kit: read a model, fit it into the unit cube,
 // compute facet and smoothed vertex normals. No OpenGL here: drawing a model or compiling
 // it into a display list is GlmDraw.h's, in the game library.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A thread owned by an object: a subclass puts its loop in Run(), the owner calls
 // Start() and, to end it, Stop(), which waits for the thread unless the thread itself
 // calls it (a loop giving up after a failure), in which case it only raises the flag.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reading half that every stream over a real connection shares: reads go through a
 // buffer, so a batch of small messages costs one receive, and the stop flag that
 // Interrupt() raises ends every wait. A subclass supplies the receive itself (waiting in

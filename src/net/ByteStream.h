@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bytes of one connection, as a connection handler sees them: exact reads with a
 // deadline, whole writes, and a way for another thread to cut a wait short. A socket
 // stands behind it in the game; tests and the fuzzer put bytes from memory there.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/ClientRequests.h"
 
 #include "net/MessageTable.h"
@@ -15,15 +18,27 @@ std::unique_ptr<CMessage> NewRequest(MessageType type, size_t length)
     return message;
 }
 
-CWireReader ReaderOf(const CMessage& message)
+// The request with the payload's fields behind the header, its lists carrying
+// walk.carried elements each.
+template <MessageType kType, class Payload>
+std::unique_ptr<CMessage> EncodeFields(const Payload& payload, const wire::Walk& walk = {})
 {
-    return CWireReader(message.GetData(), message.size);
+    constexpr size_t kFixed = kClientHeaderSize + wire::FixedSize<Payload>();
+    static_assert(RequestLengthOf(kType) == kFixed, "the message table gives this type another request");
+    auto message = NewRequest(kType, kFixed + walk.carried * wire::ListStride<Payload>());
+    CWireWriter out(message->GetData(), message->size);
+    wire::WriteFields(payload, out, kClientHeaderSize, walk);
+    return message;
 }
 
-// A zeroed request of its type's length from the message table.
-std::unique_ptr<CMessage> NewRequest(MessageType type)
+// Missing bytes read as zero, lists included.
+template <class Payload>
+void DecodeFields(const CMessage& message, Payload& out)
 {
-    return NewRequest(type, RequestLengthOf(type));
+    CWireReader in(message.GetData(), message.size);
+    wire::Walk walk;
+    walk.zeroShortLists = true;
+    wire::ReadFields(out, in, kClientHeaderSize, walk);
 }
 
 } // namespace
@@ -34,8 +49,7 @@ size_t RequestLength(uint8_t type, uint8_t listedKeys)
     if (info == nullptr || info->requestLength < kClientHeaderSize) {
         return kClientHeaderSize;
     }
-    const size_t keys = info->type == MessageType::ConfigureLevels ? size_t{listedKeys} : 0;
-    return info->requestLength + keys;
+    return info->requestLength + size_t{listedKeys} * info->requestStride;
 }
 
 uint8_t RequestType(const CMessage& message)
@@ -50,172 +64,113 @@ std::unique_ptr<CMessage> EncodeRequest(MessageType type)
 
 std::unique_ptr<CMessage> EncodeRequest(const HelloRequest& request)
 {
-    auto message = NewRequest(MessageType::Hello);
-    CWireWriter out(message->GetData(), message->size);
-    request.name.Write(out, 3);
-    return message;
+    return EncodeFields<MessageType::Hello>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const ChatRequest& request)
 {
-    auto message = NewRequest(MessageType::Chat);
-    CWireWriter out(message->GetData(), message->size);
-    request.text.Write(out, 3);
-    return message;
+    return EncodeFields<MessageType::Chat>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const CreateGameRequest& request)
 {
-    auto message = NewRequest(MessageType::CreateGame);
-    CWireWriter out(message->GetData(), message->size);
-    request.name.Write(out, 3);
-    out.U8(18, request.maxPlayers);
-    out.U8(19, request.lateJoin);
-    out.U8(20, request.spectatorsAllowed);
-    request.password.Write(out, 21);
-    return message;
+    return EncodeFields<MessageType::CreateGame>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const GameCountRequest& request)
 {
-    auto message = NewRequest(MessageType::GameCount);
-    CWireWriter out(message->GetData(), message->size);
-    out.U8(3, static_cast<uint8_t>(request.filter));
-    return message;
+    return EncodeFields<MessageType::GameCount>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const GameListRequest& request)
 {
-    auto message = NewRequest(MessageType::GameList);
-    CWireWriter out(message->GetData(), message->size);
-    out.U8(3, static_cast<uint8_t>(request.filter));
-    out.U8(4, request.hasCount);
-    out.U16BE(5, request.count);
-    out.U16BE(7, request.first);
-    return message;
+    return EncodeFields<MessageType::GameList>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const GameDetailsRequest& request)
 {
-    auto message = NewRequest(MessageType::GameDetails);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(3, request.id);
-    return message;
+    return EncodeFields<MessageType::GameDetails>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const MapFileRequest& request)
 {
-    auto message = NewRequest(MessageType::MapFile);
-    CWireWriter out(message->GetData(), message->size);
-    out.U8(3, request.round);
-    return message;
+    return EncodeFields<MessageType::MapFile>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const ConfigureLevelsRequest& request)
 {
-    if (request.keys.size() > 255) {
+    if (request.keys.size() > wire::CountLimit<ConfigureLevelsRequest>()) {
         return nullptr;
     }
+    // Removing names one list position behind a count of 0, where adding would list one key.
     const bool adding = request.mode == ELevelsMode::Add;
-    const uint8_t listed = adding ? static_cast<uint8_t>(request.keys.size()) : 0;
-    // Removing names one list position, where adding would list one key.
-    const size_t length = RequestLength(static_cast<uint8_t>(MessageType::ConfigureLevels), adding ? listed : 1);
-    auto message = NewRequest(MessageType::ConfigureLevels, length);
-    CWireWriter out(message->GetData(), message->size);
-    out.U8(3, static_cast<uint8_t>(request.mode));
-    out.U8(4, listed);
-    if (adding) {
-        out.Bytes(5, request.keys.data(), request.keys.size());
-    } else if (!request.keys.empty()) {
-        out.U8(5, request.keys[0]);
-    }
-    return message;
+    wire::Walk walk;
+    walk.announced = adding ? request.keys.size() : 0;
+    walk.carried = adding ? request.keys.size() : 1;
+    return EncodeFields<MessageType::ConfigureLevels>(request, walk);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const JoinGameRequest& request)
 {
-    auto message = NewRequest(MessageType::JoinGame);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(3, request.id);
-    request.password.Write(out, 5);
-    return message;
+    return EncodeFields<MessageType::JoinGame>(request);
 }
 
 std::unique_ptr<CMessage> EncodeRequest(const StateUpdateRequest& request)
 {
-    auto message = NewRequest(MessageType::StateUpdate);
-    CWireWriter out(message->GetData(), message->size);
-    request.block.Write(out, 3);
-    return message;
+    return EncodeFields<MessageType::StateUpdate>(request);
 }
 
 void DecodeRequest(const CMessage& message, HelloRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.name.Read(in, 3);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, ChatRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.text.Read(in, 3);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, CreateGameRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.name.Read(in, 3);
-    out.maxPlayers = in.U8(18);
-    out.lateJoin = in.U8(19);
-    out.spectatorsAllowed = in.U8(20);
-    out.password.Read(in, 21);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, GameCountRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.filter = static_cast<EGameFilter>(in.U8(3));
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, GameListRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.filter = static_cast<EGameFilter>(in.U8(3));
-    out.hasCount = in.U8(4);
-    out.count = in.U16BE(5);
-    out.first = in.U16BE(7);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, GameDetailsRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.id = in.U16BE(3);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, MapFileRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.round = in.U8(3);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, ConfigureLevelsRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.mode = static_cast<ELevelsMode>(in.U8(3));
-    const uint8_t listed = in.U8(4);
-    out.keys.assign(out.mode == ELevelsMode::Add ? listed : 1, 0);
-    in.Bytes(5, out.keys.data(), out.keys.size());
+    DecodeFields(message, out);
+    if (out.mode != ELevelsMode::Add) {
+        // Any mode but adding ignores the count and carries one byte, the list position.
+        CWireReader in(message.GetData(), message.size);
+        out.keys.assign(1, in.U8(kClientHeaderSize + wire::FixedSize<ConfigureLevelsRequest>()));
+    }
 }
 
 void DecodeRequest(const CMessage& message, JoinGameRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.id = in.U16BE(3);
-    out.password.Read(in, 5);
+    DecodeFields(message, out);
 }
 
 void DecodeRequest(const CMessage& message, StateUpdateRequest& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.block.Read(in, 3);
+    DecodeFields(message, out);
 }

@@ -1,19 +1,8 @@
-// Messages from a client to the server: their payloads, encoders and decoders.
-// Offsets count from the start of the message (payload at 3).
-//
-//   Hello            3  10 player name                                      (13 bytes)
-//   Chat             3 255 text                                             (258)
-//   CreateGame       3  15 name | 18 1 maxPlayers | 19 1 lateJoin |
-//                   20   1 spectatorsAllowed | 21 10 password               (31)
-//   GameCount        3   1 filter (0 all, 1 joinable)                       (4)
-//   GameList         3   1 filter | 4 1 hasCount | 5 2 count | 7 2 first   (9)
-//   GameDetails      3   2 game id                                          (5)
-//   MapFile          3   1 round index                                      (4)
-//   ConfigureLevels  3   1 mode (0 add, 1 remove) | 4 1 n |
-//                    5   n keys (mode 0) or 1 list position (mode 1)        (5+n)
-//   JoinGame         3   2 game id | 5 10 password                          (15)
-//   StateUpdate      3  92 PlayerStateBlock                                 (95)
-//   others           no payload                                             (3)
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Messages from a client to the server: their payloads (each field declared once, see
+// WireFields.h), encoders and decoders. The payload follows the 3-byte header.
 //
 // Decoders accept a message of any length of at least 3: payload bytes that did not
 // arrive read as zero, which is what a short message means in this protocol.
@@ -21,17 +10,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "net/Message.h"
+#include "net/WireFields.h"
 #include "net/WireRecords.h"
 
 struct HelloRequest {
     PlayerName name;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Text("name", &HelloRequest::name)};
+    }
 };
 
 struct ChatRequest {
     ChatText text;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Text("text", &ChatRequest::text)};
+    }
 };
 
 struct CreateGameRequest {
@@ -39,46 +42,109 @@ struct CreateGameRequest {
     uint8_t maxPlayers = 0;
     uint8_t lateJoin = 0;
     uint8_t spectatorsAllowed = 0;
-    Password password;
+    Password password; // all zero for a game without password
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = CreateGameRequest;
+        return std::tuple{
+            Text("name", &R::name),
+            U8("maxPlayers", &R::maxPlayers),
+            U8("lateJoin", &R::lateJoin, {0, 1}),
+            U8("spectatorsAllowed", &R::spectatorsAllowed, {0, 1}),
+            Text("password", &R::password),
+        };
+    }
 };
 
 struct GameCountRequest {
     EGameFilter filter = EGameFilter::All;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U8("filter", &GameCountRequest::filter, {0, 1})};
+    }
 };
 
 struct GameListRequest {
     EGameFilter filter = EGameFilter::All;
-    uint8_t hasCount = 0;
+    uint8_t hasCount = 0; // 1: count gives the number of records wanted
     uint16_t count = 0;
-    uint16_t first = 0;
+    uint16_t first = 0; // 1-based position among the matching games; 0 also means the first
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = GameListRequest;
+        return std::tuple{
+            U8("filter", &R::filter, {0, 1}),
+            U8("hasCount", &R::hasCount, {0, 1}),
+            U16BE("count", &R::count),
+            U16BE("first", &R::first),
+        };
+    }
 };
 
 struct GameDetailsRequest {
     uint16_t id = 0;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U16BE("id", &GameDetailsRequest::id)};
+    }
 };
 
 struct MapFileRequest {
-    uint8_t round = 0;
+    uint8_t round = 0; // position in the game's level list
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U8("round", &MapFileRequest::round)};
+    }
 };
 
 struct ConfigureLevelsRequest {
     ELevelsMode mode = ELevelsMode::Add;
     // Mode 0: the level keys to add. Mode 1: one entry, the list position to remove.
     std::vector<uint8_t> keys;
+
+    // Removing sends a count of 0 and still carries its one byte: see the codec.
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = ConfigureLevelsRequest;
+        return std::tuple{U8("mode", &R::mode, {0, 1}), Count8("n"), List("keys", &R::keys)};
+    }
 };
 
 struct JoinGameRequest {
     uint16_t id = 0;
-    Password password;
+    Password password; // all zero when none is given
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U16BE("id", &JoinGameRequest::id), Text("password", &JoinGameRequest::password)};
+    }
 };
 
 struct StateUpdateRequest {
     PlayerStateBlock block;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Record("block", &StateUpdateRequest::block)};
+    }
 };
 
 // The length a request of this type needs for all its fields (3 for types without
-// payload and for types no client sends). ConfigureLevels needs 5 plus its count byte,
-// given as listedKeys.
+// payload and for types no client sends). ConfigureLevels needs 5 plus one byte per key,
+// listedKeys of them.
 size_t RequestLength(uint8_t type, uint8_t listedKeys = 0);
 
 // The request's type byte, or 0xFF for a message shorter than a header.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A connection made of memory: reads come from a fixed input, writes are collected.
 // The end of the input reads as a closed connection; deadlines never pass.
 #pragma once

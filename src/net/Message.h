@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One protocol message exactly as it travels: header and payload, at most 65,535 bytes.
 // Outgoing messages are made on the heap and handed to a send queue, which deletes each
 // once it has gone out. The socket helpers move whole stretches of the buffer or fail;

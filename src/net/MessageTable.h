@@ -1,31 +1,10 @@
-// Every message type of the protocol, declared once: its names, who may send it, the
-// length of its request and the length of its shortest answer. The encoders, the
-// server's and the client's dispatch tables and every length check read from here.
-//
-//   type name                    sender  request        answer
-//    0   Hello                   both     13             10
-//    1   QuitGame                both      3              4
-//    2   (reserved)              client    3 (any)        -     the server skips it
-//    3   Chat                    client  258              -
-//    4   Time                    both      3              8
-//    5   CreateGame              both     31              6
-//    6   GameCount               both      4              6
-//    7   GameList                both      9              6 + 26n
-//    8   GameDetails             both      5             30
-//    9   LobbyPlayers            both      3              6 + 12n
-//   10   LevelList               both      3              6 + 32n
-//   11   MapFile                 both      4              6 + L
-//   12   ConfigureLevels         both      5 + n          4
-//   13   Ready                   both      3              4
-//   14   JoinGame                both     15              4
-//   15   LeaveGame               client    3              -
-//   16   Died                    client    3              -
-//   17   StateUpdate             client   95              -
-//   18   GamePlayers             both      3              6 + 12n
-//   19   Scores                  both      3              6 + 8n
-//   20   Positions               server    -              6 + 94n
-//   21   RoundWon / RoundStart   both      3             35
-//   22   ChatLine                server    -            261
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every message type of the protocol, declared once: its names, its request's and its
+// answer's payload, and from them who may send it and how long its messages are. The
+// encoders, the server's and the client's dispatch tables and every length check read
+// from here.
 //
 // A client that sends a type its side may not send loses its connection; a client
 // skips an answer of a type it does not handle.
@@ -34,7 +13,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <type_traits>
 
+#include "net/ClientRequests.h"
+#include "net/Protocol.h"
+#include "net/ServerAnswers.h"
+#include "net/WireFields.h"
 #include "net/WireRecords.h"
 
 enum class ESender : uint8_t {
@@ -48,38 +33,96 @@ struct MessageInfo {
     const char* requestName;
     const char* answerName;
     ESender sender;
-    // The whole request with its fixed payload; ConfigureLevels adds one byte per key.
-    // 0 for a type no client may send.
+    // The whole request with its fixed payload; 0 for a type no client may send.
     uint16_t requestLength;
-    // The shortest answer: header and fixed fields; lists and files add to it. 0 for a
-    // type the server never sends.
+    // What each list element adds to a request (ConfigureLevels: one byte per key).
+    uint16_t requestStride;
+    // The shortest answer: header and fixed fields; 0 for a type the server never sends.
     uint16_t answerLength;
+    // What each counted element adds to an answer (a record, an id and its record, or a
+    // byte of a file).
+    uint16_t answerStride;
+    // Bit s set: the answer may carry status s. 0 for a type the server never sends.
+    uint8_t answerStatuses;
 };
 
+constexpr uint8_t AnswerStatuses(std::initializer_list<ReplyStatus> statuses)
+{
+    uint8_t bits = 0;
+    for (ReplyStatus status : statuses) {
+        bits = static_cast<uint8_t>(bits | (1u << static_cast<uint8_t>(status)));
+    }
+    return bits;
+}
+
+// The side of a type that never travels.
+struct NotSent { };
+
+template <class Request, class Answer>
+constexpr MessageInfo MessageRow(MessageType type, const char* requestName, const char* answerName,
+                                 uint8_t answerStatuses)
+{
+    constexpr bool kRequested = !std::is_same_v<Request, NotSent>;
+    constexpr bool kAnswered = !std::is_same_v<Answer, NotSent>;
+    static_assert(kRequested || kAnswered, "a message travels at least one way");
+    MessageInfo info{type, requestName, answerName, ESender::Both, 0, 0, 0, 0, answerStatuses};
+    if constexpr (kRequested) {
+        info.requestLength = static_cast<uint16_t>(kClientHeaderSize + wire::FixedSize<Request>());
+        info.requestStride = static_cast<uint16_t>(wire::ListStride<Request>());
+    }
+    if constexpr (kAnswered) {
+        info.answerLength = static_cast<uint16_t>(kServerHeaderSize + wire::FixedSize<Answer>());
+        info.answerStride = static_cast<uint16_t>(wire::ListStride<Answer>());
+    }
+    info.sender = !kAnswered ? ESender::Client : !kRequested ? ESender::Server : ESender::Both;
+    return info;
+}
+
+template <class Request, class Answer>
+constexpr MessageInfo MessageRow(MessageType type, const char* name, uint8_t answerStatuses = 0)
+{
+    return MessageRow<Request, Answer>(type, name, name, answerStatuses);
+}
+
+// The status sets of the answers.
+namespace answers {
+inline constexpr uint8_t kDataOnly = AnswerStatuses({ReplyStatus::None});
+inline constexpr uint8_t kOk = AnswerStatuses({ReplyStatus::Ok});
+inline constexpr uint8_t kOkOrRefused = AnswerStatuses({ReplyStatus::Ok, ReplyStatus::Refused});
+// Requests that need a connection in no game.
+inline constexpr uint8_t kOutsideGames =
+    AnswerStatuses({ReplyStatus::Ok, ReplyStatus::AlreadyInGame, ReplyStatus::Refused});
+// Requests that need a connection in a game.
+inline constexpr uint8_t kInsideAGame = AnswerStatuses({ReplyStatus::Ok, ReplyStatus::NotInGame, ReplyStatus::Refused});
+inline constexpr uint8_t kGameLists = AnswerStatuses({ReplyStatus::Ok, ReplyStatus::NotInGame});
+} // namespace answers
+
+// The server skips a Reserved request of any length.
 inline constexpr MessageInfo kMessageTable[] = {
-    {MessageType::Hello, "Hello", "Hello", ESender::Both, 13, 10},
-    {MessageType::QuitGame, "QuitGame", "QuitGame", ESender::Both, 3, 4},
-    {MessageType::Reserved, "Reserved", "Reserved", ESender::Client, 3, 0},
-    {MessageType::Chat, "Chat", "Chat", ESender::Client, 258, 0},
-    {MessageType::Time, "Time", "Time", ESender::Both, 3, 8},
-    {MessageType::CreateGame, "CreateGame", "CreateGame", ESender::Both, 31, 6},
-    {MessageType::GameCount, "GameCount", "GameCount", ESender::Both, 4, 6},
-    {MessageType::GameList, "GameList", "GameList", ESender::Both, 9, 6},
-    {MessageType::GameDetails, "GameDetails", "GameDetails", ESender::Both, 5, 30},
-    {MessageType::LobbyPlayers, "LobbyPlayers", "LobbyPlayers", ESender::Both, 3, 6},
-    {MessageType::LevelList, "LevelList", "LevelList", ESender::Both, 3, 6},
-    {MessageType::MapFile, "MapFile", "MapFile", ESender::Both, 4, 6},
-    {MessageType::ConfigureLevels, "ConfigureLevels", "ConfigureLevels", ESender::Both, 5, 4},
-    {MessageType::Ready, "Ready", "Ready", ESender::Both, 3, 4},
-    {MessageType::JoinGame, "JoinGame", "JoinGame", ESender::Both, 15, 4},
-    {MessageType::LeaveGame, "LeaveGame", "LeaveGame", ESender::Client, 3, 0},
-    {MessageType::Died, "Died", "Died", ESender::Client, 3, 0},
-    {MessageType::StateUpdate, "StateUpdate", "StateUpdate", ESender::Client, 95, 0},
-    {MessageType::GamePlayers, "GamePlayers", "GamePlayers", ESender::Both, 3, 6},
-    {MessageType::Scores, "Scores", "Scores", ESender::Both, 3, 6},
-    {MessageType::Positions, "Positions", "Positions", ESender::Server, 0, 6},
-    {MessageType::RoundWon, "RoundWon", "RoundStart", ESender::Both, 3, 35},
-    {MessageType::ChatLine, "ChatLine", "ChatLine", ESender::Server, 0, 261},
+    MessageRow<HelloRequest, HelloAnswer>(MessageType::Hello, "Hello", answers::kOk),
+    MessageRow<wire::NoPayload, wire::NoPayload>(MessageType::QuitGame, "QuitGame", answers::kOk),
+    MessageRow<wire::NoPayload, NotSent>(MessageType::Reserved, "Reserved"),
+    MessageRow<ChatRequest, NotSent>(MessageType::Chat, "Chat"),
+    MessageRow<wire::NoPayload, TimeAnswer>(MessageType::Time, "Time", answers::kDataOnly),
+    MessageRow<CreateGameRequest, U16Answer>(MessageType::CreateGame, "CreateGame", answers::kOutsideGames),
+    MessageRow<GameCountRequest, U16Answer>(MessageType::GameCount, "GameCount", answers::kOk),
+    MessageRow<GameListRequest, GameListAnswer>(MessageType::GameList, "GameList", answers::kDataOnly),
+    MessageRow<GameDetailsRequest, GameDetailsAnswer>(MessageType::GameDetails, "GameDetails", answers::kOkOrRefused),
+    MessageRow<wire::NoPayload, PlayerListAnswer>(MessageType::LobbyPlayers, "LobbyPlayers", answers::kDataOnly),
+    MessageRow<wire::NoPayload, LevelListAnswer>(MessageType::LevelList, "LevelList", answers::kDataOnly),
+    MessageRow<MapFileRequest, MapFileAnswer>(MessageType::MapFile, "MapFile", answers::kInsideAGame),
+    MessageRow<ConfigureLevelsRequest, wire::NoPayload>(MessageType::ConfigureLevels, "ConfigureLevels",
+                                                        answers::kInsideAGame),
+    MessageRow<wire::NoPayload, wire::NoPayload>(MessageType::Ready, "Ready", answers::kInsideAGame),
+    MessageRow<JoinGameRequest, wire::NoPayload>(MessageType::JoinGame, "JoinGame", answers::kOutsideGames),
+    MessageRow<wire::NoPayload, NotSent>(MessageType::LeaveGame, "LeaveGame"),
+    MessageRow<wire::NoPayload, NotSent>(MessageType::Died, "Died"),
+    MessageRow<StateUpdateRequest, NotSent>(MessageType::StateUpdate, "StateUpdate"),
+    MessageRow<wire::NoPayload, PlayerListAnswer>(MessageType::GamePlayers, "GamePlayers", answers::kGameLists),
+    MessageRow<wire::NoPayload, ScoresAnswer>(MessageType::Scores, "Scores", answers::kGameLists),
+    MessageRow<NotSent, PositionsAnswer>(MessageType::Positions, "Positions", answers::kDataOnly),
+    MessageRow<wire::NoPayload, RoundStartAnswer>(MessageType::RoundWon, "RoundWon", "RoundStart", answers::kOk),
+    MessageRow<NotSent, ChatLineAnswer>(MessageType::ChatLine, "ChatLine", answers::kDataOnly),
 };
 
 // The number of message types; every type byte at or above it is unknown.
@@ -95,8 +138,18 @@ constexpr bool TableIsInTypeOrder()
     }
     return true;
 }
+constexpr bool EveryAnswerHasItsStatuses()
+{
+    for (const MessageInfo& info : kMessageTable) {
+        if ((info.answerLength != 0) != (info.answerStatuses != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace detail
 static_assert(detail::TableIsInTypeOrder(), "the table is indexed by type");
+static_assert(detail::EveryAnswerHasItsStatuses(), "a type the server sends has its statuses, no other type has any");
 static_assert(kMessageTypeCount == static_cast<size_t>(MessageType::ChatLine) + 1, "every type has its row");
 
 // The row of a type byte; null for an unknown type.

@@ -1,14 +1,21 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/NetSystem.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -107,6 +114,41 @@ bool TuneConnection(TCPsocket socket, int sendTimeoutMs)
     const bool noDelay = setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) == 0;
     const bool sendTimeout = setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
     return noDelay && sendTimeout;
+}
+
+TCPsocket OpenListener(uint32_t host, uint16_t port)
+{
+    IPaddress any = {};
+    SDLNet_Write32(INADDR_ANY, &any.host);
+    SDLNet_Write16(host == INADDR_ANY ? port : 0, &any.port);
+    TCPsocket listener = SDLNet_TCP_Open(&any);
+    if (listener == nullptr || host == INADDR_ANY) {
+        return listener;
+    }
+    const int sdlFd = SocketDescriptor(listener);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = host;
+    address.sin_port = htons(port);
+    // Address reuse and the non-blocking accept of SDL_net's own listener: a restart need
+    // not wait, and taking every pending connection stops when there is none.
+    const int flags = sdlFd >= 0 ? fcntl(sdlFd, F_GETFL) : -1;
+    const bool ok = flags >= 0 && fd >= 0 && fcntl(fd, F_SETFL, flags) == 0 &&
+                    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+                    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    listen(fd, SOMAXCONN) == 0 && dup3(fd, sdlFd, O_CLOEXEC) == sdlFd;
+    const int error = errno;
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!ok) {
+        SDLNet_TCP_Close(listener);
+        SDLNet_SetError("%s", sdlFd < 0 ? "Socket nicht gefunden" : std::strerror(error));
+        return nullptr;
+    }
+    return listener;
 }
 
 uint16_t LocalPort(TCPsocket socket)

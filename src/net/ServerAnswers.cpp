@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/ServerAnswers.h"
 
 #include <algorithm>
@@ -17,81 +20,33 @@ std::unique_ptr<CMessage> NewAnswer(MessageType type, ReplyStatus status, size_t
     return message;
 }
 
-// A zeroed answer of its type's shortest length from the message table.
-std::unique_ptr<CMessage> NewAnswer(MessageType type, ReplyStatus status)
+// The answer with the payload's fields behind the header, its lists cut to what fits.
+template <MessageType kType, class Payload>
+std::unique_ptr<CMessage> EncodeFields(ReplyStatus status, const Payload& payload)
 {
-    return NewAnswer(type, status, AnswerLengthOf(type));
-}
-
-CWireReader ReaderOf(const CMessage& message)
-{
-    return CWireReader(message.GetData(), message.size);
-}
-
-// Where the records of a list answer begin, after its 16-bit count.
-constexpr size_t kListStart = 6;
-
-// Encodes "4 2 n | 6 n records" for a list answer, cut to what fits.
-template <class Record>
-std::unique_ptr<CMessage> EncodeRecordList(MessageType type, ReplyStatus status, const std::vector<Record>& records)
-{
-    const size_t fixed = AnswerLengthOf(type);
-    const size_t count = std::min(records.size(), MaxRecordsInMessage(fixed, Record::kSize));
-    auto message = NewAnswer(type, status, fixed + count * Record::kSize);
+    constexpr size_t kFixed = kServerHeaderSize + wire::FixedSize<Payload>();
+    static_assert(AnswerLengthOf(kType) == kFixed, "the message table gives this type another answer");
+    wire::Walk walk;
+    walk.carried = wire::ListsThatFit(payload, kFixed, kMaxMessageSize);
+    walk.announced = walk.carried;
+    auto message = NewAnswer(kType, status, kFixed + walk.carried * wire::ListStride<Payload>());
     CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, static_cast<uint16_t>(count));
-    for (size_t i = 0; i < count; ++i) {
-        records[i].Write(out, kListStart + i * Record::kSize);
-    }
+    wire::WriteFields(payload, out, kServerHeaderSize, walk);
     return message;
 }
 
-template <class Record>
-bool DecodeRecordList(const CMessage& message, std::vector<Record>& out)
+// Leaves out as it was unless the whole payload arrived.
+template <class Payload>
+bool DecodeFields(const CMessage& message, Payload& out)
 {
-    CWireReader in = ReaderOf(message);
-    const size_t count = in.U16BE(4);
-    if (in.Short() || message.size < kListStart + count * Record::kSize) {
+    CWireReader in(message.GetData(), message.size);
+    Payload payload;
+    wire::Walk walk;
+    wire::ReadFields(payload, in, kServerHeaderSize, walk);
+    if (in.Short()) {
         return false;
     }
-    out.assign(count, Record{});
-    for (size_t i = 0; i < count; ++i) {
-        out[i].Read(in, kListStart + i * Record::kSize);
-    }
-    return true;
-}
-
-// Lists of ids followed by one record per id (Scores, Positions).
-template <class Record>
-std::unique_ptr<CMessage> EncodeIdRecordList(MessageType type, ReplyStatus status, const std::vector<uint16_t>& ids,
-                                             const std::vector<Record>& records)
-{
-    const size_t fixed = AnswerLengthOf(type);
-    const size_t count = std::min({ids.size(), records.size(), MaxRecordsInMessage(fixed, 2 + Record::kSize)});
-    auto message = NewAnswer(type, status, fixed + count * (2 + Record::kSize));
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, static_cast<uint16_t>(count));
-    for (size_t i = 0; i < count; ++i) {
-        out.U16BE(kListStart + 2 * i, ids[i]);
-        records[i].Write(out, kListStart + 2 * count + i * Record::kSize);
-    }
-    return message;
-}
-
-template <class Record>
-bool DecodeIdRecordList(const CMessage& message, std::vector<uint16_t>& ids, std::vector<Record>& records)
-{
-    CWireReader in = ReaderOf(message);
-    const size_t count = in.U16BE(4);
-    if (in.Short() || message.size < kListStart + count * (2 + Record::kSize)) {
-        return false;
-    }
-    ids.assign(count, 0);
-    records.assign(count, Record{});
-    for (size_t i = 0; i < count; ++i) {
-        ids[i] = in.U16BE(kListStart + 2 * i);
-        records[i].Read(in, kListStart + 2 * count + i * Record::kSize);
-    }
+    out = std::move(payload);
     return true;
 }
 
@@ -104,68 +59,47 @@ std::unique_ptr<CMessage> EncodeStatusOnly(MessageType type, ReplyStatus status)
 
 std::unique_ptr<CMessage> EncodeHelloAnswer(uint32_t token, uint16_t playerId)
 {
-    auto message = NewAnswer(MessageType::Hello, ReplyStatus::Ok);
-    CWireWriter out(message->GetData(), message->size);
-    out.U32BE(4, token);
-    out.U16BE(8, playerId);
-    return message;
+    return EncodeFields<MessageType::Hello>(ReplyStatus::Ok, HelloAnswer{token, playerId});
 }
 
 std::unique_ptr<CMessage> EncodeTimeAnswer(uint32_t seconds)
 {
-    auto message = NewAnswer(MessageType::Time, ReplyStatus::None);
-    CWireWriter out(message->GetData(), message->size);
-    out.U32BE(4, seconds);
-    return message;
+    return EncodeFields<MessageType::Time>(ReplyStatus::None, TimeAnswer{seconds});
 }
 
 std::unique_ptr<CMessage> EncodeCreateGameAnswer(ReplyStatus status, uint16_t gameId)
 {
-    auto message = NewAnswer(MessageType::CreateGame, status);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, status == ReplyStatus::Ok ? gameId : 0);
-    return message;
+    return EncodeFields<MessageType::CreateGame>(status, U16Answer{status == ReplyStatus::Ok ? gameId : uint16_t{0}});
 }
 
 std::unique_ptr<CMessage> EncodeGameCountAnswer(uint16_t count)
 {
-    auto message = NewAnswer(MessageType::GameCount, ReplyStatus::Ok);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, count);
-    return message;
+    return EncodeFields<MessageType::GameCount>(ReplyStatus::Ok, U16Answer{count});
 }
 
 std::unique_ptr<CMessage> EncodeGameListAnswer(size_t recordCount, const std::vector<GameInfo>& games)
 {
+    GameListAnswer answer;
     const size_t count = std::min(recordCount, kMaxGameListRecords);
-    auto message = NewAnswer(MessageType::GameList, ReplyStatus::None,
-                             AnswerLengthOf(MessageType::GameList) + count * GameInfo::kSize);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, static_cast<uint16_t>(count));
-    for (size_t i = 0; i < count && i < games.size(); ++i) {
-        games[i].Write(out, kListStart + i * GameInfo::kSize);
-    }
-    return message;
+    answer.games.assign(games.begin(), games.begin() + static_cast<long>(std::min(count, games.size())));
+    answer.games.resize(count); // records for which no game is left are zero
+    return EncodeFields<MessageType::GameList>(ReplyStatus::None, answer);
 }
 
 std::unique_ptr<CMessage> EncodeGameDetailsAnswer(ReplyStatus status, const GameInfo& info)
 {
-    auto message = NewAnswer(MessageType::GameDetails, status);
-    if (status == ReplyStatus::Ok) {
-        CWireWriter out(message->GetData(), message->size);
-        info.Write(out, 4);
-    }
-    return message;
+    return EncodeFields<MessageType::GameDetails>(status,
+                                                  GameDetailsAnswer{status == ReplyStatus::Ok ? info : GameInfo{}});
 }
 
 std::unique_ptr<CMessage> EncodeLobbyPlayersAnswer(const std::vector<PlayerIdent>& players)
 {
-    return EncodeRecordList(MessageType::LobbyPlayers, ReplyStatus::None, players);
+    return EncodeFields<MessageType::LobbyPlayers>(ReplyStatus::None, PlayerListAnswer{players});
 }
 
 std::unique_ptr<CMessage> EncodeLevelListAnswer(const std::vector<LevelEntry>& levels)
 {
-    return EncodeRecordList(MessageType::LevelList, ReplyStatus::None, levels);
+    return EncodeFields<MessageType::LevelList>(ReplyStatus::None, LevelListAnswer{levels});
 }
 
 std::unique_ptr<CMessage> EncodeMapFileAnswer(const uint8_t* bytes, size_t length)
@@ -173,50 +107,38 @@ std::unique_ptr<CMessage> EncodeMapFileAnswer(const uint8_t* bytes, size_t lengt
     if (length > kMaxMapFileSize) {
         return nullptr;
     }
-    auto message = NewAnswer(MessageType::MapFile, ReplyStatus::Ok, AnswerLengthOf(MessageType::MapFile) + length);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, static_cast<uint16_t>(length));
-    out.Bytes(6, bytes, length);
-    return message;
+    return EncodeFields<MessageType::MapFile>(ReplyStatus::Ok,
+                                              MapFileAnswer{std::vector<uint8_t>(bytes, bytes + length)});
 }
 
 std::unique_ptr<CMessage> EncodeMapFileRefusal(ReplyStatus status)
 {
-    return NewAnswer(MessageType::MapFile, status);
+    return EncodeFields<MessageType::MapFile>(status, MapFileAnswer{});
 }
 
 std::unique_ptr<CMessage> EncodeGamePlayersAnswer(ReplyStatus status, const std::vector<PlayerIdent>& players)
 {
-    return EncodeRecordList(MessageType::GamePlayers, status, players);
+    return EncodeFields<MessageType::GamePlayers>(status, PlayerListAnswer{players});
 }
 
 std::unique_ptr<CMessage> EncodeScoresAnswer(ReplyStatus status, const ScoresAnswer& scores)
 {
-    return EncodeIdRecordList(MessageType::Scores, status, scores.ids, scores.records);
+    return EncodeFields<MessageType::Scores>(status, scores);
 }
 
 std::unique_ptr<CMessage> EncodePositionsAnswer(const PositionsAnswer& positions)
 {
-    return EncodeIdRecordList(MessageType::Positions, ReplyStatus::None, positions.ids, positions.blocks);
+    return EncodeFields<MessageType::Positions>(ReplyStatus::None, positions);
 }
 
 std::unique_ptr<CMessage> EncodeRoundStartAnswer(const RoundStartAnswer& roundStart)
 {
-    auto message = NewAnswer(MessageType::RoundStart, ReplyStatus::Ok);
-    CWireWriter out(message->GetData(), message->size);
-    roundStart.info.Write(out, 4, IdOrder::LittleEndian);
-    out.U8(30, roundStart.slot);
-    out.U32BE(31, roundStart.startTime);
-    return message;
+    return EncodeFields<MessageType::RoundStart>(ReplyStatus::Ok, roundStart);
 }
 
 std::unique_ptr<CMessage> EncodeChatLine(const ChatLineAnswer& line)
 {
-    auto message = NewAnswer(MessageType::ChatLine, ReplyStatus::None);
-    CWireWriter out(message->GetData(), message->size);
-    out.U16BE(4, line.senderId);
-    line.text.Write(out, 6);
-    return message;
+    return EncodeFields<MessageType::ChatLine>(ReplyStatus::None, line);
 }
 
 bool DecodeServerHeader(const CMessage& message, ServerHeader& out)
@@ -231,83 +153,89 @@ bool DecodeServerHeader(const CMessage& message, ServerHeader& out)
 
 bool DecodeAnswer(const CMessage& message, HelloAnswer& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.token = in.U32BE(4);
-    out.playerId = in.U16BE(8);
-    return !in.Short();
+    return DecodeFields(message, out);
 }
 
 bool DecodeTimeAnswer(const CMessage& message, uint32_t& seconds)
 {
-    CWireReader in = ReaderOf(message);
-    seconds = in.U32BE(4);
-    return !in.Short();
+    TimeAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    seconds = answer.seconds;
+    return whole;
 }
 
 bool DecodeU16Answer(const CMessage& message, uint16_t& value)
 {
-    CWireReader in = ReaderOf(message);
-    value = in.U16BE(4);
-    return !in.Short();
+    U16Answer answer;
+    const bool whole = DecodeFields(message, answer);
+    value = answer.value;
+    return whole;
 }
 
 bool DecodeAnswer(const CMessage& message, std::vector<GameInfo>& out)
 {
-    return DecodeRecordList(message, out);
+    GameListAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    if (whole) {
+        out = std::move(answer.games);
+    }
+    return whole;
 }
 
 bool DecodeGameDetailsAnswer(const CMessage& message, GameInfo& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.Read(in, 4);
-    return !in.Short();
+    GameDetailsAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    out = answer.info;
+    return whole;
 }
 
 bool DecodeAnswer(const CMessage& message, std::vector<PlayerIdent>& out)
 {
-    return DecodeRecordList(message, out);
+    PlayerListAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    if (whole) {
+        out = std::move(answer.players);
+    }
+    return whole;
 }
 
 bool DecodeAnswer(const CMessage& message, std::vector<LevelEntry>& out)
 {
-    return DecodeRecordList(message, out);
+    LevelListAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    if (whole) {
+        out = std::move(answer.levels);
+    }
+    return whole;
 }
 
 bool DecodeMapFileAnswer(const CMessage& message, std::vector<uint8_t>& bytes)
 {
-    CWireReader in = ReaderOf(message);
-    const size_t length = in.U16BE(4);
-    const size_t start = AnswerLengthOf(MessageType::MapFile);
-    if (in.Short() || message.size < start + length) {
-        return false;
+    MapFileAnswer answer;
+    const bool whole = DecodeFields(message, answer);
+    if (whole) {
+        bytes = std::move(answer.bytes);
     }
-    bytes.assign(message.GetData() + start, message.GetData() + start + length);
-    return true;
+    return whole;
 }
 
 bool DecodeAnswer(const CMessage& message, ScoresAnswer& out)
 {
-    return DecodeIdRecordList(message, out.ids, out.records);
+    return DecodeFields(message, out);
 }
 
 bool DecodeAnswer(const CMessage& message, PositionsAnswer& out)
 {
-    return DecodeIdRecordList(message, out.ids, out.blocks);
+    return DecodeFields(message, out);
 }
 
 bool DecodeAnswer(const CMessage& message, RoundStartAnswer& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.info.Read(in, 4, IdOrder::LittleEndian);
-    out.slot = in.U8(30);
-    out.startTime = in.U32BE(31);
-    return !in.Short();
+    return DecodeFields(message, out);
 }
 
 bool DecodeAnswer(const CMessage& message, ChatLineAnswer& out)
 {
-    CWireReader in = ReaderOf(message);
-    out.senderId = in.U16BE(4);
-    out.text.Read(in, 6);
-    return !in.Short();
+    return DecodeFields(message, out);
 }

@@ -1,22 +1,10 @@
-// Messages from the server to a client: encoders and strict decoders.
-// Offsets count from the start of the message (payload at 4, after the status byte).
-//
-//   Hello         [1]        4 4 token | 8 2 player id                         (10)
-//   Time          [0]        4 4 server clock, seconds                         (8)
-//   CreateGame    [1,3,5]    4 2 new game id (0 unless status 1)               (6)
-//   GameCount     [1]        4 2 games passing the filter                      (6)
-//   GameList      [0]        4 2 n | 6 n x GameInfo (missing games zero)       (6+26n)
-//   GameDetails   [1,5]      4 26 GameInfo (zero with status 5)                (30)
-//   LobbyPlayers  [0]        4 2 n | 6 n x PlayerIdent                         (6+12n)
-//   LevelList     [0]        4 2 n | 6 n x LevelEntry                          (6+32n)
-//   MapFile       [1]        4 2 L | 6 L file bytes;  [4,5] L = 0              (6+L)
-//   GamePlayers   [1]        4 2 n | 6 n x PlayerIdent;  [4] n = 0             (6+12n)
-//   Scores        [1]        4 2 n | 6 n ids | 6+2n n x ScoreRecord;  [4] n=0  (6+8n)
-//   Positions     [0]        4 2 n | 6 n ids | 6+2n n x PlayerStateBlock       (6+94n)
-//   RoundStart    [1]        4 26 GameInfo, id little-endian | 30 1 slot |
-//                           31 4 start time                                    (35)
-//   ChatLine      [0]        4 2 sender id | 6 255 text                        (261)
-//   QuitGame, ConfigureLevels, Ready, JoinGame: header only                    (4)
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Messages from the server to a client: their payloads (each field declared once, see
+// WireFields.h), encoders and strict decoders. The payload follows the 4-byte header,
+// whose status byte says how the request went (the statuses of each type are in
+// MessageTable.h).
 //
 // Encoders cut a list to what fits in 65,535 bytes. Decoders read from the message's
 // size, never from its length bytes (a received message holds them in host order), and
@@ -25,11 +13,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "net/Message.h"
-#include "net/MessageTable.h"
 #include "net/Protocol.h"
+#include "net/WireFields.h"
 #include "net/WireRecords.h"
 
 struct ServerHeader {
@@ -37,34 +26,143 @@ struct ServerHeader {
     ReplyStatus status = ReplyStatus::None;
 };
 
-constexpr size_t kMaxMapFileSize = kMaxMessageSize - AnswerLengthOf(MessageType::MapFile);
-constexpr size_t kMaxGameListRecords = MaxRecordsInMessage(AnswerLengthOf(MessageType::GameList), GameInfo::kSize);
-
 struct HelloAnswer {
     uint32_t token = 0;
     uint16_t playerId = 0;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U32BE("token", &HelloAnswer::token), U16BE("playerId", &HelloAnswer::playerId)};
+    }
 };
 
-struct RoundStartAnswer {
-    GameInfo info;
-    uint8_t slot = 0;
-    uint32_t startTime = 0;
+struct TimeAnswer {
+    uint32_t seconds = 0; // the server clock
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U32BE("seconds", &TimeAnswer::seconds)};
+    }
 };
 
-struct ChatLineAnswer {
-    uint16_t senderId = 0;
-    ChatText text;
+// CreateGame (the new game's id, 0 unless status 1) and GameCount (the games passing
+// the filter) carry one 16-bit value.
+struct U16Answer {
+    uint16_t value = 0;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U16BE("value", &U16Answer::value)};
+    }
+};
+
+struct GameListAnswer {
+    std::vector<GameInfo> games;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("n"), List("games", &GameListAnswer::games)};
+    }
+};
+
+struct GameDetailsAnswer {
+    GameInfo info; // zero unless status 1
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Record("info", &GameDetailsAnswer::info)};
+    }
+};
+
+// LobbyPlayers, and GamePlayers in ascending id order.
+struct PlayerListAnswer {
+    std::vector<PlayerIdent> players;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("n"), List("players", &PlayerListAnswer::players)};
+    }
+};
+
+struct LevelListAnswer {
+    std::vector<LevelEntry> levels; // in key order
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("n"), List("levels", &LevelListAnswer::levels)};
+    }
+};
+
+struct MapFileAnswer {
+    std::vector<uint8_t> bytes; // the level file, empty unless status 1
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("L"), List("bytes", &MapFileAnswer::bytes)};
+    }
 };
 
 struct ScoresAnswer {
     std::vector<uint16_t> ids;
     std::vector<ScoreRecord> records;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("n"), List("ids", &ScoresAnswer::ids), List("records", &ScoresAnswer::records)};
+    }
 };
 
 struct PositionsAnswer {
-    std::vector<uint16_t> ids;
+    std::vector<uint16_t> ids; // ascending
     std::vector<PlayerStateBlock> blocks;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{Count16("n"), List("ids", &PositionsAnswer::ids), List("blocks", &PositionsAnswer::blocks)};
+    }
 };
+
+struct RoundStartAnswer {
+    GameInfo info;
+    uint8_t slot = 0;       // the receiver's position among the members in id order
+    uint32_t startTime = 0; // server clock
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = RoundStartAnswer;
+        return std::tuple{
+            Record("info", &R::info, IdOrder::LittleEndian),
+            U8("slot", &R::slot),
+            U32BE("startTime", &R::startTime),
+        };
+    }
+};
+
+struct ChatLineAnswer {
+    uint16_t senderId = 0;
+    ChatText text;
+
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U16BE("senderId", &ChatLineAnswer::senderId), Text("text", &ChatLineAnswer::text)};
+    }
+};
+
+constexpr size_t kMaxMapFileSize = kMaxMessageSize - kServerHeaderSize - wire::FixedSize<MapFileAnswer>();
+constexpr size_t kMaxGameListRecords =
+    MaxRecordsInMessage(kServerHeaderSize + wire::FixedSize<GameListAnswer>(), GameInfo::kSize);
 
 std::unique_ptr<CMessage> EncodeStatusOnly(MessageType type, ReplyStatus status);
 std::unique_ptr<CMessage> EncodeHelloAnswer(uint32_t token, uint16_t playerId);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A CByteStream over an SDL_net TCP socket that it owns. Reads go through the buffer of
 // CBufferedStream; every wait polls the socket in slices of at most 100 ms and ends early
 // on Interrupt(), which also shuts the socket down so that a write blocked on a peer that

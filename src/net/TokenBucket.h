@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A token bucket on a clock of whole seconds: up to `burst` takes at once, then one more
 // for every `refillSeconds` that pass. A full bucket keeps no credit for later, a long
 // idle only fills it, and a clock that goes backwards refills nothing (the bucket starts

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/WireIO.h"
 
 #include <cstring>
@@ -61,6 +64,15 @@ void CWireReader::Bytes(size_t offset, uint8_t* out, size_t count)
     }
 }
 
+bool CWireReader::Expect(size_t offset, size_t count)
+{
+    if (Has(offset, count)) {
+        return true;
+    }
+    isShort = true;
+    return false;
+}
+
 bool CWireWriter::Has(size_t offset, size_t count)
 {
     if (offset <= size && count <= size - offset) {
@@ -109,4 +121,12 @@ void CWireWriter::Bytes(size_t offset, const uint8_t* bytes, size_t count)
         return;
     }
     std::memcpy(data + offset, bytes, count);
+}
+
+void CWireWriter::Zeros(size_t offset, size_t count)
+{
+    if (count == 0 || !Has(offset, count)) {
+        return;
+    }
+    std::memset(data + offset, 0, count);
 }

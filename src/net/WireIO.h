@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Field access to wire bytes at fixed offsets, checked against the buffer's end.
 //
 // CWireReader: a read that reaches past the end yields zero for the missing bytes and
@@ -22,6 +25,9 @@ public:
     float F32LE(size_t offset);
     // Copies count bytes; the part beyond the end is filled with zeros.
     void Bytes(size_t offset, uint8_t* out, size_t count);
+    // Reads nothing: whether count bytes from offset are there; marks the reader short
+    // when not.
+    bool Expect(size_t offset, size_t count);
 
     bool Short() const { return isShort; }
     size_t Size() const { return size; }
@@ -44,6 +50,7 @@ public:
     void U32BE(size_t offset, uint32_t value);
     void F32LE(size_t offset, float value);
     void Bytes(size_t offset, const uint8_t* bytes, size_t count);
+    void Zeros(size_t offset, size_t count);
 
     bool Failed() const { return failed; }
 

@@ -1,16 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The records and enumerations of the game's wire protocol. Every integer travels
 // big-endian except the game id inside RoundStart and the floats of the state block,
 // which are little-endian. Texts sit in fixed-width fields filled with zero bytes and
 // carry no terminator when they fill the field.
 //
-// Records are held here in host form and written field by field; nothing is ever
-// copied to or from the wire as a struct.
+// Records are held here in host form; each declares its fields once in wire order
+// (see WireFields.h), and nothing is ever copied to or from the wire as a struct.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "net/WireFields.h"
 #include "net/WireIO.h"
 
 enum class MessageType : uint8_t {
@@ -83,12 +87,11 @@ enum class ELevelsMode : uint8_t {
 // from outside that names no enumerator is kept as it came (an enum with a fixed
 // underlying type holds every value of it): whoever acts on it decides.
 
-// The one place where the game id is little-endian is RoundStart.
-enum class IdOrder { BigEndian, LittleEndian };
-
 // A fixed-width text field: zero-filled after the text, no terminator when full.
 template <size_t N>
 struct FixedText {
+    static constexpr size_t kWidth = N;
+
     std::array<uint8_t, N> bytes{};
 
     static FixedText FromString(const std::string& text)
@@ -117,105 +120,139 @@ using GameName = FixedText<15>;
 using Password = FixedText<10>;
 using ChatText = FixedText<255>;
 
-// GameInfo, 26 bytes, one game:
-//   0   2  id              (big-endian; little-endian in RoundStart only)
-//   2  15  name
-//  17   1  hasPassword
-//  18   1  state           (GameState)
-//  19   1  memberCount     all members, spectators included
-//  20   1  playerCount     members that are not spectators
-//  21   1  maxPlayers
-//  22   1  lateJoin
-//  23   1  spectatorsAllowed
-//  24   1  roundCount      levels chosen, one round each
-//  25   1  currentRound    0-based; equal to roundCount once finished
+// One game.
 struct GameInfo {
-    static constexpr size_t kSize = 26;
-
     uint16_t id = 0;
     GameName name;
     uint8_t hasPassword = 0;
     GameState state = GameState::Waiting;
-    uint8_t memberCount = 0;
-    uint8_t playerCount = 0;
+    uint8_t memberCount = 0; // all members, spectators included
+    uint8_t playerCount = 0; // members that are not spectators
     uint8_t maxPlayers = 0;
     uint8_t lateJoin = 0;
     uint8_t spectatorsAllowed = 0;
-    uint8_t roundCount = 0;
-    uint8_t currentRound = 0;
+    uint8_t roundCount = 0;   // levels chosen, one round each
+    uint8_t currentRound = 0; // 0-based; equal to roundCount once finished
 
+    static const size_t kSize;
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = GameInfo;
+        return std::tuple{
+            GameId("id", &R::id),
+            Text("name", &R::name),
+            U8("hasPassword", &R::hasPassword, {0, 1}),
+            U8("state", &R::state, {0, 4}),
+            U8("memberCount", &R::memberCount),
+            U8("playerCount", &R::playerCount),
+            U8("maxPlayers", &R::maxPlayers),
+            U8("lateJoin", &R::lateJoin, {0, 1}),
+            U8("spectatorsAllowed", &R::spectatorsAllowed, {0, 1}),
+            U8("roundCount", &R::roundCount),
+            U8("currentRound", &R::currentRound),
+        };
+    }
     void Read(CWireReader& in, size_t offset, IdOrder order = IdOrder::BigEndian);
     void Write(CWireWriter& out, size_t offset, IdOrder order = IdOrder::BigEndian) const;
     bool operator==(const GameInfo&) const = default;
 };
+inline constexpr size_t GameInfo::kSize = wire::FixedSize<GameInfo>();
 
-// PlayerIdent, 12 bytes:  0 2 id | 2 10 name
 struct PlayerIdent {
-    static constexpr size_t kSize = 12;
-
     uint16_t id = 0;
     PlayerName name;
 
+    static const size_t kSize;
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        return std::tuple{U16BE("id", &PlayerIdent::id), Text("name", &PlayerIdent::name)};
+    }
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;
     bool operator==(const PlayerIdent&) const = default;
 };
+inline constexpr size_t PlayerIdent::kSize = wire::FixedSize<PlayerIdent>();
 
-// ScoreRecord, 6 bytes:  0 2 reserved | 2 1 wins | 3 1 status | 4 1 role | 5 1 reserved
 struct ScoreRecord {
-    static constexpr size_t kSize = 6;
-
     uint8_t wins = 0;
     PlayerStatus status{};
     PlayerRole role{};
 
+    static const size_t kSize;
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = ScoreRecord;
+        return std::tuple{
+            Reserved(2), U8("wins", &R::wins), U8("status", &R::status, {1, 4}), U8("role", &R::role, {0, 2}),
+            Reserved(1),
+        };
+    }
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;
     bool operator==(const ScoreRecord&) const = default;
 };
+inline constexpr size_t ScoreRecord::kSize = wire::FixedSize<ScoreRecord>();
 
-// PlayerStateBlock, 92 bytes, little-endian IEEE-754 singles:
-//   0  4  fuel             |  4  4  reserved
-//   8  4  damage           | 12  4  reserved
-//  16 12  roll, heading, pitch
-//  28  8  velocityX, velocityZ
-//  36 12  positionX, positionY (altitude), positionZ
-//  48 32  footprint: four corners, each x then z
-//  80 12  reserved
+// The part of a player's state the other racers need, copied to and from the player's
+// record without conversion.
 struct PlayerStateBlock {
-    static constexpr size_t kSize = 92;
-
     float fuel = 0;
     float damage = 0;
-    float roll = 0;
+    float roll = 0; // degrees about the x, y and z axes
     float heading = 0;
     float pitch = 0;
     float velocityX = 0;
     float velocityZ = 0;
     float positionX = 0;
-    float positionY = 0;
+    float positionY = 0; // altitude
     float positionZ = 0;
-    std::array<float, 8> footprint{};
+    std::array<float, 8> footprint{}; // four corners, each x then z
 
+    static const size_t kSize;
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = PlayerStateBlock;
+        return std::tuple{
+            F32LE("fuel", &R::fuel),           Reserved(4),
+            F32LE("damage", &R::damage),       Reserved(4),
+            F32LE("roll", &R::roll),           F32LE("heading", &R::heading),
+            F32LE("pitch", &R::pitch),         F32LE("velocityX", &R::velocityX),
+            F32LE("velocityZ", &R::velocityZ), F32LE("positionX", &R::positionX),
+            F32LE("positionY", &R::positionY), F32LE("positionZ", &R::positionZ),
+            F32LE("footprint", &R::footprint), Reserved(12),
+        };
+    }
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;
     bool operator==(const PlayerStateBlock&) const = default;
 };
+inline constexpr size_t PlayerStateBlock::kSize = wire::FixedSize<PlayerStateBlock>();
 
-// LevelEntry, 32 bytes, one race level of the server:
-//   0  1  index      the level's key
-//   1 20  fileName   without directory
-//  21 10  shortName  from the second character, six characters shorter than fileName
-//  31  1  number     the decimal number the file name starts with, else 0
+// One race level of the server.
 struct LevelEntry {
-    static constexpr size_t kSize = 32;
+    uint8_t index = 0;       // the level's key
+    FixedText<20> fileName;  // without directory
+    FixedText<10> shortName; // from the second character, six characters shorter than fileName
+    uint8_t number = 0;      // the decimal number the file name starts with, else 0
 
-    uint8_t index = 0;
-    FixedText<20> fileName;
-    FixedText<10> shortName;
-    uint8_t number = 0;
-
+    static const size_t kSize;
+    static constexpr auto Fields()
+    {
+        using namespace wire;
+        using R = LevelEntry;
+        return std::tuple{
+            U8("index", &R::index),
+            Text("fileName", &R::fileName),
+            Text("shortName", &R::shortName),
+            U8("number", &R::number),
+        };
+    }
     void Read(CWireReader& in, size_t offset);
     void Write(CWireWriter& out, size_t offset) const;
     bool operator==(const LevelEntry&) const = default;
 };
+inline constexpr size_t LevelEntry::kSize = wire::FixedSize<LevelEntry>();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The round's banner: a dark panel across the upper middle of the screen, above the
 // countdown's line, with the headline large and the winner's time beneath, each line
 // centred. Threading: main thread only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chat on screen: the keys of the line being typed, the lobby's box of received
 // lines and the head-up display's, and the typing row at the bottom of the screen.
 // Draw between Begin2D and End2D. Threading: main thread only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 2D overlay of menus and head-up display: 800 by 600 units, origin bottom left,
 // whatever the window size. Begin2D/End2D must be paired and not nested.
 // Threading: main thread only.

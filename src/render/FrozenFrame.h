@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The last picture of play, kept when a screen opens over a running game. That screen
 // draws it anew every frame, dimmed, under its own panel, so nothing an earlier frame
 // left in the buffer shows and a window/full-screen switch, which empties the buffer,

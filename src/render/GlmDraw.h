@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing half of the model kit (Glm.h): immediate-mode OpenGL, so it lives in the
 // game library. Threading: main thread only, with the current OpenGL context.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/HintDraw.h"
 
 #include <GL/freeglut.h>
@@ -6,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
 #include "render/app/Framework.h"
@@ -21,9 +25,9 @@ void Draw(ETutorialHint hint)
 
     const std::array<std::string, 2> text = TutorialHintLines(hint, CFramework::Get()->Keys());
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", text[0].c_str());
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", _(text[0].c_str()));
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 1.0f, 1.0f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", text[1].c_str());
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", _(text[1].c_str()));
     End2D();
 }
 

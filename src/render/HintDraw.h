@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level-1 hint panel: a dark, mostly opaque box near the top centre of the screen
 // with the hint's two lines, between the head-up display's corners and well above the
 // message line. Threading: main thread only.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/Hud.h"
 
 #include <GL/freeglut.h>
@@ -7,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Language.h"
 #include "core/Timer.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
@@ -103,7 +107,7 @@ void CHud::Draw(const HudValues& values)
 void CHud::DrawFuelBar(float fuel, float glow)
 {
     DrawBacking(14, 13, 172, 21);
-    CText::Get()->Print(20, 20, "Fuel:");
+    CText::Get()->Print(20, 20, "%s", _("Fuel:"));
     if (glow > 0.0f) {
         // Added light: a warm halo round the frame while the tank fills, fading after.
         glEnable(GL_BLEND);
@@ -128,7 +132,7 @@ void CHud::DrawHeightGauge(float altitude)
     DrawBacking(775, 6, 22, 108);
     DrawBacking(746, 114, 51, 20);
     CText::Get()->SetStyle(kLabelFont, 1.0f, 1.0f, 1.0f);
-    PrintLine(750, 119, "Hoehe");
+    PrintLine(750, 119, _("Hoehe"));
     glEnable(GL_BLEND);
     glColor4f(0.0f, 0.8f, 0.0f, 1.0f);
     DrawLine(779, 10, 792, 10);
@@ -176,7 +180,7 @@ void CHud::DrawPlace(const HudValues& values)
 void CHud::DrawDamageBar(float damage)
 {
     DrawBacking(14, 34, 172, 21);
-    CText::Get()->Print(20, 40, "Dmg:");
+    CText::Get()->Print(20, 40, "%s", _("Dmg:"));
     DrawFrame(79, 37, 181, 50);
     glEnable(GL_BLEND);
     const float d = std::clamp(damage, 0.0f, 100.0f) / 100.0f;

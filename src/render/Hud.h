@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The flat layer over a running game: frame rate, clock, level, lives, score, the fuel
 // bar, the height gauge and the blinking one-line messages of the player controllers.
 // Drawn once per game frame after the 3D scene, in the 800 x 600 overlay space, from the

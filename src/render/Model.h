@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Wavefront OBJ models as display lists in 5 numbered slots. Models are fitted into the
 // cube from -1 to +1 on loading; callers scale them. Drawing takes the current colour
 // and the texture bound at the time. A missing model file ends the program (model kit).

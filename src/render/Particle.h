@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The explosion cloud: one pool of 200 textured particles, shared by every exploding
 // taxi. Each particle grows outward from the cloud centre and snaps back when reborn.
 // The quads face a camera looking down at the camera angle the caller gives.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printf-style text in GLUT bitmap fonts at a 2D raster position (print between
 // Begin2D and End2D), each glyph ringed in black so it reads on any backdrop. The style
 // stays until the next SetStyle. Texts are cut at 255 characters. Needs glutInit and the

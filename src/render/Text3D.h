@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printf-style text as textured quads in the 3D scene (the name labels above the
 // taxis), drawn from the 16 by 16 glyph cells of Data/font.png in texture slot 100.
 // Glyph cells are one unit high after scaling and advance 0.625 units. Texts are cut at

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PNG images as OpenGL textures in 255 numbered slots. Slot numbers are fixed by their
 // callers and by the level files (wall cells name their slot). All texture names are
 // made when the singleton is created; loading only fills a slot and may be repeated.

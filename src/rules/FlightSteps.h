@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One taxi's share of a game frame, split so that no flight step outruns the level's
 // collision and item tests. Each step of the rules tests first; then the taxi either
 // flies one short step and is tested again, or spends the rest of the frame at once on

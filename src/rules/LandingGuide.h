@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Would the taxi land if the player let it sink now? The answer the landing ring on a
 // platform shows, found by flying the taxi's own flight model on a copy of its record with
 // only the descend key held and asking the level's own landing test at every step. The

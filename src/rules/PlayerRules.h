@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the local player in a single-player level, without drawing or keyboard.
 // Each frame they decide from the level's queries whether the taxi flies, stands on a
 // platform, takes an item, explodes or falls without fuel; they count lives, compute the

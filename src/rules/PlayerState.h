@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record of one player's taxi: what the flight model moves, the level tests, the
 // rules manage, the head-up display shows and the network client fills.
 // A default-constructed record is all zero; the flight model's reset makes it flyable.

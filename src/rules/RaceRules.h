@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of a race. Besides the local taxi they move every other racer's taxi from the
 // records the network client composes, so remote taxis glide on between two position
 // messages. Contacts bounce and cost damage instead of exploding; 100 damage or an empty

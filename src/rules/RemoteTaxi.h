@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Another racer's taxi as the network client composes it from a position block. The
 // record's name points at the copy held right here, always terminated; copies re-point
 // it, so no record ever points into another structure (the player list it came from is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the game's rules tell the rest of the game. Outcomes (a finished level, a lost
 // game, a won round, a death in a race) come back from each frame's step as a list in the
 // order they happened, for the game to act on. What is to be seen (a new life's look, a

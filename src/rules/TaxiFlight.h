@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taxi's flight model without drawing or resources: turning, forward thrust,
 // climbing and descending, drag, lifting off a platform, the tumble without fuel, the
 // turn on the spot, and the footprint the level's collision queries test.

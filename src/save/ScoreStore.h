@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player's persistent profile: highest level reached, player name and the best
 // score per level path. Loaded once at start-up, written back at every save.
 //

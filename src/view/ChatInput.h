@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chat line a player types in the race lobby and during a race. T (or the key bound
 // to chat) opens it; the
 // characters the keyboard translates to printable ASCII go in (upper case included), up

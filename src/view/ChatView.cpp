@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/ChatView.h"
 
 #include <algorithm>
@@ -20,15 +23,6 @@ std::string NameOf(uint16_t id, std::span<const RankingRow> players)
 }
 
 } // namespace
-
-std::string Printable(const uint8_t* bytes, size_t size)
-{
-    std::string text;
-    for (size_t i = 0; i < size && bytes[i] != 0; ++i) {
-        text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '?';
-    }
-    return text;
-}
 
 std::vector<std::string> Labelled(const std::vector<ChatLine>& lines, std::span<const RankingRow> players, size_t count,
                                   uint64_t now, uint64_t maxAgeMs)

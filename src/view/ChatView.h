@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the chat shows: the received lines labelled with their senders' names, the newest
 // few (in the race only those of the last seconds), cut into rows that fit their place,
 // and the row of the line being typed. Window-free: the fonts and places live in
@@ -13,14 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "net/ChatLine.h"
 #include "view/HudValues.h"
-
-// One received chat line.
-struct ChatLine {
-    uint16_t senderId = 0;
-    std::string text;        // printable ASCII only
-    uint64_t receivedAt = 0; // the client's millisecond clock
-};
 
 namespace chat {
 
@@ -35,10 +32,6 @@ inline constexpr size_t kHudRows = 8;
 // The typing row: the lobby's and the race's width in characters.
 inline constexpr size_t kLobbyInputColumns = 75;
 inline constexpr size_t kHudInputColumns = 93;
-
-// Received text as it may be shown: bytes outside printable ASCII become '?', and the
-// text ends at the first zero byte.
-std::string Printable(const uint8_t* bytes, size_t size);
 
 // "NAME: text" for the newest `count` lines, oldest first; the name from `players`, "?"
 // for a sender not listed. With maxAgeMs, only lines received less than that long before

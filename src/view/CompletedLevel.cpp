@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/CompletedLevel.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/Language.h"
 #include "rules/PlayerState.h"
 #include "save/ScoreStore.h"
 #include "view/CountWord.h"
@@ -39,12 +44,16 @@ std::vector<std::string> LevelNewsLines(const LevelNews& news)
     std::vector<std::string> lines;
     if (news.newRecord && news.previousBest.has_value()) {
         const int32_t best = *news.previousBest;
-        lines.push_back("Neuer Rekord! Bisher: " + std::to_string(best) + " " + CountWord(best, "Punkt", "Punkte"));
+        char text[96];
+        std::snprintf(text, sizeof text, _("Neuer Rekord! Bisher: %d %s"), best, CountWord(best, "Punkt", "Punkte"));
+        lines.emplace_back(text);
     } else if (news.newRecord) {
-        lines.emplace_back("Neuer Rekord! Erster Abschluss dieses Levels.");
+        lines.emplace_back(_("Neuer Rekord! Erster Abschluss dieses Levels."));
     }
     if (news.unlockedLevel > 0) {
-        lines.push_back("Level " + std::to_string(news.unlockedLevel) + " freigeschaltet");
+        char text[64];
+        std::snprintf(text, sizeof text, _("Level %d freigeschaltet"), news.unlockedLevel);
+        lines.emplace_back(text);
     }
     return lines;
 }

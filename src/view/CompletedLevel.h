@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level-complete screen's figures: the level, the score the player's record holds and
 // the total that is stored, and what it brings beyond the score: a new best for the level,
 // the next level opening for the first time. Window-free: worked out from the record and

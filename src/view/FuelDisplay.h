@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fuel bar shows: the tank as it is, except that a refill is not a jump. When
 // the tank rises (a fuel item, a fresh tank) the bar fills up to it at kFillRate and
 // glows while it fills and for kGlowFade seconds after, fading out; when it falls (thrust,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the menus may ask of the game: start and end play, enter and leave a race, the
 // race's network client and local server, the player's scores and the menus' sounds. The game (CGame)
 // implements it; a test can implement it to drive the race set-up without a window.

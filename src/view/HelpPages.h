@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the help screen teaches, page by page: the keys as bound, then the rules as the game
 // applies them (flight, altitude, fuel, items, landing, walls, lives, score). Window-free:
 // the menu draws a page's lines in the small font (8 pixels a character), a heading at

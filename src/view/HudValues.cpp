@@ -1,8 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/HudValues.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "core/Language.h"
 
 namespace {
 
@@ -95,27 +100,29 @@ std::string ClockText(float seconds)
 
 std::string LevelText(bool race, int levelNumber, int roundCount)
 {
-    return race ? Format("Level: %02d/%02d", levelNumber + 1, roundCount) : Format("Level: %02d", levelNumber);
+    return race ? Format(_("Level: %02d/%02d"), levelNumber + 1, roundCount) : Format(_("Level: %02d"), levelNumber);
 }
 
 std::string LivesText(int lives)
 {
-    return Format("Lives: %d", lives);
+    return Format(_("Lives: %d"), lives);
 }
 
 std::string LifeLostText(int lives)
 {
     const int left = lives - 1;
     if (left > 0) {
-        return Format("- Taxi verloren! Noch %d Leben -", left);
+        return Format(ngettext("- Taxi verloren! Noch %d Leben -", "- Taxi verloren! Noch %d Leben -",
+                               static_cast<unsigned long>(left)),
+                      left);
     }
-    return left == 0 ? "- Taxi verloren! Jetzt kommt das letzte Leben -"
-                     : "- Taxi verloren! Das war das letzte Leben -";
+    return left == 0 ? _("- Taxi verloren! Jetzt kommt das letzte Leben -")
+                     : _("- Taxi verloren! Das war das letzte Leben -");
 }
 
 std::string ScoreText(int itemScore)
 {
-    return Format("Score: %d", itemScore);
+    return Format(_("Score: %d"), itemScore);
 }
 
 std::string RankingText(size_t place, const RankingRow& row)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the head-up display shows in one frame, filled by the game and handed to the
 // display, and the numbers and texts the display makes of it. Window-free: the drawing
 // (fonts, colours, places) lives in render/Hud.

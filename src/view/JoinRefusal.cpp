@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/JoinRefusal.h"
 
+#include "core/Language.h"
 #include "net/WireRecords.h"
 
 const char* JoinRefusalText(const GameInfo& listed)
@@ -7,10 +11,10 @@ const char* JoinRefusalText(const GameInfo& listed)
     // The server checks the password first, and a game listed full may still free a
     // bot's seat: a password game's refusal is most likely the password.
     if (listed.hasPassword != 0) {
-        return "Falsches Passwort!";
+        return _("Falsches Passwort!");
     }
     if (listed.playerCount >= listed.maxPlayers) {
-        return "Spiel ist voll!";
+        return _("Spiel ist voll!");
     }
-    return "Fehler beim Beitreten!";
+    return _("Fehler beim Beitreten!");
 }

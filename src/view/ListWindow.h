@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which entries of a menu list fit on screen. Window-free: the menus draw the entries
 // from first to end (exclusive).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The answer to a picked-up item: its points ("+100") rising from where it was taken and
 // fading out over about a second, and a burst of sparks flying out of that place. Holds
 // only ages and places; render/play draws them.

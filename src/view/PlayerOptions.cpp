@@ -3,10 +3,9 @@
 
 #include "view/PlayerOptions.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 
+#include "core/Language.h"
 #include "core/Settings.h"
 
 namespace playeroptions {
@@ -15,12 +14,12 @@ namespace {
 
 const char* OnOff(bool on)
 {
-    return on ? "an" : "aus";
+    return on ? _("an") : _("aus");
 }
 
 std::string FrameCapText(int cap)
 {
-    return cap == kNoFrameCap ? "unbegrenzt" : std::to_string(cap);
+    return cap == kNoFrameCap ? _("unbegrenzt") : std::to_string(cap);
 }
 
 // Where a cap stands in kFrameCaps: no cap is the highest; a cap from the file between two
@@ -91,35 +90,21 @@ int FrameCap(const CSettings& settings)
 
 std::string Language(const CSettings& settings)
 {
-    const std::optional<std::string> language = settings.Get(kLanguageKey);
-    if (language && (*language == "de" || *language == "en")) {
-        return *language;
-    }
-    return LanguageFromEnvironment();
-}
-
-const char* LanguageFromEnvironment()
-{
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            return std::strncmp(value, "en", 2) == 0 ? "en" : "de";
-        }
-    }
-    return "de";
+    return language::StartLanguage(settings.Get(kLanguageKey).value_or(""));
 }
 
 std::string RowText(const CSettings& settings, EOptionRow row)
 {
     switch (row) {
-    case OPTION_VOLUME: return "Effekte: " + std::to_string(EffectsVolume(settings));
-    case OPTION_SOUND: return std::string("Ton: ") + OnOff(SoundOn(settings));
-    case OPTION_FULLSCREEN: return std::string("Vollbild: ") + OnOff(Fullscreen(settings));
-    case OPTION_FRAME_CAP: return "Bildrate: " + FrameCapText(FrameCap(settings));
-    case OPTION_LANGUAGE: return Language(settings) == "en" ? "Sprache: English" : "Sprache: Deutsch";
-    case OPTION_CONTROLS: return "Steuerung";
-    case OPTION_GAMEPAD: return "Gamepad";
-    case OPTION_BACK: return "Zurueck";
+    case OPTION_VOLUME: return _("Effekte: ") + std::to_string(EffectsVolume(settings));
+    case OPTION_SOUND: return std::string(_("Ton: ")) + OnOff(SoundOn(settings));
+    case OPTION_FULLSCREEN: return std::string(_("Vollbild: ")) + OnOff(Fullscreen(settings));
+    case OPTION_FRAME_CAP: return _("Bildrate: ") + FrameCapText(FrameCap(settings));
+    // Each language is named in its own words, so a player who cannot read the other finds it.
+    case OPTION_LANGUAGE: return _("Sprache: ") + std::string(Language(settings) == "en" ? "English" : "Deutsch");
+    case OPTION_CONTROLS: return _("Steuerung");
+    case OPTION_GAMEPAD: return _("Gamepad");
+    case OPTION_BACK: return _("Zurueck");
     case OPTION_COUNT: break;
     }
     return std::string();

@@ -3,7 +3,7 @@
 
 // The options screen's rows and the settings behind them: what each row shows and how
 // Left, Right and Return change it. Every change goes to the settings file at once; the
-// game then applies it (sound, volume, full screen at once; the language at the next start).
+// game then applies it at once (sound, volume, full screen, frame cap, language).
 //
 //   settings.cfg keys:
 //     effects-volume = 0..100   loudness of every sound but the music, in steps of 10 (100)
@@ -56,10 +56,8 @@ int EffectsVolume(const CSettings& settings);
 bool SoundOn(const CSettings& settings);
 bool Fullscreen(const CSettings& settings);
 int FrameCap(const CSettings& settings);
-// "de" or "en".
+// "de" or "en": the setting, or when it has none the environment's choice at first start.
 std::string Language(const CSettings& settings);
-// "en" when the first set of LANGUAGE, LC_ALL, LC_MESSAGES, LANG starts with "en"; else "de".
-const char* LanguageFromEnvironment();
 
 // The row's entry text, "Effekte: 70" or "Steuerung".
 std::string RowText(const CSettings& settings, EOptionRow row);

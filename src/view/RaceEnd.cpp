@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/RaceEnd.h"
 
 #include <algorithm>
 
+#include "core/Language.h"
 #include "net/WireRecords.h"
 
 ERaceEnd RaceEndOf(const GameInfo* game, bool connectionLost)
@@ -18,8 +22,8 @@ ERaceEnd RaceEndOf(const GameInfo* game, bool connectionLost)
 const char* RaceEndNote(ERaceEnd end)
 {
     switch (end) {
-    case ERaceEnd::ENDED_BY_HOST: return "Der Gastgeber hat das Spiel beendet.";
-    case ERaceEnd::CONNECTION_LOST: return "Verbindung zum Server verloren!";
+    case ERaceEnd::ENDED_BY_HOST: return _("Der Gastgeber hat das Spiel beendet.");
+    case ERaceEnd::CONNECTION_LOST: return _("Verbindung zum Server verloren!");
     default: return nullptr;
     }
 }
@@ -42,8 +46,8 @@ EStatisticsLine StatisticsLineFor(const std::vector<RankingRow>& ranking, uint16
 const char* StatisticsLineText(EStatisticsLine line)
 {
     switch (line) {
-    case EStatisticsLine::WINNER: return "Du bist der Sieger!";
-    case EStatisticsLine::NOT_WON: return "Schade, schade, zum Sieg hat's nicht gereicht!";
+    case EStatisticsLine::WINNER: return _("Du bist der Sieger!");
+    case EStatisticsLine::NOT_WON: return _("Schade, schade, zum Sieg hat's nicht gereicht!");
     case EStatisticsLine::ENDED_BY_HOST: return RaceEndNote(ERaceEnd::ENDED_BY_HOST);
     default: return nullptr;
     }

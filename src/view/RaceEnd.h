@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How a race or its lobby came to an end, read from what the client has: the game record
 // of the last RoundStart and whether the connection still stands. The server says
 // "finished" in one way only (state Finished in a RoundStart); a game its host's server

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/RacePlaces.h"
 
 #include <tuple>
 
+#include "core/Language.h"
 #include "level/LevelCheck.h"
 #include "level/LevelWorld.h"
 
@@ -81,7 +85,9 @@ std::string PlaceText(int place, int count)
     if (place <= 0 || count <= 0) {
         return {};
     }
-    return "Platz " + std::to_string(place) + "/" + std::to_string(count);
+    char text[48];
+    std::snprintf(text, sizeof text, _("Platz %d/%d"), place, count);
+    return text;
 }
 
 } // namespace hud

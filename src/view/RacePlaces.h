@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live place of each racer in the round, from how far each still has to fly to the
 // goal. The flight distances of a level's columns are worked out once, when the level is
 // prepared; each frame only looks up the column under each racer.

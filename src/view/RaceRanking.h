@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The racers ranked by rounds won, as the head-up display and the statistics show them.
 // The game refreshes it from the client's player list at most once a second (the list
 // request that goes with a copy costs the server an answer); once the game has finished

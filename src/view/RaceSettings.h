@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the race screens remember between program runs: the last server address typed on
 // the join or Internet screen and the last "Max. Spieler" value. Kept in a small file of
 // its own beside the saves (datapaths::kRaceSettingsName), so the save files never change

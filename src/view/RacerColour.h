@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The colour that tells one racer from the others: the taxi's tint, its name label, its
 // lines in the head-up display's ranking and in the statistics. Chosen from the player id
 // out of a small palette of clearly different colours, none of them near the yellow of

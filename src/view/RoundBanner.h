@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The banner that tells every racer how a round ended, for a few seconds over whatever
 // comes next (the next round's countdown, the end countdown): "NAME gewinnt Runde 2!",
 // "Du gewinnst Runde 2!" or "Runde 2: kein Sieger", with the winner's time beneath.

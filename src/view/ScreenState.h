@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the main loop shows in each pass (the screen) and how that screen relates to a
 // game in progress (the mode). One small value owned by the game and passed by reference
 // to whoever may change it (menus, the game's own keys and round flow); a change takes

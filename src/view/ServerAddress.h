@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The server address a player types on the join and Internet screens: a host (an IPv4
 // address or a name), optionally followed by ":port". Window-free.
 //

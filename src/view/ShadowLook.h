@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the taxi's shadow looks at a height above the surface under it: full size and
 // darkest when the taxi stands, smaller and fainter as it climbs, still seen at the top.
 // Window-free: render/play draws it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The short note that answers F3: "Ton aus" or "Ton an" for two seconds, over play and
 // the menus alike, fading out over its last part. A second press shows the new state
 // for two seconds afresh. Window-free: the game advances it with each pass's frame time
@@ -10,12 +13,14 @@
 // Threading: main thread only.
 #pragma once
 
+#include "core/Language.h"
+
 class CSoundNote {
 public:
     static constexpr float kShowSeconds = 2.0f;
     static constexpr float kFadeSeconds = 0.5f;
-    static constexpr const char* kOffText = "Ton aus";
-    static constexpr const char* kOnText = "Ton an";
+    static constexpr const char* kOffText = N_("Ton aus");
+    static constexpr const char* kOnText = N_("Ton an");
 
     // From now: the note for sound now on or off.
     void Show(bool soundOn);

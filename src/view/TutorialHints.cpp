@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/TutorialHints.h"
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "core/Language.h"
 #include "core/Utils.h"
 #include "level/LevelWorld.h"
 #include "rules/PlayerRules.h"
@@ -14,11 +18,12 @@ namespace {
 constexpr const char* kNames[HINT_COUNT] = {"take-off", "fuel", "goal"};
 
 constexpr HintText kTexts[HINT_COUNT] = {
-    HintText{"Tipp: Leertaste gedrueckt halten, dann hebt das Taxi ab.",
-             "Pfeil hoch gibt Schub, Links und Rechts drehen."},
-    HintText{"Tipp: Treibstoff unter einem Drittel! Schub und Steigen",
-             "kosten ihn. Tief ueber einen Kanister fliegen tankt auf."},
-    HintText{"Tipp: Das Ziel! Langsam hinfliegen und ueber der Mitte", "mit STRG links sinken, bis das Taxi aufsetzt."},
+    HintText{N_("Tipp: Leertaste gedrueckt halten, dann hebt das Taxi ab."),
+             N_("Pfeil hoch gibt Schub, Links und Rechts drehen.")},
+    HintText{N_("Tipp: Treibstoff unter einem Drittel! Schub und Steigen"),
+             N_("kosten ihn. Tief ueber einen Kanister fliegen tankt auf.")},
+    HintText{N_("Tipp: Das Ziel! Langsam hinfliegen und ueber der Mitte"),
+             N_("mit STRG links sinken, bis das Taxi aufsetzt.")},
 };
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The hints a new player gets on level 1, each at the moment it helps and each once
 // ever: on the start platform how to lift off, when the tank first falls below a third
 // what burns fuel and where more is, on the first approach to the goal how to land.

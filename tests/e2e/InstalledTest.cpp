@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs as `cmake --install` lays them out, installed into a temporary DESTDIR: they
 // find their data from their own folder and the game keeps the player's files at home.
 #include <gtest/gtest.h>
@@ -51,6 +54,10 @@ protected:
         options.setEnv = env;
         options.setEnv["HOME"] = home.Path().string();
         options.unsetEnv = unset;
+        // The settings go below that home too, never to the caller's own config folder.
+        if (options.setEnv.count("XDG_CONFIG_HOME") == 0) {
+            options.unsetEnv.push_back("XDG_CONFIG_HOME");
+        }
         options.outputDir = output.Path().string();
         ScopedChdir away(elsewhere.Path());
         return std::make_unique<Process>(options);
@@ -75,7 +82,7 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutADisplay)
     };
     const Case cases[] = {
         {"games/qublo", "--version", "qublo " QUBLO_VERSION "\n"},
-        {"games/qublo", "--help", "Aufruf: qublo [--help] [--version]\n"},
+        {"games/qublo", "--help", "Aufruf: qublo [--fullscreen | --windowed] [--help] [--version]\n"},
         {"games/qublo-server", "--version", "qublo-server " QUBLO_VERSION "\n"},
         {"games/qublo-server", "--help", "  --version              die Version\n"},
         {"bin/qublo-levelcheck", "--version", "qublo-levelcheck " QUBLO_VERSION "\n"},
@@ -89,6 +96,27 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutADisplay)
         EXPECT_EQ(program->Stderr(), "");
     }
     EXPECT_TRUE(fs::is_empty(home.Path())) << "an answer to an option touched the home folder";
+}
+
+// A mistyped option is refused with the usage, never ignored (the game would start anyway).
+TEST_F(Installed, EveryProgramRefusesAnUnknownOptionWithItsUsage)
+{
+    struct Case {
+        const char* program;
+        const char* usage;
+    };
+    const Case cases[] = {
+        {"games/qublo", "Unbekannte Option: --bogus\nAufruf: qublo "},
+        {"games/qublo-server", "Unbekannte Option: --bogus\nAufruf: qublo-server "},
+        {"bin/qublo-levelcheck", "unknown option: --bogus\nusage: qublo-levelcheck "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        auto program = Run(c.program, {"--bogus"}, {}, {"DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(program->Wait(20s), 2);
+        EXPECT_EQ(program->Stderr().rfind(c.usage, 0), 0u) << program->Stderr();
+        EXPECT_EQ(program->Stdout(), "");
+    }
 }
 
 // A new player's files appear under XDG_DATA_HOME; a player who brings files (from a
@@ -143,6 +171,40 @@ TEST_F(Installed, GameKeepsProgressInTheHomeFolder)
     std::error_code ignored;
     fs::remove_all(sharedSaves, ignored);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+}
+
+// The catalogue lies in the standard locale folder and the installed game finds it from its
+// data folder: English asked for, even in the C locale, the main menu's last entry
+// "Quit game" ends where "Programm beenden" would still go on.
+TEST_F(Installed, GameSpeaksEnglishFromTheStandardLocaleFolder)
+{
+    ASSERT_TRUE(fs::is_regular_file(Prefix() / "share/locale/en/LC_MESSAGES/qublo.mo"));
+    const auto pastQuitGame = [](const Picture& picture) {
+        return picture.Count(290, 166, 70, 18, screen::MenuGreen); // the seventh entry from (200, 350)
+    };
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+    struct Case {
+        const char* language;
+        bool english;
+    };
+    for (const Case c : {Case{"en_GB:de", true}, Case{"de", false}}) {
+        SCOPED_TRACE(c.language);
+        auto game =
+            Run("games/qublo", {},
+                {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}, {"LANGUAGE", c.language}});
+        const std::string window = display.WaitForWindow(game->Pid(), "QUBLO 2.0");
+        ASSERT_EQ(screen::WaitUntilTakesKeys(display, window, kScreenLimit), "") << game->Stderr();
+        const bool shown = display.WaitForPicture(
+            window,
+            [&](const Picture& picture) {
+                return screen::MenuEntries(picture, 200, 350) == 7 && (pastQuitGame(picture) == 0) == c.english;
+            },
+            kScreenLimit);
+        EXPECT_TRUE(shown);
+        display.Type(window, "Escape");
+        EXPECT_EQ(game->Wait(kScreenLimit), 0);
+    }
 }
 
 TEST_F(Installed, ServerServesItsOwnRaceLevelsAndStopsOnSigterm)

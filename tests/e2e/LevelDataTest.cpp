@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shipped levels through the level author's tool, as a level author runs it:
 // every file is ok without a single warning, its goal can be reached from every
 // start, and every race level has room for 16 racers.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real game binary: started the way a player starts it, stopped the way a player stops it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Races between real game programs, played through the menus with the keyboard: one
 // program hosts a LAN game that another joins, and a program joins a game on the
 // dedicated server. Every program has a private display and folder; all of them use a

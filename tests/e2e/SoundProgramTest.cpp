@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real game's sound: without an audio device it plays silently, and through SDL's
 // file-writing audio driver what it plays can be read back as samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chat as a player meets it: the chat line's keys in the lobby and in the race, the
 // lines each shows, and the menu's text fields, which still take a t.
 // QUBLO_SCREENSHOT_DIR=dir saves a picture of the screens as BMP.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shipped data under Data/, loaded through the game's own texture and model
 // loaders: every file loads with power-of-two sides and the alpha it was made with
 // (opaque, or see-through for what is blended additively), every model

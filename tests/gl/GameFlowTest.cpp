@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game controller's single-player flow: world creation and destruction, level
 // loading, stepping through the six levels, saving scores, one full game frame, and the
 // level-1 hints.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The head-up display as drawn from the game's values: the bars where they are drawn and
 // the lines that show whatever the ghost flag. The values themselves: unit/HudValuesTest.
 #include <gtest/gtest.h>

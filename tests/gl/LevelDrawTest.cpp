@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level, a taxi with its label and an explosion drawn as the game draws a frame,
 // checked where a fault would show. QUBLO_SCREENSHOT_DIR=dir saves the frames as BMP.
 #include <GL/gl.h>

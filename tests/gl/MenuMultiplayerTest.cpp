@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race screens as a player meets them: keys in, screens, client and server out.
 // Servers run in this process on loopback, each on a port of its own.
 // QUBLO_SCREENSHOT_DIR=dir saves a picture of the screens as BMP.

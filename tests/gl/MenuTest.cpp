@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menus as the player meets them: keys in, screens and game operations out.
 // Each test runs the real game controller in a private folder with small data files.
 // QUBLO_SCREENSHOT_DIR=dir saves a picture of every screen as BMP.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cues that help a player read the flight, drawn by the game's own controller in the
 // shipped levels: the shadow under the taxi, the landing ring on the platform under it,
 // and the points and sparks of a taken star. QUBLO_SCREENSHOT_DIR=dir keeps the frames.

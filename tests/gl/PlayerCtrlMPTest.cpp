@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race controller in the game, fed by the game's own network client (connected,
 // exchanging nothing; the tests hand it the server's position answers): which racers are
 // drawn, the copy of the client's racers it takes once a frame, the reports it passes on

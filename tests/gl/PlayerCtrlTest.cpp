@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local player's controller in the game: the screens the game shows for what the
 // rules report, the messages and the low-fuel warning on the display, the game's frame
 // around the rules, and drawing one player. The rules themselves are tested without a

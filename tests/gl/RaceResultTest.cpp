@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result of a race as the game shows it, raced against a real server with a
 // rival made of the game's own client: the game's main loop runs in real time
 // from the lobby through the race and the end countdown to the statistics.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A race as the game frame follows it: the gate before each frame (countdowns, a new
 // round's level, the end of the game) and the race lines of the head-up display. The
 // client is fed the server's answers directly, so every step is under the test's control.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text and bar over the brightest shipped level, and the screens over it, read:
 // their pixels stand out from what lies around them by the accessibility guidelines'
 // ratio (4.5 : 1), and the menus' highlighted entry is marked and clearly brighter than

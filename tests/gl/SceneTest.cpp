@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One frame as the game draws it: a lit model, a blended 3D label above it, a 2D
 // overlay text, then the 3D scene again after the overlay.
 #include <GL/freeglut.h>

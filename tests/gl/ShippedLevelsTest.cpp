@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every shipped level drawn by the game's own level and taxi code from its start, and
 // close-ups of the taxi with its label, the platform and the items: all resources load,
 // and the taxi is in plain sight at the start. QUBLO_SCREENSHOT_DIR=dir keeps the frames.

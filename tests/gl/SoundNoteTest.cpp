@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The note F3 leaves, drawn over the brightest backdrop the game has: its words stand out
 // from their backing, and once its time is over nothing is drawn.
 #include <GL/gl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text and the 2D overlay under the real window: colours, cuts, glyph cells, extents.
 #include <GL/freeglut.h>
 #include <GL/gl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texture and model slots under the real window: bounds, reloads, and what a model draws.
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bots in a game of the server: one human and two bots, the bot thread stepped by the
 // test with a fixed frame time and the server clock moved by hand. The human's ready
 // starts the race, the bots fly and a bot's landing wins the round; a human joining the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One member floods chat, in the lobby and in a race, while the others read normally:
 // the connection handlers hold the flooder to its bucket, count and report the excess,
 // and never let chat push a receiver over its queue's cap.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client's picture of the game on its own, without a thread or a connection: the
 // shortest answer of every type from the message table, the requests it asks for itself,
 // and the counts that tell a reader of its racers when to take them over.

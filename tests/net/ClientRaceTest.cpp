@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two real clients and the real server in one process race a two-level game to its end,
 // driving the client as the race controller does.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game against a server that breaks the protocol: answers of wrong lengths, counts
 // that overrun the batch, a level file as large as a message allows, answers for games
 // it never joined, and then silence. The game drives its client through the race
@@ -22,12 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "flow/RaceSetup.h"
 #include "level/LevelWorld.h"
 #include "net/ClientRequests.h"
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "net/SetupGame.h"
-#include "net/client/RaceSetup.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pause after wrong passwords, per address, on a clock the test moves.
 #include <gtest/gtest.h>
 

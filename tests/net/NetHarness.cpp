@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/NetHarness.h"
 
 #include <arpa/inet.h>
@@ -212,7 +215,7 @@ uint8_t LocalClient::Simple(MessageType type)
     return answer != nullptr ? StatusOf(*answer) : 0xFF;
 }
 
-SocketClient::SocketClient(uint16_t port, const char* from)
+SocketClient::SocketClient(uint16_t port, const char* from, const char* to)
 {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd >= 0 && from != nullptr) {
@@ -227,7 +230,10 @@ SocketClient::SocketClient(uint16_t port, const char* from)
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && (inet_pton(AF_INET, to, &address.sin_addr) != 1 || (ntohl(address.sin_addr.s_addr) >> 24) != 127)) {
+        close(fd);
+        fd = -1;
+    }
     if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         fd = -1;

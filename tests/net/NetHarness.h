@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers for the server tests: a controllable clock and log, a folder of race levels,
 // an in-process client that drives a connection handler through memory, and a real
 // client on a loopback socket.
@@ -92,7 +95,8 @@ private:
 // its socket is bound to ("127.0.0.2" and so on), the system's choice when null.
 class SocketClient {
 public:
-    explicit SocketClient(uint16_t port, const char* from = nullptr);
+    // Connects from the address `from` (any when null) to `to` on the loopback range.
+    explicit SocketClient(uint16_t port, const char* from = nullptr, const char* to = "127.0.0.1");
     ~SocketClient();
     bool Connected() const { return fd >= 0; }
     bool SendBytes(const std::vector<uint8_t>& bytes);

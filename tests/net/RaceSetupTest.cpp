@@ -1,18 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race screens' set-up without a window: the levels it offers, creating a game on
 // the local server or an Internet one, joining a listed game. A small game control of
 // the test's own holds the client and the local server; servers run in this process on
 // loopback, each on a port of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/DataPaths.h"
+#include "flow/RaceSetup.h"
 #include "net/NetHarness.h"
 #include "net/SetupGame.h"
 #include "net/client/Client.h"
-#include "net/client/RaceSetup.h"
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
 #include "support/Port.h"
@@ -48,6 +52,8 @@ protected:
         for (const char* name : {"race1.txt", "race2.txt", "taxi3.txt"}) {
             dir.Write(std::string(datapaths::kRaceLevelFolder) + name, "level\n");
         }
+        // The player's folder, where the set-up remembers the address and Max. Spieler.
+        std::filesystem::create_directories(dir.Path() / "Data/Save");
     }
 
     // A set-up bound to a fresh game on this race port.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The registry's tables: race levels, games in single- and multi-game mode, the lobby,
 // and the id counters.
 #include <gtest/gtest.h>
@@ -115,9 +118,9 @@ TEST(IdPool, SkipsZeroAndIdsInUseAfterTheCounterWraps)
 
 class Registry : public ::testing::Test {
 protected:
-    GameSettings Settings(uint8_t maxPlayers, uint8_t lateJoin = 1)
+    CreateGameRequest Settings(uint8_t maxPlayers, uint8_t lateJoin = 1)
     {
-        GameSettings settings;
+        CreateGameRequest settings;
         settings.name = GameName::FromString("RACE");
         settings.maxPlayers = maxPlayers;
         settings.lateJoin = lateJoin;

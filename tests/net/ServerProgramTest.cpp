@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dedicated server as a player runs it: options, log lines, serving a race, and a
 // clean stop on SIGINT and SIGTERM with clients connected.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -13,6 +17,7 @@
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "support/DedicatedServer.h"
+#include "support/Port.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -62,7 +67,9 @@ TEST_F(ServerProgram, HelpAndBadOptions)
         {{"--bogus"}, "Unbekannte Option: --bogus"},
         {{"--port", "70000"}, "Ungueltiger Port: 70000"},
         {{"--port", "12x"}, "Ungueltiger Port: 12x"},
-        {{"--port"}, "Unbekannte Option: --port"},
+        {{"--port"}, "Option --port braucht einen Wert"},
+        {{"stray"}, "Unbekannte Option: stray"},
+        {{"--bind", "localhost"}, "Ungueltige Adresse fuer --bind (eine IPv4-Adresse wie 127.0.0.1): localhost"},
         {{"--bots", "16"}, "Ungueltige Zahl von Bots (0 bis 15): 16"},
         {{"--bots", "-1"}, "Ungueltige Zahl von Bots (0 bis 15): -1"},
         {{"--bot-skill", "4"}, "Ungueltiges Koennen der Bots (0 bis 3): 4"},
@@ -213,7 +220,7 @@ TEST_F(ServerProgram, APortInUseEndsWithStatusOne)
     ASSERT_NE(port, 0);
     auto second = Run({"--port", std::to_string(port), "--levels", levels.Path()});
     EXPECT_EQ(second->Wait(10s), 1);
-    EXPECT_NE(second->Stdout().find("kann nicht geoeffnet werden"), std::string::npos) << second->Stdout();
+    EXPECT_NE(second->Stderr().find("kann nicht geoeffnet werden"), std::string::npos) << second->Stderr();
     first->Signal(SIGTERM);
     EXPECT_EQ(first->Wait(10s), 0);
 }
@@ -237,6 +244,111 @@ TEST_F(ServerProgram, BotsAreBeginnersUnlessASkillIsGiven)
         EXPECT_NE(server->Stdout().find(c.line), std::string::npos) << server->Stdout();
         server->Signal(SIGTERM);
         EXPECT_EQ(server->Wait(10s), 0);
+    }
+}
+
+// The service's way: settings from a file, the command line over them; a bad file is
+// named by file and line, without the usage.
+TEST_F(ServerProgram, ReadsItsConfigFileAndNamesABadLine)
+{
+    TempDir dir;
+    dir.Write("server.conf",
+              "# race server\nport = 12345\nlevels = " + levels.Path() + "\nmulti-game = yes\nbots = 2\n");
+    auto server = Run({"--config", dir.File("server.conf"), "--port=0"});
+    const uint16_t port = WaitForPort(*server);
+    ASSERT_NE(port, 0) << server->Stderr();
+    EXPECT_NE(port, kDefaultRacePort);
+    EXPECT_NE(server->Stdout().find("Rennlevel aus " + levels.Path() + ": 2, mehrere Spiele"), std::string::npos)
+        << server->Stdout();
+    EXPECT_NE(server->Stdout().find("Bots pro Spiel: 2, Koennen 0"), std::string::npos) << server->Stdout();
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(10s), 0);
+
+    dir.Write("bad.conf", "# race server\nport = 70000\n");
+    auto bad = Run({"--config", dir.File("bad.conf"), "--port", "0"});
+    EXPECT_EQ(bad->Wait(10s), 2);
+    EXPECT_EQ(bad->Stderr(), dir.File("bad.conf") + ":2: Ungueltiger Port: 70000\n");
+    EXPECT_EQ(bad->Stdout(), "");
+}
+
+// Bound to one loopback address, the server cannot be reached through another.
+TEST_F(ServerProgram, ListensOnlyOnTheBoundAddress)
+{
+    auto server = Run({"--port", "0", "--levels", levels.Path(), "--bind", "127.0.0.2"});
+    const uint16_t port = WaitForPort(*server);
+    ASSERT_NE(port, 0) << server->Stdout() << server->Stderr();
+    EXPECT_NE(server->Stdout().find("Server lauscht auf Port " + std::to_string(port) + ", Adresse 127.0.0.2"),
+              std::string::npos)
+        << server->Stdout();
+    SocketClient bound(port, nullptr, "127.0.0.2");
+    Messages answers;
+    EXPECT_TRUE(bound.Exchange(0, List(EncodeRequest(HelloRequest{})), answers));
+    SocketClient other(port, nullptr, "127.0.0.1");
+    EXPECT_FALSE(other.Connected());
+    // Connections on the bound address are taken one after another, and stopping still works.
+    SocketClient second(port, nullptr, "127.0.0.2");
+    EXPECT_TRUE(second.Exchange(0, List(EncodeRequest(HelloRequest{})), answers));
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(10s), 0) << server->Stdout();
+}
+
+TEST_F(ServerProgram, AnAddressItCannotBindEndsWithStatusOne)
+{
+    HeldPort held; // on 127.0.0.1
+    ASSERT_NE(held.port, 0);
+    auto server = Run({"--port", std::to_string(held.port), "--levels", levels.Path(), "--bind", "127.0.0.1"});
+    EXPECT_EQ(server->Wait(10s), 1);
+    EXPECT_NE(server->Stderr().find("Port " + std::to_string(held.port) + " auf 127.0.0.1 kann nicht geoeffnet werden"),
+              std::string::npos)
+        << server->Stderr();
+}
+
+// Progress lines on standard output, errors on standard error, each stamped with the
+// time unless its stream is the journal that JOURNAL_STREAM names ("device:inode").
+TEST_F(ServerProgram, StampsOnlyTheStreamsThatAreNotTheJournal)
+{
+    HeldPort held;
+    ASSERT_NE(held.port, 0);
+    enum EStream { STREAM_NONE, STREAM_OUT, STREAM_ERR, STREAM_BOGUS };
+    for (const EStream journal : {STREAM_NONE, STREAM_OUT, STREAM_ERR, STREAM_BOGUS}) {
+        outputs.push_back(std::make_unique<TempDir>());
+        const TempDir& out = *outputs.back();
+        out.Write("stdout.txt", "");
+        out.Write("stderr.txt", "");
+        auto id = [&](const char* name) {
+            struct stat info = {};
+            stat(out.File(name).c_str(), &info);
+            return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+        };
+        Process::Options options;
+        options.args = {kServer, "--port", std::to_string(held.port), "--levels", levels.Path()};
+        options.outputDir = out.Path().string();
+        options.unsetEnv = {"JOURNAL_STREAM"};
+        if (journal != STREAM_NONE) {
+            options.setEnv["JOURNAL_STREAM"] = journal == STREAM_OUT   ? id("stdout.txt")
+                                               : journal == STREAM_ERR ? id("stderr.txt")
+                                                                       : "1:2";
+        }
+        Process server(options);
+        ASSERT_EQ(server.Wait(10s), 1) << journal;
+        const std::string progress = "Rennlevel aus " + levels.Path() + ": 2, ein Spiel\n";
+        const std::string error = "Port " + std::to_string(held.port) + " kann nicht geoeffnet werden: ";
+        const std::regex stamp("^\\[[0-9]{2}:[0-9]{2}:[0-9]{2}\\] ");
+        const std::string stdoutText = server.Stdout();
+        const std::string stderrText = server.Stderr();
+        if (journal == STREAM_OUT) {
+            EXPECT_EQ(stdoutText, progress) << journal;
+        } else {
+            EXPECT_TRUE(std::regex_search(stdoutText, stamp)) << stdoutText;
+            EXPECT_EQ(stdoutText.substr(11), progress) << journal;
+        }
+        if (journal == STREAM_ERR) {
+            EXPECT_EQ(stderrText.rfind("<3>" + error, 0), 0u) << stderrText; // the journal's priority "error"
+        } else {
+            EXPECT_TRUE(std::regex_search(stderrText, stamp)) << stderrText;
+            EXPECT_EQ(stderrText.find(error), 11u) << stderrText;
+        }
+        EXPECT_EQ(Occurrences(stderrText, "\n"), 1u) << stderrText;
     }
 }
 

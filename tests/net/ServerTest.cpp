@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The listener and its connection handlers on real loopback sockets, each test with a
 // server of its own on a free port.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Game sessions and request handling, driven through connection handlers in the test's
 // own thread: lobby, levels, ready, rounds, wins, positions and the length rules.
 #include <gtest/gtest.h>
@@ -430,6 +433,31 @@ TEST_F(Session, LobbyFollowsTheConnectionsInAndOutOfGames)
     EXPECT_EQ(lobby[1].name.ToString(), "ALPHA2");
 }
 
+// The game knows its members by id and name: a member's second Hello renames it there
+// too, and one who left is no longer heard from nor sent to.
+TEST_F(Session, AGameListsItsMembersUnderTheirLatestNamesAndSendsOnlyToMembers)
+{
+    const int id = a.CreateGame("RACE", 4, {0});
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(b.Join(static_cast<uint16_t>(id)), 1);
+    ASSERT_TRUE(b.LogIn("BRAVO2"));
+    Messages answers;
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(MessageType::GamePlayers)), answers));
+    std::vector<PlayerIdent> idents;
+    ASSERT_TRUE(DecodeAnswer(*Find(answers, MessageType::GamePlayers), idents));
+    ASSERT_EQ(idents.size(), 2u);
+    EXPECT_EQ(idents[0].id, a.id);
+    EXPECT_EQ(idents[0].name.ToString(), "ALPHA");
+    EXPECT_EQ(idents[1].id, b.id);
+    EXPECT_EQ(idents[1].name.ToString(), "BRAVO2");
+
+    ASSERT_TRUE(b.Exchange(List(EncodeRequest(MessageType::LeaveGame)), answers));
+    ASSERT_TRUE(a.Exchange(List(EncodeRequest(ChatRequest{ChatText::FromString("noch da?")})), answers));
+    EXPECT_NE(Find(answers, MessageType::ChatLine), nullptr);
+    ASSERT_TRUE(b.Exchange({}, answers));
+    EXPECT_EQ(Find(answers, MessageType::ChatLine), nullptr);
+}
+
 TEST_F(Session, ListsAndDetailsOfGames)
 {
     Messages answers;
@@ -703,7 +731,7 @@ TEST(SessionGameList, GamesComingAndGoingLeaveNoZeroRecordInAListOfAllMatches)
     LocalClient flipper(registry); // used by the flipping thread only
     std::atomic<bool> stop{false};
     std::thread flipping([&] {
-        GameSettings settings;
+        CreateGameRequest settings;
         settings.name = GameName::FromString("FLIP");
         settings.maxPlayers = 4;
         while (!stop.load()) {

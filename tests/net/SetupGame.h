@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game as the race set-up's tests stand in for it (shared by the set-up's own tests
 // and those against a hostile server).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The thread base class: starting, stopping from outside and from inside, and the
 // wake-up hook that lets a blocked loop see a stop request.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How well a drawn text stands out: the relative luminance and contrast ratio of the
 // web's accessibility guidelines (4.5 : 1 for text, 3 : 1 for shapes), measured between
 // a text's own pixels and the pixels around them. Frames as ReadFrame gives them

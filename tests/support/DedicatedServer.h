@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dedicated server program as tests start it: on a port of the system's choosing,
 // which its log line names.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A small Data folder for tests that run the game's world: plain-coloured textures, a
 // cube for every model, a font, six copies of one small level and an empty save folder.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Marks of the game's screens in a picture of its window, so an end-to-end test can wait
 // for a screen instead of sleeping. Each looks for colours the game draws exactly.
 #pragma once
@@ -38,7 +41,7 @@ inline bool ShowsMenu(const Picture& picture)
 inline int MenuEntries(const Picture& picture, int x, int y)
 {
     int entries = 0;
-    while (entries < 6 && picture.Count(x, y - 30 * entries - 4, 80, 18, MenuGreen) >= 20) {
+    while (entries < 8 && picture.Count(x, y - 30 * entries - 4, 80, 18, MenuGreen) >= 20) {
         ++entries;
     }
     return entries;

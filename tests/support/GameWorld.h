@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A game controller in a temporary folder holding the test data, with a fixed frame
 // time, a seeded random generator and no key held. StartLevel creates the world and
 // loads level 1 the way "Start" does.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame being drawn in the game's 800 x 600 window, read back for checks, for a look
 // (QUBLO_SCREENSHOT_DIR) and for comparing two pictures. Needs the current GL context.
 #pragma once

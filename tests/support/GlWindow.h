@@ -1,5 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A test with the game's real window and OpenGL state (needs a display: xvfb-run),
 // plus small helpers to write images and read back what was drawn.
+// QUBLO_SCREENSHOT_LANGUAGE=en draws every screen in English, for a look at the pictures
+// QUBLO_SCREENSHOT_DIR saves (tests that read German texts then fail).
 #pragma once
 
 #include <GL/freeglut.h>
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/Model.h"
 #include "render/Text.h"
 #include "render/Text3D.h"
@@ -34,6 +40,10 @@ protected:
         }
         CFramework::Get()->SetServiceRelease(&ReleaseServices); // as the program does
         ASSERT_TRUE(CFramework::Get()->Init(800, 600, 32, false));
+        if (const char* code = std::getenv("QUBLO_SCREENSHOT_LANGUAGE")) {
+            language::UseCatalogFolder(QUBLO_LOCALE_DIR);
+            language::SelectLanguage(code);
+        }
         // Once per process, whichever fixture comes first.
         if (glutGet(GLUT_INIT_STATE) == 0) {
             int argc = 1;

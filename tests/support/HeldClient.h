@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A client whose connection stands but whose network thread exchanges nothing: a test
 // sees every request it queues and hands it the server's answers itself (ServerFeed).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Byte strings written as hex for protocol tests: "00 0a 01" and "000a01" read alike.
 #pragma once
 

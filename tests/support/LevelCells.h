@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finding cells in a loaded level, for tests that place the taxi by what a level holds.
 // Needs no window.
 #pragma once

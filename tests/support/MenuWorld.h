@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game controller with its menu in a private folder with small data files, driven
 // frame by frame with key events, the way the main loop drives it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a window shows, as read back from its X server, with the game's 800 x 600
 // overlay coordinates (origin bottom left) for finding things in it.
 #pragma once

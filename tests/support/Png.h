@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes a small RGBA PNG without any image library (stored deflate blocks), so tests can
 // make images with an alpha channel exactly as the game's data files have them.
 #pragma once

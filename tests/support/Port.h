@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ports of the system's choosing on the loopback address, so no test ever needs the
 // game's fixed port and tests running side by side never meet.
 #pragma once

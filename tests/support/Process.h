@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a program for an end-to-end test with its output captured in files; the
 // process is killed and reaped when the object goes away, so no test leaves one behind.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A sound sink that hears nothing and keeps every request: the sounds played with their
 // loudness, each engine setting, each music asked for, the on/off switches.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's rules in the test level without a window: a fixed frame time, no key held,
 // a random source that hands out the numbers the test chooses (its script first, then
 // nextRandom), and a view that records what the rules ask the picture to show and the

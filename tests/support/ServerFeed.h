@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hands a client the server's answers directly, encoded as the server encodes them, so
 // tests can put a client into any state of a race without a server or a thread.
 #pragma once

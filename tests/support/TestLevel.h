@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The small level the game's tests fly in, and where the single-player levels of a test
 // Data folder lie. Needs no window.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A private X server for one end-to-end test, so windows of tests running side by side
 // never take each other's keyboard focus. Stopped when the object goes away.
 #pragma once

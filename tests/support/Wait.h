@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Waiting on a condition instead of sleeping: polls until it holds or the time is up.
 // Generous limits cost nothing when things go well; on a busy machine they save a flake.
 #pragma once

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds a tiny source tree with window headers in the right and the wrong places and
 # checks that the include guard passes the first and names each of the others.
 #   stray-window-include.sh CHECK_SCRIPT

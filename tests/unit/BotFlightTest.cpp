@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A computer driver flies every shipped level with the game's race rules, in simulation
 // (a fixed frame time, no server): from its start it must land on the goal within a time
 // limit, never wrecked, never a ghost, never out of fuel, and never inside a block. Two

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level-complete screen's news: a new best score and a level opened, worked out
 // from the store before the score is saved.
 #include <gtest/gtest.h>

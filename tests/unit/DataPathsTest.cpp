@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a program finds its data (build tree or installed) and where the player's files go.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -137,6 +140,21 @@ TEST(SettingsFile, BesideTheBuildTreesSavesOtherwiseInTheConfigFolder)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(datapaths::ChooseSettingsFile(c.playerFolder, c.xdg, c.home), c.file);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The game reads its catalogues from locale/ beside itself in a build tree and from the
+// standard locale folder once installed, relative to the data folder it runs in.
+TEST(DataHome, TheCataloguesLieBesideTheProgramsOrInTheStandardLocaleFolder)
+{
+    EXPECT_EQ(datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_BUILD_TREE), "locale");
+    EXPECT_EQ(datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_UNKNOWN), "locale");
+    const fs::path installed =
+        fs::path("/usr/share/games/qublo") / datapaths::LocaleFolder(datapaths::ELayout::LAYOUT_INSTALLED);
+    EXPECT_EQ(installed.lexically_normal(), fs::path("/usr/share/locale"));
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local engine as heard: what each state of the taxi asks for, and the glide that
 // winds the engine up and down between them.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fuel bar's refill: it fills up to the tank and glows while and shortly after it does.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help pages: each fits the menu's panel in its small font, and what they tell of
 // the rules holds in the game's own flight model and scoring.
 #include <SDL_keysym.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The head-up display's values without a window: the numbers and lines it shows, the
 // blinking of messages, and the race ranking's refresh.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The landing forecast the ring on a platform shows, held against the rules themselves:
 // for every case the rules fly the same taxi with only the descend key held, and the
 // forecast must say "lands" exactly when they set it down.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every single-player level flown from its start to its goal by a simple autopilot with
 // the game's own flight model and level queries, frame by frame as the local player's
 // controller runs them: take off, fly, refuel, land. Touching anything or an empty tank

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The title comment at the top of a level file, as the level list reads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Odd things where the player's files should be (a folder, a FIFO, links in and out of the
 // folder, an unreadable file, a stale temporary link): every file loads its defaults without
 // a crash or a hang, and a save never writes outside the player's folder.

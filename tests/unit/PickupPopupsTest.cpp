@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The answer to a picked-up star: the points rising and fading for a second, the sparks
 // flying out, and how many are kept at once.
 #include <gtest/gtest.h>

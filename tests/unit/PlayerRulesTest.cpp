@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-player rules flying the test level: fuel, platforms, goal, items, crashes,
 // the fall without fuel, lives, the landing score, and what they report and show.
 #include <gtest/gtest.h>

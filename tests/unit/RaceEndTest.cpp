@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the game reads the end of a race from the client's game record and connection,
 // and which line heads the statistics.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the race screens make of a typed server address, what they remember between runs
 // of the program, and the reason they give for a refused join.
 #include <gtest/gtest.h>

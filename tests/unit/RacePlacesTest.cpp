@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live place in a round: the order of racers by the way still to fly, with the winner
 // first, ghosts and wrecks last and racers over unknown columns between.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race rules flying the test level against other racers' records, handed in once a
 // frame as the network client composes them: bounces and damage, nudges, items, wrecks
 // and ghosts, the won round, racers out or never placed, and how the rules' own copy of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Each round's winner and time as the client can tell them from the round starts and the
 // player lists that follow them.
 #include <gtest/gtest.h>
@@ -6,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "view/RoundLog.h"
+#include "net/client/RoundLog.h"
+#include "view/RoundResultText.h"
 
 namespace {
 
-std::vector<RankingRow> Wins(int anna, int bert)
+std::vector<CRoundLog::Row> Wins(int anna, int bert)
 {
     return {{7, "ANNA", anna}, {9, "BERT", bert}};
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves killed at random moments: a child process saves in a loop and dies by SIGKILL;
 // what loads afterwards is always one complete save, never a mixture of two.
 #include <gtest/gtest.h>

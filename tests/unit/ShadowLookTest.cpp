@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taxi's shadow: full and dark when standing, smaller and fainter with height, never
 // gone, and sane for heights the taxi cannot have.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the game asks to hear: the rules' cues in a scripted flight of the test level
 // turned into sounds, the engine's pitch and loudness, the low-fuel beep, the race's
 // countdown, other racers fading with distance, the music each screen asks for, and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The note F3 leaves on screen: which words, for how long, how it fades, and a second
 // press while it shows.
 #include <gtest/gtest.h>

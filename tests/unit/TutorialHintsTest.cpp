@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level-1 hints: which hint each frame of a first flight brings, each once ever,
 // kept in their file across program starts, and a file that is not ours.
 #include <SDL_keysym.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The camera's view volume, as the level uses it to skip cells that cannot be seen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wire protocol byte for byte: records, every request and every answer against
 // hand-written byte strings, and the bounds of the field helpers and the message buffer.
 #include <gtest/gtest.h>
@@ -402,6 +405,33 @@ TEST(ServerAnswers, DecodersReadBackAndRefuseMessagesShorterThanTheirCounts)
     EXPECT_FALSE(DecodeMapFileAnswer(*MessageOf("00 08 0b 01 00 05 61 62"), file));
     HelloAnswer hello;
     EXPECT_FALSE(DecodeAnswer(*MessageOf("00 08 00 01 00 00 00 01"), hello));
+}
+
+// A value outside the range the protocol gives reads back as it came (the side acting on
+// it decides), and the range check finds it inside records and lists.
+TEST(WireFields, OutOfRangeValuesAreKeptAndNamed)
+{
+    CreateGameRequest create;
+    DecodeRequest(*MessageOf("00 1f 05 52 41 43 45 00 00 00 00 00 00 00 00 00 00 00 04 01 02"), create);
+    EXPECT_EQ(create.spectatorsAllowed, 2);
+    EXPECT_STREQ(wire::OutOfRangeField(create), "spectatorsAllowed");
+    create.spectatorsAllowed = 1;
+    EXPECT_EQ(wire::OutOfRangeField(create), nullptr);
+
+    GameListRequest list;
+    DecodeRequest(*MessageOf("00 09 07 07 00 00 00 00 00"), list);
+    EXPECT_EQ(static_cast<uint8_t>(list.filter), 7);
+    EXPECT_STREQ(wire::OutOfRangeField(list), "filter");
+
+    ScoresAnswer scores;
+    ASSERT_TRUE(DecodeAnswer(*MessageOf("00 16 13 01 00 02 00 01 01 02 00 00 02 03 00 00 00 00 00 09 01 00"), scores));
+    EXPECT_EQ(static_cast<uint8_t>(scores.records[1].status), 9);
+    EXPECT_STREQ(wire::OutOfRangeField(scores), "status");
+
+    RoundStartAnswer roundStart{SampleInfo(), 0, 0};
+    EXPECT_EQ(wire::OutOfRangeField(roundStart), nullptr);
+    roundStart.info.hasPassword = 3;
+    EXPECT_STREQ(wire::OutOfRangeField(roundStart), "hasPassword");
 }
 
 TEST(ServerAnswers, NoAnswerGrowsPastTheLargestMessage)

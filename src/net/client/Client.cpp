@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/client/Client.h"
 
 #include <netinet/in.h>
@@ -11,9 +14,9 @@
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
+#include "net/StateBlock.h"
 #include "net/client/ClientLog.h"
 #include "net/client/DescriptorStream.h"
-#include "net/client/StateBlock.h"
 #include "save/ScoreStore.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's side of a multiplayer connection. CClient is the transport: one network
 // thread that sends the queued requests as a batch every poll interval and hands each
 // answer to the client's picture of the game (CClientPicture: game list, player list,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/client/ClientPicture.h"
 
 #include <unistd.h>
@@ -12,31 +15,14 @@
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
+#include "net/StateBlock.h"
 #include "net/client/ClientLog.h"
-#include "net/client/StateBlock.h"
 
 namespace {
 
 int64_t RuntimeSeconds()
 {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-// A racer's record from its block: the rest zero, the taxi's size, alive with full
-// timers until KeepRaceState says otherwise.
-RemoteTaxi ComposeRemoteTaxi(uint16_t id, const PlayerStateBlock& block)
-{
-    RemoteTaxi taxi;
-    PlayerState& record = taxi.state;
-    record.id = id;
-    CopyBlockToRecord(block, record);
-    // The server relays zeros for a racer that has not sent its block yet.
-    taxi.placed = !(block == PlayerStateBlock{});
-    record.SetTaxiSize();
-    record.ghost = false;
-    record.explodeTimer = 3.0f;
-    record.crashTimer = 3.0f;
-    return taxi;
 }
 
 } // namespace
@@ -309,7 +295,7 @@ void CClientPicture::TakeWinsIntoRoundLogLocked()
     if (batchesReceived.load() <= roundStartBatch) {
         return;
     }
-    std::vector<RankingRow> rows;
+    std::vector<CRoundLog::Row> rows;
     rows.reserve(playerList.size());
     for (const PlayerListEntry& entry : playerList) {
         rows.push_back({entry.ident.id, entry.ident.name.ToString(), entry.score.wins});
@@ -492,7 +478,7 @@ bool CClientPicture::OnPositions(const CMessage& message, ReplyStatus)
         if (id == self) {
             continue;
         }
-        RemoteTaxi taxi = ComposeRemoteTaxi(id, positions.blocks[i]);
+        RemoteTaxi taxi = RacerOfBlock(id, positions.blocks[i]);
         for (const PlayerListEntry& entry : playerList) {
             if (entry.ident.id == id) {
                 const auto& name = entry.ident.name.bytes;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client's picture of the network game, made from the server's answers alone: the
 // game list, the player list with its scores, the server's race levels, the other racers'
 // taxis, the membership and record of the current game, the server clock, the level
@@ -34,12 +37,12 @@
 #include <utility>
 #include <vector>
 
+#include "net/ChatLine.h"
 #include "net/Message.h"
 #include "net/MessageTable.h"
 #include "net/WireRecords.h"
+#include "net/client/RoundLog.h"
 #include "rules/RemoteTaxi.h"
-#include "view/ChatView.h"
-#include "view/RoundLog.h"
 
 // One player of the lobby or of the current game: ident and scores, id in host order.
 struct PlayerListEntry {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client's connection: a CByteStream over a TCP descriptor that it owns, opened with a
 // deadline (SDL_net's own open waits for minutes on an address that does not answer, and
 // cannot take over a descriptor opened elsewhere). Reads go through the buffer of

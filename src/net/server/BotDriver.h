@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The server's bot thread: about 30 times a second it looks at every listed game that has
 // bots, loads each new round's level, and flies every bot of a running round one frame
 // with the game's own race rules (CBotRacer). It sends their blocks, wins and deaths

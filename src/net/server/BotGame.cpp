@@ -1,28 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/BotGame.h"
 
 #include <string>
 #include <utility>
 
-#include "net/client/StateBlock.h"
+#include "net/StateBlock.h"
 #include "net/server/ServerContext.h"
-
-namespace {
-
-// A racer's record from its block, as a player's game composes it: alive, timers full,
-// placed once it has sent a block at all.
-RemoteTaxi ComposeRacer(uint16_t id, const PlayerStateBlock& block)
-{
-    RemoteTaxi taxi;
-    taxi.state.id = id;
-    CopyBlockToRecord(block, taxi.state);
-    taxi.placed = !(block == PlayerStateBlock{});
-    taxi.state.SetTaxiSize();
-    taxi.state.explodeTimer = 3.0f;
-    taxi.state.crashTimer = 3.0f;
-    return taxi;
-}
-
-} // namespace
 
 CBotGame::CBotGame(std::shared_ptr<CGameSession> game, const CServerContext& context, int skill)
     : game(std::move(game)), context(context), skill(skill)
@@ -59,8 +44,8 @@ void CBotGame::BeginRound(const CGameSession::BotView& view)
     std::string path;
     const bool loaded = context.Levels().GetPath(view.levelKey, path) && level.Load(path.c_str(), false);
     if (!loaded) {
-        context.Log("Spiel %u: Level %u fuer die Bots nicht lesbar", static_cast<unsigned>(game->GetId()),
-                    static_cast<unsigned>(view.levelKey));
+        context.LogError("Spiel %u: Level %u fuer die Bots nicht lesbar", static_cast<unsigned>(game->GetId()),
+                         static_cast<unsigned>(view.levelKey));
     }
     for (const CGameSession::RacerView& racer : view.racers) {
         if (!racer.bot || racer.status != PlayerStatus::Racing) {
@@ -84,7 +69,7 @@ void CBotGame::Compose(const CGameSession::BotView& view)
         if (held != racers.end() && held->second.block == racer.block) {
             fresh.emplace(racer.id, std::move(held->second)); // nothing new: the same record
         } else {
-            fresh.emplace(racer.id, Composed{racer.block, ComposeRacer(racer.id, racer.block)});
+            fresh.emplace(racer.id, Composed{racer.block, RacerOfBlock(racer.id, racer.block)});
         }
         if (racer.status == PlayerStatus::Out) {
             out.insert(racer.id);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bots of one game on the bot thread: the round's level as loaded once, a racer per
 // bot, and the racers' view of everyone else, composed from the blocks the game holds.
 // Threading: the bot thread only (CBotDriver); the game's operations take its own lock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/GameRegistry.h"
 
 #include <algorithm>
@@ -15,7 +18,7 @@ CGameRegistry::CGameRegistry(bool multiGame, const std::string& levelDir, Server
     }
 }
 
-std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& settings, CServerClient& creator)
+std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const CreateGameRequest& settings, CServerClient& creator)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -23,8 +26,8 @@ std::shared_ptr<CGameSession> CGameRegistry::CreateGame(const GameSettings& sett
             return nullptr;
         }
     }
-    auto game = std::make_shared<CGameSession>(settings, context);
-    if (!game->HasId() || !game->AddPlayer(creator, settings.password)) {
+    auto game = std::make_shared<CGameSession>(settings, context, outbox);
+    if (!game->HasId() || !game->AddPlayer(creator.GetIdent(), settings.password)) {
         return nullptr;
     }
     const size_t bots = game->AddBots(context->Env().bots);
@@ -54,7 +57,7 @@ std::shared_ptr<CGameSession> CGameRegistry::FindGame(uint16_t id) const
 std::shared_ptr<CGameSession> CGameRegistry::JoinGame(uint16_t id, CServerClient& handler, const Password& password)
 {
     std::shared_ptr<CGameSession> game = FindGame(id);
-    if (game == nullptr || !game->AddPlayer(handler, password)) {
+    if (game == nullptr || !game->AddPlayer(handler.GetIdent(), password)) {
         return nullptr;
     }
     return game;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The table a server's connections share: its race levels, the games that exist and, in
 // multi-game mode, the lobby of logged-in connections that are in no game.
 //
@@ -6,9 +9,13 @@
 // (a maximum of 0 players, say). A game whose last player leaves is closed at once and
 // taken off the list.
 //
+// The registry also holds the outbox that maps each connected player's id to its
+// connection's queue: the games send through it and know their members by id only.
+//
 // Threading: any connection thread. The registry's mutex guards the lobby and the game
 // list; it may be held while a connection's queue or ident lock is taken, and is never
-// held together with a game's mutex: games are looked up under it and used after.
+// held together with a game's mutex or the outbox's lock: games are looked up under it
+// and used after.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +27,7 @@
 
 #include "net/ClientRequests.h"
 #include "net/WireRecords.h"
+#include "net/server/ConnectionOutbox.h"
 #include "net/server/GameSession.h"
 #include "net/server/JoinGuard.h"
 #include "net/server/ServerContext.h"
@@ -36,6 +44,8 @@ public:
     // Wrong passwords per peer address, shared by all connections.
     CJoinGuard& JoinGuard() { return joinGuard; }
     const CServerContext& Context() const { return *context; }
+    // Every connection enters it with its player id while it exists.
+    CConnectionOutbox& Outbox() { return outbox; }
 
     size_t GetLevelCount() const { return context->Levels().Count(); }
     void GetLevelEntries(std::vector<LevelEntry>& out) const { out = context->Levels().Entries(); }
@@ -43,7 +53,7 @@ public:
 
     // The new game with creator as its first member, or null: single-game mode with a
     // game present, no free game id, or the creator refused by the game's own rules.
-    std::shared_ptr<CGameSession> CreateGame(const GameSettings& settings, CServerClient& creator);
+    std::shared_ptr<CGameSession> CreateGame(const CreateGameRequest& settings, CServerClient& creator);
     std::shared_ptr<CGameSession> FindGame(uint16_t id) const;
     // The game on success, else null.
     std::shared_ptr<CGameSession> JoinGame(uint16_t id, CServerClient& handler, const Password& password);
@@ -93,6 +103,7 @@ private:
 
     const bool multiGame;
     std::shared_ptr<const CServerContext> context;
+    CConnectionOutbox outbox; // declared before the games: it outlives them
     mutable std::mutex mutex;
     std::vector<CServerClient*> lobby;
     std::map<uint16_t, std::shared_ptr<CGameSession>> games;

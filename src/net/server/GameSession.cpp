@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/GameSession.h"
 
 #include <algorithm>
@@ -5,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "net/server/ServerClient.h"
 #include "net/server/ServerContext.h"
 
 namespace {
@@ -18,8 +20,9 @@ bool PasswordsMatch(const Password& given, const Password& stored)
 
 } // namespace
 
-CGameSession::CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context)
-    : idLease(context->GameIds()), context(std::move(context))
+CGameSession::CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context,
+                           IMemberOutbox& outbox)
+    : idLease(context->GameIds()), context(std::move(context)), outbox(outbox)
 {
     info.id = idLease.Get();
     info.name = settings.name;
@@ -37,17 +40,17 @@ bool CGameSession::IsWrongPassword(const Password& given) const
     return !password.IsEmpty() && !PasswordsMatch(given, password);
 }
 
-bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
+bool CGameSession::AddPlayer(const PlayerIdent& player, const Password& given)
 {
-    std::optional<RoundAnnouncement> next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (closed || (info.state != GameState::Waiting && info.lateJoin == 0) ||
+        if (closed || (match.State() != GameState::Waiting && info.lateJoin == 0) ||
             (info.hasPassword == 1 && !PasswordsMatch(given, password))) {
             return false;
         }
-        const uint16_t id = connection.GetPlayerId();
-        if (members.count(id) != 0) {
+        const uint16_t id = player.id;
+        if (members.count(id) != 0 || match.IsIn(id)) {
             return false;
         }
         if (info.playerCount >= info.maxPlayers) {
@@ -55,19 +58,27 @@ bool CGameSession::AddPlayer(CServerClient& connection, const Password& given)
                 return false;
             }
             // The bot that gave up its seat may have been the last one racing.
-            if (!AnyoneRacingLocked()) {
-                next = AdvanceRoundLocked();
-            }
+            next = match.AdvanceIfNoneRacing();
         }
         SessionMember member;
-        member.connection = &connection;
+        member.name = player.name;
         member.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
         members.emplace(id, std::move(member));
+        match.Join(id, PlayerStatus::Joined);
         ++info.memberCount;
         ++info.playerCount;
     }
     Announce(next);
     return true;
+}
+
+void CGameSession::Rename(uint16_t playerId, const PlayerName& name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = members.find(playerId);
+    if (found != members.end() && found->second.botId == nullptr) {
+        found->second.name = name;
+    }
 }
 
 size_t CGameSession::AddBots(size_t count)
@@ -82,11 +93,11 @@ size_t CGameSession::AddBots(size_t count)
         const uint16_t id = lease->Get();
         SessionMember bot;
         bot.role = members.empty() ? PlayerRole::Creator : PlayerRole::Player;
-        bot.status = PlayerStatus::Ready; // a bot is ready at once
         bot.botNumber = static_cast<uint8_t>(added + 1);
-        bot.botName = PlayerName::FromString("BOT-" + std::to_string(added + 1));
+        bot.name = PlayerName::FromString("BOT-" + std::to_string(added + 1));
         bot.botId = std::move(lease);
         members.emplace(id, std::move(bot));
+        match.Join(id, PlayerStatus::Ready); // a bot is ready at once
         ++info.memberCount;
         ++info.playerCount;
         ++added;
@@ -113,6 +124,7 @@ bool CGameSession::FreeSeatFromBotLocked()
 void CGameSession::RemoveMemberLocked(std::map<uint16_t, SessionMember>::iterator found)
 {
     const bool spectator = found->second.role == PlayerRole::Spectator;
+    match.Leave(found->first);
     members.erase(found);
     --info.memberCount;
     if (!spectator) {
@@ -131,7 +143,7 @@ size_t CGameSession::HumanCountLocked() const
 
 bool CGameSession::RemovePlayer(uint16_t playerId)
 {
-    std::optional<RoundAnnouncement> next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
         const auto found = members.find(playerId);
@@ -148,9 +160,7 @@ bool CGameSession::RemovePlayer(uint16_t playerId)
             return true;
         }
         // The one who left may have been the last still racing, even in the countdown.
-        if (!AnyoneRacingLocked()) {
-            next = AdvanceRoundLocked();
-        }
+        next = match.AdvanceIfNoneRacing();
     }
     Announce(next);
     return false;
@@ -158,21 +168,13 @@ bool CGameSession::RemovePlayer(uint16_t playerId)
 
 bool CGameSession::EndEarly()
 {
-    RoundAnnouncement next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (info.state == GameState::Finished) {
-            return false;
-        }
-        info.state = GameState::Finished;
-        next.serial = ++roundSerial;
-        next.gameId = info.id;
-        next.finished = true;
-        next.round = info.currentRound;
-        next.roundCount = info.roundCount;
+        next = match.EndEarly();
     }
     Announce(next);
-    return true;
+    return next.has_value();
 }
 
 bool CGameSession::IsClosed() const
@@ -190,7 +192,16 @@ bool CGameSession::IsMember(uint16_t playerId) const
 GameInfo CGameSession::GetInfo() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return info;
+    return InfoLocked();
+}
+
+GameInfo CGameSession::InfoLocked() const
+{
+    GameInfo current = info;
+    current.state = match.State();
+    current.roundCount = match.RoundCount();
+    current.currentRound = match.CurrentRound();
+    return current;
 }
 
 GameInfo CGameSession::GetInfo(size_t& bots) const
@@ -198,117 +209,61 @@ GameInfo CGameSession::GetInfo(size_t& bots) const
     std::lock_guard<std::mutex> lock(mutex);
     bots = static_cast<size_t>(
         std::count_if(members.begin(), members.end(), [](const auto& entry) { return entry.second.botId != nullptr; }));
-    return info;
-}
-
-bool CGameSession::IsRunningLocked() const
-{
-    return info.state == GameState::Running;
+    return InfoLocked();
 }
 
 bool CGameSession::IsRunning() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return IsRunningLocked();
+    return match.IsRunning();
 }
 
 bool CGameSession::AddLevel(uint16_t playerId, uint8_t key)
 {
     std::lock_guard<std::mutex> lock(mutex);
     const auto found = members.find(playerId);
-    if (found == members.end() || found->second.role != PlayerRole::Creator || levelKeys.size() >= kMaxLevels) {
-        return false;
-    }
-    levelKeys.push_back(key);
-    info.roundCount = static_cast<uint8_t>(levelKeys.size());
-    return true;
+    return found != members.end() && found->second.role == PlayerRole::Creator && match.AddLevel(key);
 }
 
 bool CGameSession::RemoveLevel(uint16_t playerId, uint8_t position)
 {
     std::lock_guard<std::mutex> lock(mutex);
     const auto found = members.find(playerId);
-    if (found == members.end() || found->second.role != PlayerRole::Creator || position >= levelKeys.size()) {
-        return false;
-    }
-    levelKeys.erase(levelKeys.begin() + position);
-    info.roundCount = static_cast<uint8_t>(levelKeys.size());
-    return true;
+    return found != members.end() && found->second.role == PlayerRole::Creator && match.RemoveLevel(position);
 }
 
 bool CGameSession::GetRoundLevel(uint8_t index, uint8_t& key) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (index >= levelKeys.size()) {
+    const std::optional<uint8_t> level = match.RoundLevel(index);
+    if (!level) {
         return false;
     }
-    key = levelKeys[index];
+    key = *level;
     return true;
 }
 
 bool CGameSession::SetReady(uint16_t playerId)
 {
-    std::optional<RoundAnnouncement> next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        const auto found = members.find(playerId);
-        if (found == members.end() || levelKeys.empty() || info.state == GameState::Finished) {
+        if (members.count(playerId) == 0 || !match.Ready(playerId, next)) {
             return false;
         }
-        if (IsRunningLocked()) {
-            // A late joiner races from the next round on; a racer's repeated Ready changes nothing.
-            if (found->second.status == PlayerStatus::Joined) {
-                found->second.status = PlayerStatus::Ready;
-            }
-            return true;
-        }
-        found->second.status = PlayerStatus::Ready;
-        for (const auto& [id, member] : members) {
-            if (member.role != PlayerRole::Spectator && member.status != PlayerStatus::Ready) {
-                return true;
-            }
-        }
-        info.state = GameState::Running;
-        info.currentRound = 255; // the advance below makes it round 0
-        next = AdvanceRoundLocked();
     }
     Announce(next);
     return true;
 }
 
-bool CGameSession::AnyoneRacingLocked() const
-{
-    for (const auto& [id, member] : members) {
-        if (member.role != PlayerRole::Spectator && member.status == PlayerStatus::Racing) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CGameSession::RoundHasBegunFor(const SessionMember& member) const
-{
-    return IsRunningLocked() && announcedSerial == roundSerial && member.status == PlayerStatus::Racing &&
-           context->Now() >= roundStartTime;
-}
-
 bool CGameSession::PlayerOut(uint16_t playerId)
 {
-    std::optional<RoundAnnouncement> next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        const auto found = members.find(playerId);
-        if (found == members.end() || levelKeys.empty()) {
+        if (members.count(playerId) == 0 || !match.Out(playerId, context->Now(), next)) {
             return false;
         }
-        if (!RoundHasBegunFor(found->second)) {
-            return true; // a report from an earlier round, or from outside a race
-        }
-        found->second.status = PlayerStatus::Out;
-        if (AnyoneRacingLocked()) {
-            return true;
-        }
-        next = AdvanceRoundLocked();
     }
     Announce(next);
     return true;
@@ -316,15 +271,12 @@ bool CGameSession::PlayerOut(uint16_t playerId)
 
 bool CGameSession::RoundWon(uint16_t playerId)
 {
-    std::optional<RoundAnnouncement> next;
+    std::optional<CMatch::Advance> next;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        const auto found = members.find(playerId);
-        if (found == members.end() || !RoundHasBegunFor(found->second)) {
+        if (members.count(playerId) == 0 || !match.Won(playerId, context->Now(), next)) {
             return false;
         }
-        ++found->second.wins;
-        next = AdvanceRoundLocked();
     }
     Announce(next);
     return true;
@@ -339,37 +291,7 @@ void CGameSession::SetStateBlock(uint16_t playerId, const PlayerStateBlock& bloc
     }
 }
 
-std::optional<CGameSession::RoundAnnouncement> CGameSession::AdvanceRoundLocked()
-{
-    if (!IsRunningLocked()) {
-        return std::nullopt;
-    }
-    ++info.currentRound;
-    RoundAnnouncement next;
-    next.serial = ++roundSerial;
-    next.gameId = info.id;
-    next.round = info.currentRound;
-    next.roundCount = info.roundCount;
-    if (info.currentRound >= info.roundCount) {
-        info.state = GameState::Finished;
-        next.finished = true;
-        return next;
-    }
-    next.levelKey = levelKeys[info.currentRound];
-    for (auto& [id, member] : members) {
-        member.status = PlayerStatus::Racing;
-    }
-    return next;
-}
-
-// Every member hears the end of the game; a new round goes to those racing in it, not
-// to one who joined while its map was being read.
-bool CGameSession::HearsAnnouncement(const SessionMember& member) const
-{
-    return !IsRunningLocked() || member.status == PlayerStatus::Racing;
-}
-
-void CGameSession::Announce(const std::optional<RoundAnnouncement>& next)
+void CGameSession::Announce(const std::optional<CMatch::Advance>& next)
 {
     if (!next.has_value()) {
         return;
@@ -378,11 +300,9 @@ void CGameSession::Announce(const std::optional<RoundAnnouncement>& next)
     const bool withMap = !next->finished && ReadRoundMap(*next, map);
     LogRound(*next);
     std::lock_guard<std::mutex> lock(mutex);
-    if (next->serial != roundSerial) {
+    if (!match.Announced(next->serial, context->Now(), kStartDelay)) {
         return; // a newer advance announces its own round
     }
-    announcedSerial = roundSerial;
-    roundStartTime = context->Now() + kStartDelay;
     if (withMap) {
         QueueRoundMaps(map);
     }
@@ -390,28 +310,28 @@ void CGameSession::Announce(const std::optional<RoundAnnouncement>& next)
 }
 
 // The level file is read once per round and copied to every racer.
-bool CGameSession::ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8_t>& bytes) const
+bool CGameSession::ReadRoundMap(const CMatch::Advance& next, std::vector<uint8_t>& bytes) const
 {
     const CLevelTable::EReadResult result = context->ReadLevel(next.levelKey, bytes);
     if (result == CLevelTable::EReadResult::Ok) {
         return true;
     }
-    context->Log("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(next.gameId),
-                 static_cast<unsigned>(next.levelKey),
-                 result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
+    context->LogError("Spiel %u: Level %u nicht verschickt (%s)", static_cast<unsigned>(GetId()),
+                      static_cast<unsigned>(next.levelKey),
+                      result == CLevelTable::EReadResult::TooLong ? "zu lang fuer eine Nachricht" : "nicht lesbar");
     return false;
 }
 
-void CGameSession::LogRound(const RoundAnnouncement& next) const
+void CGameSession::LogRound(const CMatch::Advance& next) const
 {
     if (next.finished && next.round < next.roundCount) {
-        context->Log("Spiel %u: vorzeitig beendet in Runde %u von %u", static_cast<unsigned>(next.gameId),
+        context->Log("Spiel %u: vorzeitig beendet in Runde %u von %u", static_cast<unsigned>(GetId()),
                      static_cast<unsigned>(next.round) + 1, static_cast<unsigned>(next.roundCount));
     } else if (next.finished) {
-        context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(next.gameId),
+        context->Log("Spiel %u: beendet nach %u Runden", static_cast<unsigned>(GetId()),
                      static_cast<unsigned>(next.roundCount));
     } else {
-        context->Log("Spiel %u: Runde %u von %u startet", static_cast<unsigned>(next.gameId),
+        context->Log("Spiel %u: Runde %u von %u startet", static_cast<unsigned>(GetId()),
                      static_cast<unsigned>(next.round) + 1, static_cast<unsigned>(next.roundCount));
     }
 }
@@ -419,20 +339,21 @@ void CGameSession::LogRound(const RoundAnnouncement& next) const
 void CGameSession::QueueRoundMaps(const std::vector<uint8_t>& bytes)
 {
     for (auto& [id, member] : members) {
-        if (member.connection != nullptr && HearsAnnouncement(member)) {
-            member.connection->QueueMessage(EncodeMapFileAnswer(bytes.data(), bytes.size()));
+        if (member.botId == nullptr && match.HearsAnnouncement(id)) {
+            outbox.Send(id, EncodeMapFileAnswer(bytes.data(), bytes.size()));
         }
     }
 }
 
 void CGameSession::QueueRoundStarts()
 {
+    const GameInfo current = InfoLocked();
     uint8_t slot = 0;
     for (auto& [id, member] : members) {
-        if (HearsAnnouncement(member)) {
+        if (match.HearsAnnouncement(id)) {
             member.slot = slot;
-            if (member.connection != nullptr) {
-                member.connection->QueueRoundStart(info, slot, roundStartTime);
+            if (member.botId == nullptr) {
+                outbox.Send(id, EncodeRoundStartAnswer(RoundStartAnswer{current, slot, match.RoundStartTime()}));
             }
             ++slot;
         }
@@ -445,8 +366,7 @@ void CGameSession::GetPlayerIdents(std::vector<PlayerIdent>& out) const
     out.clear();
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
-            out.push_back(member.connection != nullptr ? member.connection->GetIdent()
-                                                       : PlayerIdent{id, member.botName});
+            out.push_back(PlayerIdent{id, member.name});
         }
     }
 }
@@ -459,7 +379,7 @@ void CGameSession::GetScores(ScoresAnswer& out) const
     for (const auto& [id, member] : members) {
         if (member.role != PlayerRole::Spectator) {
             out.ids.push_back(id);
-            out.records.push_back(ScoreRecord{member.wins, member.status, member.role});
+            out.records.push_back(ScoreRecord{match.Wins(id), match.Status(id), member.role});
         }
     }
 }
@@ -487,7 +407,7 @@ std::unique_ptr<CMessage> CGameSession::ComposePositionsIfRunning() const
     PositionsAnswer positions;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!IsRunningLocked()) {
+        if (!match.IsRunning()) {
             return nullptr;
         }
         GetPositionsLocked(positions);
@@ -499,8 +419,8 @@ void CGameSession::BroadcastChat(uint16_t senderId, const ChatText& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto& [id, member] : members) {
-        if (member.connection != nullptr) {
-            member.connection->QueueChatLine(senderId, text);
+        if (member.botId == nullptr) {
+            outbox.SendChat(id, senderId, text);
         }
     }
 }
@@ -509,17 +429,15 @@ CGameSession::BotView CGameSession::GetBotView() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     BotView view;
-    view.running = IsRunningLocked() && announcedSerial == roundSerial;
-    view.roundSerial = announcedSerial;
-    view.roundStartTime = roundStartTime;
-    if (info.currentRound < levelKeys.size()) {
-        view.levelKey = levelKeys[info.currentRound];
-    }
+    view.running = match.IsRunning() && match.IsAnnounced();
+    view.roundSerial = match.AnnouncedSerial();
+    view.roundStartTime = match.RoundStartTime();
+    view.levelKey = match.CurrentLevel().value_or(0);
     for (const auto& [id, member] : members) {
         view.hasBots = view.hasBots || member.botId != nullptr;
         if (member.role != PlayerRole::Spectator) {
             view.racers.push_back(
-                RacerView{id, member.botId != nullptr, member.botName, member.status, member.slot, member.stateBlock});
+                RacerView{id, member.botId != nullptr, member.name, match.Status(id), member.slot, member.stateBlock});
         }
     }
     return view;

@@ -1,13 +1,17 @@
-// One race game on the server: its public GameInfo record, its password, the levels its
-// creator chose, and its members with their last state block, wins and status. It
-// decides when the game starts (every player ready), when a round ends (the first win,
-// or every player out), which level comes next and when the game is over, and queues
-// the map files and round starts on its members' connections.
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// One race game on the server: its public GameInfo record, its password, and its members
+// with their names and last state blocks. Its match (CMatch) holds the levels its creator
+// chose and the racers' wins and status, and decides when the game starts (every player
+// ready), when a round ends (the first win, or every player out), which level comes next
+// and when the game is over; the session keeps the lock around it and sends the map
+// files, round starts and chat lines to its members through the outbox.
 //
 // Ownership: shared. The registry holds a game while it is listed; a connection holds
 // its own game while it is a member, so a game taken off the list lives until the last
-// request that holds it has finished. Members are not owned: a connection leaves its
-// game before it goes away.
+// request that holds it has finished. Members are known by player id and name only;
+// what they hear goes by id to the outbox (the registry's), which outlives every game.
 //
 // Computer drivers (bots) are members without a connection: the server's bot thread flies
 // them and reports their blocks, wins and deaths through the same operations as players'
@@ -15,11 +19,11 @@
 // the seat of the highest-numbered bot.
 //
 // Threading: members' connection threads and the bot thread call everything; each operation holds the
-// game's mutex, and while holding it may take a member's queue lock, never the reverse
-// and never the registry's lock. A round advance decides the new round under the mutex
-// but reads the level file and writes its log line without it, so a slow disk or a
-// stalled log holds up only the connection that ended the round; it then queues the
-// announcement under the mutex again unless a newer advance has taken over.
+// game's mutex, and while holding it may send through the outbox (its lock, then a
+// member's queue lock), never the reverse and never the registry's lock. A round advance decides the new round under
+// the mutex but reads the level file and writes its log line without it, so a slow disk or a stalled log holds up only
+// the connection that ended the round; it then queues the announcement under the mutex again unless a newer advance has
+// taken over.
 #pragma once
 
 #include <cstdint>
@@ -29,31 +33,26 @@
 #include <optional>
 #include <vector>
 
+#include "net/ClientRequests.h"
 #include "net/Message.h"
 #include "net/Protocol.h"
 #include "net/ServerAnswers.h"
 #include "net/WireRecords.h"
 #include "net/server/IdPool.h"
+#include "net/server/Match.h"
+#include "net/server/MemberOutbox.h"
 
-class CServerClient;
 class CServerContext;
-
-struct GameSettings {
-    GameName name;
-    uint8_t maxPlayers = 0;
-    uint8_t lateJoin = 0;
-    uint8_t spectatorsAllowed = 0;
-    Password password;
-};
 
 class CGameSession {
 public:
     // A round starts this many seconds after it is announced.
     static constexpr uint32_t kStartDelay = kRoundStartDelay;
-    // roundCount and currentRound are bytes; 255 also means "before the first round".
-    static constexpr size_t kMaxLevels = 255;
+    static constexpr size_t kMaxLevels = CMatch::kMaxLevels;
 
-    CGameSession(const GameSettings& settings, std::shared_ptr<const CServerContext> context);
+    // The outbox is not owned and outlives the game.
+    CGameSession(const CreateGameRequest& settings, std::shared_ptr<const CServerContext> context,
+                 IMemberOutbox& outbox);
     CGameSession(const CGameSession&) = delete;
     CGameSession& operator=(const CGameSession&) = delete;
 
@@ -64,7 +63,9 @@ public:
     // Refused when the game is full, running without late join, closed, or when it has a
     // password and the given one differs in its first 10 characters. The first member
     // becomes the creator.
-    bool AddPlayer(CServerClient& connection, const Password& password);
+    bool AddPlayer(const PlayerIdent& player, const Password& password);
+    // A member logged in again under a new name.
+    void Rename(uint16_t playerId, const PlayerName& name);
     // Whether the game has a password and the given one is not it (as AddPlayer compares).
     // The password never changes once the game exists, so this needs no lock.
     bool IsWrongPassword(const Password& given) const;
@@ -114,7 +115,7 @@ public:
     void GetPositions(PositionsAnswer& out) const;
     // The Positions message for an answer batch while the game runs, else null.
     std::unique_ptr<CMessage> ComposePositionsIfRunning() const;
-    // Every member's connection gets the chat line, the sender's included.
+    // Every member hears the chat line, the sender included.
     void BroadcastChat(uint16_t senderId, const ChatText& text);
 
     // What the bot thread needs of the game in one look.
@@ -137,58 +138,39 @@ public:
     BotView GetBotView() const;
 
 private:
+    // Who a member is; its status and wins are the match's.
     struct SessionMember {
-        CServerClient* connection = nullptr; // null for a bot
+        PlayerName name;
         PlayerStateBlock stateBlock;
-        uint8_t wins = 0;
-        PlayerStatus status = PlayerStatus::Joined;
         PlayerRole role = PlayerRole::Player;
         uint8_t slot = 0;
-        // A bot's own name, number and player id (given back when it leaves).
-        PlayerName botName;
+        // A bot's own number and player id (given back when it leaves); none for a human.
         uint8_t botNumber = 0;
         std::unique_ptr<CIdLease> botId;
     };
 
-    // What a round advance decided; announced once the mutex is released.
-    struct RoundAnnouncement {
-        uint32_t serial = 0;
-        bool finished = false;
-        uint8_t levelKey = 0;
-        uint16_t gameId = 0;
-        uint8_t round = 0;
-        uint8_t roundCount = 0;
-    };
-
     // The caller holds mutex.
-    bool IsRunningLocked() const;
+    GameInfo InfoLocked() const; // info with the match's state and rounds
     size_t HumanCountLocked() const;
     // A full game's seat for a human: the highest-numbered bot leaves. False without bots.
     bool FreeSeatFromBotLocked();
     void RemoveMemberLocked(std::map<uint16_t, SessionMember>::iterator found);
-    bool AnyoneRacingLocked() const;
-    bool RoundHasBegunFor(const SessionMember& member) const;
-    bool HearsAnnouncement(const SessionMember& member) const;
     void GetPositionsLocked(PositionsAnswer& out) const;
-    std::optional<RoundAnnouncement> AdvanceRoundLocked();
     void QueueRoundMaps(const std::vector<uint8_t>& bytes);
     void QueueRoundStarts();
 
     // The caller does not hold mutex.
-    void Announce(const std::optional<RoundAnnouncement>& next);
-    bool ReadRoundMap(const RoundAnnouncement& next, std::vector<uint8_t>& bytes) const;
-    void LogRound(const RoundAnnouncement& next) const;
+    void Announce(const std::optional<CMatch::Advance>& next);
+    bool ReadRoundMap(const CMatch::Advance& next, std::vector<uint8_t>& bytes) const;
+    void LogRound(const CMatch::Advance& next) const;
 
     CIdLease idLease;
     std::shared_ptr<const CServerContext> context;
+    IMemberOutbox& outbox;
     mutable std::mutex mutex;
-    std::vector<uint8_t> levelKeys;
-    GameInfo info;
+    GameInfo info; // state, roundCount and currentRound come from the match
     std::map<uint16_t, SessionMember> members;
+    CMatch match;
     Password password;
-    uint32_t roundStartTime = 0;
-    // Counts advances; a round's reports count only once its own advance is announced.
-    uint32_t roundSerial = 0;
-    uint32_t announcedSerial = 0;
     bool closed = false;
 };

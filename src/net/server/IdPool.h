@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hands out 16-bit ids from a counter that keeps growing across servers, skipping every
 // id still in use, so no id is given twice while its holder lives, also after the
 // counter wraps. Player ids never take 0.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Slows down guessing the password of a game, per peer address and across its
 // connections: the third wrong password within a minute of the one before costs the
 // address a pause of a second, each further one doubles it up to kMaxPenalty. While the

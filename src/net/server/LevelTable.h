@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race levels a server offers: the "*.txt" files of its level folder in listing
 // order, keyed by position (0 to 255). The folder is kept whole, whatever its length,
 // and a level's path is built from its file's full name; the cut 20- and 10-byte names

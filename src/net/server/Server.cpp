@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/Server.h"
 
+#include <netinet/in.h>
 #include <sys/select.h>
 
 #include <algorithm>
@@ -45,32 +49,39 @@ size_t CServer::GetConnectionCount(uint32_t host)
 int CServer::Run()
 {
     if (!NetInit()) {
-        std::printf("SDLNet_Init: %s\n", SDLNet_GetError());
-        std::fflush(stdout);
+        registry->Context().LogError("SDLNet_Init: %s", SDLNet_GetError());
         return -1;
     }
     if (listenSocket != nullptr) {
         SDLNet_TCP_Close(listenSocket);
     }
-    IPaddress address = {};
-    SDLNet_Write32(INADDR_ANY, &address.host);
-    SDLNet_Write16(port, &address.port);
-    listenSocket = SDLNet_TCP_Open(&address);
+    const uint32_t bindHost = registry->Context().Env().bindHost;
+    listenSocket = OpenListener(bindHost, port);
     SDLNet_SocketSet set = listenSocket != nullptr ? SDLNet_AllocSocketSet(1) : nullptr;
     if (set == nullptr) {
         if (listenSocket != nullptr) {
             SDLNet_TCP_Close(listenSocket);
             listenSocket = nullptr;
         }
-        registry->Context().Log("Port %u kann nicht geoeffnet werden: %s", static_cast<unsigned>(port),
-                                SDLNet_GetError());
+        if (bindHost == INADDR_ANY) {
+            registry->Context().LogError("Port %u kann nicht geoeffnet werden: %s", static_cast<unsigned>(port),
+                                         SDLNet_GetError());
+        } else {
+            registry->Context().LogError("Port %u auf %s kann nicht geoeffnet werden: %s", static_cast<unsigned>(port),
+                                         CJoinGuard::AddressText(bindHost).c_str(), SDLNet_GetError());
+        }
         NetQuit();
         return -1;
     }
     SDLNet_TCP_AddSocket(set, listenSocket);
     WidenListenQueue(listenSocket, kListenBacklog);
     boundPort.store(port != 0 ? port : LocalPort(listenSocket));
-    registry->Context().Log("Server lauscht auf Port %u", static_cast<unsigned>(boundPort.load()));
+    if (bindHost == INADDR_ANY) {
+        registry->Context().Log("Server lauscht auf Port %u", static_cast<unsigned>(boundPort.load()));
+    } else {
+        registry->Context().Log("Server lauscht auf Port %u, Adresse %s", static_cast<unsigned>(boundPort.load()),
+                                CJoinGuard::AddressText(bindHost).c_str());
+    }
     listening.store(true);
     if (registry->Context().Env().bots > 0) {
         bots = std::make_unique<CBotDriver>(*registry, registry->Context().Env().botSkill);
@@ -110,8 +121,8 @@ void CServer::AcceptPending()
             continue;
         }
         if (!AddConnection(socket, host)) {
-            registry->Context().Log("Verbindung von %s abgewiesen: kein Thread oder keine Spielernummer frei",
-                                    peer.c_str());
+            registry->Context().LogError("Verbindung von %s abgewiesen: kein Thread oder keine Spielernummer frei",
+                                         peer.c_str());
         }
     }
 }
@@ -172,8 +183,8 @@ void CServer::LogRefusal(ERefusal refusal, uint32_t host, const std::string& pee
     case REFUSAL_DESCRIPTORS:
         // Waiting on a socket uses select(), which cannot watch descriptors this high.
         if (const auto unreported = descriptorRefusals.Take(context.Now())) {
-            context.Log("Verbindung von %s abgewiesen: zu viele offene Dateien%s", peer.c_str(),
-                        RefusalLineTail(*unreported).c_str());
+            context.LogError("Verbindung von %s abgewiesen: zu viele offene Dateien%s", peer.c_str(),
+                             RefusalLineTail(*unreported).c_str());
         }
         break;
     case REFUSAL_ADDRESS: LogPerAddressRefusal(host, peer); break;

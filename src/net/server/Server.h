@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The server's listener: opens the listening socket, accepts connections and gives each
 // its own CServerClient thread. It owns the registry and the connection handlers.
 //

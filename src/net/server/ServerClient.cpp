@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/ServerClient.h"
 
 #include <algorithm>
@@ -87,6 +90,9 @@ CServerClient::CServerClient(std::unique_ptr<CByteStream> stream, CGameRegistry&
     : stream(std::move(stream)), registry(registry), context(registry.Context()), idLease(context.PlayerIds()),
       lastPlayerRequest(context.Now()), lastBatchDone(Clock::now())
 {
+    if (HasPlayerId()) {
+        registry.Outbox().Add(GetPlayerId(), this);
+    }
 }
 
 CServerClient::~CServerClient()
@@ -127,11 +133,6 @@ void CServerClient::QueueChatLine(uint16_t senderId, const ChatText& text)
     outQueue.push_back(std::move(line));
 }
 
-void CServerClient::QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime)
-{
-    QueueMessage(EncodeRoundStartAnswer(RoundStartAnswer{info, slot, startTime}));
-}
-
 bool CServerClient::SendMapFile(uint8_t levelKey)
 {
     std::vector<uint8_t> bytes;
@@ -139,7 +140,7 @@ bool CServerClient::SendMapFile(uint8_t levelKey)
     if (result == CLevelTable::EReadResult::TooLong) {
         std::string file;
         context.Levels().GetFileName(levelKey, file);
-        context.Log("Level %s ist zu lang fuer eine Nachricht", PrintableText(file).c_str());
+        context.LogError("Level %s ist zu lang fuer eine Nachricht", PrintableText(file).c_str());
     }
     if (result != CLevelTable::EReadResult::Ok) {
         return false;
@@ -347,6 +348,9 @@ void CServerClient::Finish()
     finished = true;
     LeaveCurrentGame();
     registry.RemoveFromLobby(this);
+    if (HasPlayerId()) {
+        registry.Outbox().Remove(GetPlayerId(), this);
+    }
     ReleaseQueue(); // nobody queues here any more: a dropped slow reader's backlog goes now
     const std::string peer = stream->PeerName();
     stream->Close();
@@ -374,6 +378,9 @@ void CServerClient::OnHello(const CMessage& message)
     {
         std::lock_guard<std::mutex> lock(identMutex);
         name = request.name;
+    }
+    if (game != nullptr) {
+        game->Rename(GetPlayerId(), request.name);
     }
     token = context.NewToken();
     Answer(EncodeHelloAnswer(token, GetPlayerId()));
@@ -436,9 +443,7 @@ void CServerClient::OnCreateGame(const CMessage& message)
     }
     CreateGameRequest request;
     DecodeRequest(message, request);
-    const GameSettings settings{request.name, request.maxPlayers, request.lateJoin, request.spectatorsAllowed,
-                                request.password};
-    game = registry.CreateGame(settings, *this);
+    game = registry.CreateGame(request, *this);
     if (game == nullptr) {
         Answer(EncodeCreateGameAnswer(ReplyStatus::Refused, 0));
         return;

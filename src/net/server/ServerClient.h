@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One client connection on the server: reads the client's batches, handles every
 // request against the registry and the client's game, and answers each batch with one
 // batch made of everything queued for this connection (its own answers, map files and
@@ -21,8 +24,9 @@
 //
 // Threading: the connection's own thread runs ServeBatch() and Finish() and alone uses
 // the game membership. Any thread may queue messages and read the ident (under their own
-// leaf locks: a game's or the registry's lock may be held while taking them, never the
-// reverse). The listener calls Stop() and deletes the handler.
+// leaf locks: a game's, the outbox's or the registry's lock may be held while taking
+// them, never the reverse). The connection is in the registry's outbox under its player
+// id from its construction to Finish(). The listener calls Stop() and deletes the handler.
 #pragma once
 
 #include <array>
@@ -74,7 +78,6 @@ public:
     // past kMaxQueuedBytes is dropped, and the connection ends after its current batch.
     void QueueMessage(std::unique_ptr<CMessage> message);
     void QueueChatLine(uint16_t senderId, const ChatText& text);
-    void QueueRoundStart(const GameInfo& info, uint8_t slot, uint32_t startTime);
     // Queues the whole level file; false for an unknown key or a file that cannot be
     // read or does not fit in one message.
     bool SendMapFile(uint8_t levelKey);

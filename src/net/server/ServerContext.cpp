@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/server/ServerContext.h"
 
 #include <sys/random.h>
@@ -10,14 +13,24 @@
 
 namespace {
 
-std::mutex stdoutMutex;
+std::mutex outputMutex;
+
+void LogTo(std::FILE* stream, const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(outputMutex);
+    std::fputs(line.c_str(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
 
 void LogToStdout(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(stdoutMutex);
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    LogTo(stdout, line);
+}
+
+void LogToStderr(const std::string& line)
+{
+    LogTo(stderr, line);
 }
 
 } // namespace
@@ -54,6 +67,7 @@ ServerEnvironment DefaultServerEnvironment()
     env.clock = &SystemClockSeconds;
     env.newToken = &RandomSessionToken;
     env.log = &LogToStdout;
+    env.logError = &LogToStderr;
     return env;
 }
 
@@ -111,4 +125,18 @@ void CServerContext::Log(const char* format, ...) const
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     env.log(line);
+}
+
+void CServerContext::LogError(const char* format, ...) const
+{
+    const auto& sink = env.logError ? env.logError : env.log;
+    if (!sink) {
+        return;
+    }
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    sink(line);
 }

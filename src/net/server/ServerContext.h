@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every part of one server shares and never changes once the server exists: the
 // race levels, the clock, the source of session tokens and where log lines go.
 // Tests and the fuzzer put their own clock and tokens here.
@@ -22,6 +25,11 @@ struct ServerEnvironment {
     std::function<uint32_t()> clock;                  // server clock in whole seconds
     std::function<uint32_t()> newToken;               // session tokens, never 0
     std::function<void(const std::string& line)> log; // one line, no line end; null: silent
+    // Lines about what the server itself failed to do (no port, an unreadable level); null:
+    // they go to log like the others.
+    std::function<void(const std::string& line)> logError;
+    // The IPv4 address to listen on, network byte order; 0: every address.
+    uint32_t bindHost = 0;
     // A connection that sends no complete batch for idleLimit, or takes longer than
     // messageLimit to finish a message it has begun, is dropped.
     std::chrono::milliseconds idleLimit{10000};
@@ -49,7 +57,8 @@ struct ServerEnvironment {
         readLevel;
 };
 
-// The C runtime's time, tokens from the operating system's random source, lines to stdout.
+// The C runtime's time, tokens from the operating system's random source, lines to stdout,
+// error lines to stderr.
 ServerEnvironment DefaultServerEnvironment();
 
 uint32_t SystemClockSeconds();
@@ -74,6 +83,8 @@ public:
     uint32_t NewToken() const;
     // printf-style with this program's own formats only; received texts go in as "%s" arguments.
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // The same for the environment's error lines.
+    void LogError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 private:
     CLevelTable levels;

@@ -1,7 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qublo-server: a race server that outlives any game window. No window, no OpenGL.
 //
-//   qublo-server [--port N] [--levels DIR] [--multi-game] [--bots N] [--bot-skill 0..3]
-//                [--max-connections N] [--max-per-address N] [--idle-timeout S] [--help] [--version]
+//   qublo-server [--config FILE] [--port N] [--bind ADDR] [--levels DIR] [--multi-game[=no]]
+//                [--bots N] [--bot-skill 0..3] [--max-connections N] [--max-per-address N]
+//                [--idle-timeout S] [--help] [--version]
+//
+// Every long option may also stand in the --config file (ServerOptions.h); the command line
+// wins. Progress lines go to standard output, errors to standard error, stamped with the
+// time of day unless the stream is the journal (ServerLog.h).
 //
 // Logs one line per connection, game creation, round start and game end, and stops
 // cleanly within a second on SIGINT or SIGTERM, with clients connected or not. Unlike the
@@ -12,13 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <mutex>
 #include <string>
 
 #include "core/BuildInfo.h"
@@ -26,15 +29,12 @@
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
 #include "net/server/Server.h"
+#include "net/server/ServerLog.h"
+#include "net/server/ServerOptions.h"
 
 namespace {
 
-// The total stays well below select()'s 1024 descriptors.
-constexpr size_t kMaxConnections = 512;
-constexpr size_t kDefaultPerAddress = 16;
 constexpr size_t kMaxReservedSeats = 16;
-constexpr long kDefaultIdleTimeout = 600;
-constexpr long kMaxIdleTimeout = 86400;
 
 // Of 512 seats 16 are kept for newcomers; a small server keeps an eighth.
 size_t ReservedSeats(size_t maxConnections)
@@ -42,29 +42,21 @@ size_t ReservedSeats(size_t maxConnections)
     return std::min(kMaxReservedSeats, maxConnections / 8);
 }
 
-struct Options {
-    uint16_t port = kDefaultRacePort;
-    size_t maxConnections = kMaxConnections;
-    size_t maxPerAddress = kDefaultPerAddress;
-    uint32_t idleTimeout = kDefaultIdleTimeout;
-    std::string levelDir;
-    bool multiGame = false;
-    size_t bots = 0;
-    int botSkill = 0;
-    bool help = false;
-    bool version = false;
-};
-
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(
         out,
-        "Aufruf: qublo-server [--port N] [--levels ORDNER] [--multi-game] [--bots N] [--bot-skill S]\n"
-        "                    [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
-        "                    [--help] [--version]\n"
+        "Aufruf: qublo-server [--config DATEI] [--port N] [--bind ADRESSE] [--levels ORDNER]\n"
+        "                    [--multi-game[=no]] [--bots N] [--bot-skill S] [--max-connections N]\n"
+        "                    [--max-per-address N] [--idle-timeout S] [--help] [--version]\n"
+        "  --config DATEI         Einstellungen aus DATEI: je Zeile schluessel = wert mit den langen\n"
+        "                         Optionen ohne -- als Schluessel (port = 23456, multi-game = yes),\n"
+        "                         # am Zeilenanfang fuer Kommentare; die Befehlszeile gilt vor der Datei\n"
         "  --port N               TCP-Port, Vorgabe %u (0: ein freier Port)\n"
+        "  --bind ADRESSE         nur auf dieser IPv4-Adresse lauschen, Vorgabe: auf allen\n"
         "  --levels ORDNER        Ordner der Rennlevel (*.txt), Vorgabe: Data/Levels/race/ neben dem Programm\n"
         "  --multi-game           mehrere Spiele zugleich und eine Lobby; sonst ein Spiel wie im Spiel selbst\n"
+        "                         (--multi-game=no schaltet es ab, auch wenn die Datei es einschaltet)\n"
         "  --bots N               jedes neue Spiel bekommt bis zu N Computerfahrer BOT-1 ... (0 bis 15,\n"
         "                         Vorgabe 0); ein Mensch, der einem vollen Spiel beitritt, uebernimmt den\n"
         "                         Platz eines Bots\n"
@@ -91,91 +83,10 @@ void PrintUsage(std::FILE* out)
         "der Zahl der Fehlversuche, nie mit dem Passwort.\n"
         "Gegen Bots auf einem Rechner: qublo-server --bots 3 starten, dann im Spiel\n"
         "\"Internet Spiel erstellen\" mit der Adresse 127.0.0.1 waehlen und \"Bereit!\" druecken.\n",
-        static_cast<unsigned>(kDefaultRacePort), kMaxConnections, kMaxConnections, kMaxConnections, kDefaultPerAddress,
-        kMaxConnections, ReservedSeats(kMaxConnections), kMaxReservedSeats, kMaxIdleTimeout, kDefaultIdleTimeout,
-        static_cast<unsigned>(CJoinGuard::kMaxPenalty));
-}
-
-bool ParsePort(const char* text, uint16_t& port)
-{
-    if (text == nullptr || *text == '\0') {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 0 || value > 65535) {
-        return false;
-    }
-    port = static_cast<uint16_t>(value);
-    return true;
-}
-
-// A whole number from `low` to `high`.
-bool ParseCount(const char* text, long low, long high, long& value)
-{
-    if (text == nullptr || *text == '\0') {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return errno == 0 && *end == '\0' && value >= low && value <= high;
-}
-
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--multi-game") {
-            options.multiGame = true;
-        } else if (arg == "--port" && i + 1 < argc) {
-            if (!ParsePort(argv[++i], options.port)) {
-                std::fprintf(stderr, "Ungueltiger Port: %s\n", argv[i]);
-                return false;
-            }
-        } else if (arg == "--bots" && i + 1 < argc) {
-            long value = 0;
-            if (!ParseCount(argv[++i], 0, static_cast<long>(ServerEnvironment::kMaxBots), value)) {
-                std::fprintf(stderr, "Ungueltige Zahl von Bots (0 bis %zu): %s\n", ServerEnvironment::kMaxBots,
-                             argv[i]);
-                return false;
-            }
-            options.bots = static_cast<size_t>(value);
-        } else if (arg == "--bot-skill" && i + 1 < argc) {
-            long value = 0;
-            if (!ParseCount(argv[++i], 0, 3, value)) {
-                std::fprintf(stderr, "Ungueltiges Koennen der Bots (0 bis 3): %s\n", argv[i]);
-                return false;
-            }
-            options.botSkill = static_cast<int>(value);
-        } else if ((arg == "--max-connections" || arg == "--max-per-address") && i + 1 < argc) {
-            long value = 0;
-            if (!ParseCount(argv[++i], 1, static_cast<long>(kMaxConnections), value)) {
-                std::fprintf(stderr, "Ungueltige Anzahl fuer %s: %s\n", arg.c_str(), argv[i]);
-                return false;
-            }
-            (arg == "--max-connections" ? options.maxConnections : options.maxPerAddress) = static_cast<size_t>(value);
-        } else if (arg == "--idle-timeout" && i + 1 < argc) {
-            long value = 0;
-            if (!ParseCount(argv[++i], 0, kMaxIdleTimeout, value)) {
-                std::fprintf(stderr, "Ungueltige Sekundenzahl fuer --idle-timeout (0 bis %ld): %s\n", kMaxIdleTimeout,
-                             argv[i]);
-                return false;
-            }
-            options.idleTimeout = static_cast<uint32_t>(value);
-        } else if (arg == "--levels" && i + 1 < argc) {
-            options.levelDir = argv[++i];
-        } else {
-            std::fprintf(stderr, "Unbekannte Option: %s\n", arg.c_str());
-            return false;
-        }
-    }
-    return true;
+        static_cast<unsigned>(kDefaultRacePort), ServerOptions::kMaxConnections, ServerOptions::kMaxConnections,
+        ServerOptions::kMaxConnections, ServerOptions::kDefaultPerAddress, ServerOptions::kMaxConnections,
+        ReservedSeats(ServerOptions::kMaxConnections), kMaxReservedSeats, ServerOptions::kMaxIdleTimeout,
+        ServerOptions::kDefaultIdleTimeout, static_cast<unsigned>(CJoinGuard::kMaxPenalty));
 }
 
 // The race levels that ship with the program: next to it, or in its installed share folder.
@@ -188,27 +99,31 @@ std::string DefaultLevelDir()
     return (home.root / datapaths::kRaceLevelFolder).string();
 }
 
-std::mutex logMutex;
+// Made once in main, before any thread: the server's threads log through it.
+CServerLog* serverLog = nullptr;
 
 void LogLine(const std::string& line)
 {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    std::lock_guard<std::mutex> lock(logMutex);
-    std::printf("[%s] %s\n", stamp, line.c_str());
-    std::fflush(stdout);
+    serverLog->Line(line);
+}
+
+void LogErrorLine(const std::string& line)
+{
+    serverLog->ErrorLine(line);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        PrintUsage(stderr);
+    ServerOptions options;
+    std::string error;
+    if (!ParseServerCommandLine(argc, argv, options, error)) {
+        std::fputs(error.c_str(), stderr);
+        // A wrong command line gets the usage; a wrong file only its line.
+        if (options.configFile.empty() || error.rfind(options.configFile, 0) != 0) {
+            PrintUsage(stderr);
+        }
         return 2;
     }
     if (options.help) {
@@ -233,7 +148,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     ServerEnvironment env = DefaultServerEnvironment();
+    CServerLog log(std::getenv("JOURNAL_STREAM"));
+    serverLog = &log;
     env.log = &LogLine;
+    env.logError = &LogErrorLine;
+    env.bindHost = options.bindHost;
     env.bots = options.bots;
     env.botSkill = options.botSkill;
     env.maxConnections = options.maxConnections;
@@ -248,7 +167,7 @@ int main(int argc, char** argv)
         LogLine("Bots pro Spiel: " + std::to_string(options.bots) + ", Koennen " + std::to_string(options.botSkill));
     }
     if (!server->Start()) {
-        std::fprintf(stderr, "Server-Thread konnte nicht gestartet werden\n");
+        LogErrorLine("Server-Thread konnte nicht gestartet werden");
         return 1;
     }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Owns the window, the OpenGL context, the keyboard state, the key bindings, the first
 // gamepad and the event pump.
 // Exactly one event is taken per main-loop pass, so a key press is seen by one frame.

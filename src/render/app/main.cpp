@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Process entry: opens the window and the sound, runs the game until the player quits,
 // then tears the services down in a fixed order: the game closes (network, save, world)
 // and lets go of the sound, the framework releases the services (ReleaseServices) and
@@ -8,12 +11,14 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/BuildInfo.h"
 #include "core/DataPaths.h"
+#include "core/GameOptions.h"
+#include "core/Language.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
@@ -31,41 +36,21 @@ void EnterDataFolder()
         std::fprintf(stderr, "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
     }
     datapaths::UsePlayerFolderOf(home.layout);
+    language::UseCatalogFolder(datapaths::LocaleFolder(home.layout));
 }
 
-// --help and --version answer and end the program; any other argument is left to GLUT.
-bool AnswerInfoOption(int argc, char** argv)
+// The window's state at start: the command line's choice, else the player's setting.
+bool FullscreenAtStart(const GameOptions& options, const CSettings& settings)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Aufruf: qublo [--help] [--version]\n"
-                        "QUBLO %s: ein Schwebetaxi durch Level aus Bloecken fliegen, allein oder im Rennen.\n"
-                        "  --help      diese Hilfe\n"
-                        "  --version   die Version\n"
-                        "Spielstaende: Data/Save/ neben dem Programm, installiert $XDG_DATA_HOME/qublo/\n"
-                        "(sonst ~/.local/share/qublo/). QUBLO_PORT waehlt den TCP-Port der Rennen.\n",
-                        buildinfo::kVersion);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("qublo %s\n", buildinfo::kVersion);
-            return true;
-        }
-    }
-    return false;
+    return options.fullscreen.value_or(playeroptions::Fullscreen(settings));
 }
 
 // GLUT draws on an X display whatever SDL's driver, and ends the process with status 1
 // when it finds none (Wayland alone, the console): look for it first, as glutInit will.
 // A busy X server can turn a connection away for a moment, so try a few times.
-bool GlutDisplayOpens(int argc, char** argv)
+bool GlutDisplayOpens()
 {
     const char* name = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0) {
-            name = argv[i + 1];
-        }
-    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (Display* display = XOpenDisplay(name)) {
             XCloseDisplay(display);
@@ -82,7 +67,19 @@ bool GlutDisplayOpens(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (AnswerInfoOption(argc, argv)) {
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(argc, argv, options, error)) {
+        std::fputs(error.c_str(), stderr);
+        std::fputs(GameUsage().c_str(), stderr);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qublo %s\n", buildinfo::kVersion);
         return 0;
     }
     // A write to a closed socket must fail that call, not end the game.
@@ -90,23 +87,27 @@ int main(int argc, char** argv)
     // Progress lines reach a redirected log as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     EnterDataFolder();
+    // Read before the window opens: it opens full screen when the player left it so, and
+    // speaks the player's language from the first frame.
+    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
+    language::SelectLanguage(playeroptions::Language(*settings));
 
     // A failed start shuts the framework down too: the services go in the same order.
     CFramework::Get()->SetServiceRelease(&ReleaseServices);
     // Without a display GLUT would end the process on its own; open the window and look
     // for GLUT's display first so that case gets failure lines and a clean exit.
-    // Read before the window opens: it opens full screen when the player left it so.
-    std::unique_ptr<CSettings> settings = CGame::LoadSettings();
-    if (!CFramework::Get()->Init(800, 600, 32, playeroptions::Fullscreen(*settings))) {
+    if (!CFramework::Get()->Init(800, 600, 32, FullscreenAtStart(options, *settings))) {
         CFramework::Release();
         return 0;
     }
-    if (!GlutDisplayOpens(argc, argv)) {
+    if (!GlutDisplayOpens()) {
         CFramework::Get()->Shutdown();
         CFramework::Release();
         return 0;
     }
-    glutInit(&argc, argv);
+    // The command line is ours alone: GLUT gets only the program's name.
+    int glutArgc = 1;
+    glutInit(&glutArgc, argv);
     CGame game(std::move(settings));
     // Opens the mixer once; without audio the game runs silently.
     game.AttachSound(CSoundService::Get());

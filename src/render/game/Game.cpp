@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/game/Game.h"
 
 #include <GL/gl.h>
@@ -15,6 +18,7 @@
 
 #include "core/DataPaths.h"
 #include "core/FramePacer.h"
+#include "core/Language.h"
 #include "core/Timer.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
@@ -168,6 +172,7 @@ void CGame::ApplySettings()
     cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
     cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
     frameCap = playeroptions::FrameCap(*settings);
+    language::SelectLanguage(playeroptions::Language(*settings));
     CFramework* framework = CFramework::Get();
     if (framework->IsFullscreen() != playeroptions::Fullscreen(*settings)) {
         framework->ToggleFullscreen();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The top-level object: runs the main loop, alternating menu frames and game frames by
 // the screen, owns the game world while a level runs (player controller, level, head-up
 // display), loads levels, steps through the single-player levels and keeps the score

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race side of the game controller: the client and the local server, entering and
 // leaving a race, the gate before each race frame (a new round's level, the countdowns,
 // the end of the race), the ranking and the chat lines the display shows.
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "core/DataPaths.h"
+#include "core/Language.h"
 #include "core/Timer.h"
 #include "net/client/Client.h"
 #include "net/server/Server.h"
@@ -165,7 +169,7 @@ bool CGame::RaceGate()
         // The others see the taxi on its start while it waits.
         client->SyncOwnTaxi();
         cues.Countdown(client->SecondsToRoundStart());
-        DrawCountdown("Rennen startet in", client->SecondsToRoundStart());
+        DrawCountdown(_("Rennen startet in"), client->SecondsToRoundStart());
         return false;
     }
     cues.Countdown(0);
@@ -188,7 +192,7 @@ bool CGame::RaceEndGate(ERaceEnd end)
         cues.RaceEnded();
         RefreshRanking();
         // The host's line goes over the countdown's picture of the level.
-        DrawCountdown("Rennen endet in", raceEndCountdown / 100);
+        DrawCountdown(_("Rennen endet in"), raceEndCountdown / 100);
         if (end == ERaceEnd::ENDED_BY_HOST) {
             DrawEndedByHost();
         }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu: every screen of the program except the running game. It keeps no screen
 // variable of its own: the screen shown is the game's ScreenState, read and written
 // through the pointer Attach hands it; everything else it asks of the game goes through
@@ -20,7 +23,7 @@
 
 #include "audio/Sounds.h"
 #include "core/Singleton.h"
-#include "net/client/RaceSetup.h"
+#include "flow/RaceSetup.h"
 #include "rules/PlayerState.h"
 #include "view/ChatInput.h"
 #include "view/ScreenState.h"

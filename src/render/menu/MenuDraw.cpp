@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frames every screen is drawn in: the spinning taxi or the dimmed game behind a dark
 // panel, the title, the entry list with its highlight.
 #include <GL/freeglut.h>
@@ -6,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/FrozenFrame.h"
 #include "render/Text.h"
@@ -105,7 +109,7 @@ void CGameMenu::DrawFrame(const Screen& screen, bool overGame)
     if (screen.frame == EMenuFrame::LOBBY) {
         DrawTitle(LobbyTitle().c_str());
     } else {
-        DrawTitle(screen.title);
+        DrawTitle(_(screen.title));
     }
     SetBodyStyle();
     (this->*screen.draw)();

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The screens that end a level or a game: game over, level complete, all levels done.
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/CompletedLevel.h"
@@ -22,20 +26,20 @@ constexpr int kSaveFailureX = 160;
 constexpr int kSaveFailureY = 121;
 
 constexpr TextLine kGameOverLines[] = {
-    {100, 350, "Tja, Murphys Gesetz hat mal wieder gesiegt..."},
-    {100, 310, "Aber nicht verzagen, es kann nur noch besser werden!"},
+    {100, 350, N_("Tja, Murphys Gesetz hat mal wieder gesiegt...")},
+    {100, 310, N_("Aber nicht verzagen, es kann nur noch besser werden!")},
 };
 
 constexpr TextLine kLevelCompleteLines[] = {
-    {100, 350, "Gratulation! Du hast dich erfolgreich durch den Datenjungle"},
-    {100, 330, "gekaempft! Ein CRC-Check ergab, dass deine binaere Fracht ohne"},
-    {100, 310, "groessere Schaeden angekommen ist."},
+    {100, 350, N_("Gratulation! Du hast dich erfolgreich durch den Datenjungle")},
+    {100, 330, N_("gekaempft! Ein CRC-Check ergab, dass deine binaere Fracht ohne")},
+    {100, 310, N_("groessere Schaeden angekommen ist.")},
 };
 
 constexpr TextLine kAllLevelsDoneLines[] = {
-    {100, 330, "deinen grossen Auftrag erfuellt, alle Daten sind schliesslich in der CPU"},
-    {100, 310, "angelangt Aber das geht noch schneller, wuerde ich mal meinen... Zack zack,"},
-    {100, 290, "die Bytes wollen schneller transportiert werden! Knacke die Highscore!"},
+    {100, 330, N_("deinen grossen Auftrag erfuellt, alle Daten sind schliesslich in der CPU")},
+    {100, 310, N_("angelangt Aber das geht noch schneller, wuerde ich mal meinen... Zack zack,")},
+    {100, 290, N_("die Bytes wollen schneller transportiert werden! Knacke die Highscore!")},
 };
 
 } // namespace
@@ -43,9 +47,9 @@ constexpr TextLine kAllLevelsDoneLines[] = {
 void CGameMenu::DrawGameOver()
 {
     PrintLines(kGameOverLines);
-    entries.emplace_back("OK");
+    entries.emplace_back(_("OK"));
     if (game->CanRestartLevel()) {
-        entries.emplace_back("Nochmal versuchen");
+        entries.emplace_back(_("Nochmal versuchen"));
     }
 }
 
@@ -65,9 +69,9 @@ void CGameMenu::DrawLevelComplete()
     // The total shown is the one "OK" or closing the window stores.
     const CompletedLevel shown = game->HoldCompletedLevel();
     CText* text = CText::Get();
-    text->Print(100, 270, "Eingesammelte Punkte: %d", shown.itemScore);
-    text->Print(100, 250, "Bonus-Punkte: %d", shown.landingScore);
-    text->Print(100, 230, "Level %d: Abgeschlossen mit %d %s.", shown.levelNumber, static_cast<int>(shown.total),
+    text->Print(100, 270, _("Eingesammelte Punkte: %d"), shown.itemScore);
+    text->Print(100, 250, _("Bonus-Punkte: %d"), shown.landingScore);
+    text->Print(100, 230, _("Level %d: Abgeschlossen mit %d %s."), shown.levelNumber, static_cast<int>(shown.total),
                 CountWord(shown.total, "Punkt", "Punkten"));
     SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
     const std::vector<std::string> news = LevelNewsLines(shown.news);
@@ -75,7 +79,7 @@ void CGameMenu::DrawLevelComplete()
         text->Print(kNewsX, kNewsY - kNewsSpacing * static_cast<int>(i), "%s", news[i].c_str());
     }
     DrawSaveFailure(kSaveFailureX, kSaveFailureY);
-    entries.emplace_back("OK");
+    entries.emplace_back(_("OK"));
 }
 
 void CGameMenu::ActivateLevelComplete(int /*entry*/)
@@ -90,10 +94,10 @@ void CGameMenu::ActivateLevelComplete(int /*entry*/)
 
 void CGameMenu::DrawAllLevelsDone()
 {
-    CText::Get()->Print(100, 350, "Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast",
+    CText::Get()->Print(100, 350, _("Gratulation! Du hast das %d. und damit letzte Level erreicht! Du hast"),
                         IGameControl::kLastLevel);
     PrintLines(kAllLevelsDoneLines);
-    entries.emplace_back("OK");
+    entries.emplace_back(_("OK"));
 }
 
 void CGameMenu::ActivateAllLevelsDone(int /*entry*/)

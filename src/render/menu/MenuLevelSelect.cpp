@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-player level list: the level files on disk up to the highest level reached
 // (level 1 from the first start on), each with its title and best score.
 #include <algorithm>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "core/DataPaths.h"
+#include "core/Language.h"
 #include "core/Utils.h"
 #include "level/LevelTitle.h"
 #include "render/menu/GameMenu.h"
@@ -18,8 +22,8 @@
 namespace {
 
 constexpr TextLine kLevelSelectLines[] = {
-    {100, 370, "Hier werden alle bisher freigeschaltenen Levels angezeigt."},
-    {100, 350, "In Klammern steht die bisher maximal erreichte Punktzahl."},
+    {100, 370, N_("Hier werden alle bisher freigeschaltenen Levels angezeigt.")},
+    {100, 350, N_("In Klammern steht die bisher maximal erreichte Punktzahl.")},
 };
 
 // The number n of a file named exactly as the game names level n ("taxi%d.txt"), else 0.
@@ -70,14 +74,14 @@ void CGameMenu::DrawLevelSelect()
         const std::string title = ReadLevelTitle(path);
         char text[96];
         if (title.empty()) {
-            std::snprintf(text, sizeof text, "Level %d (%d %s)", number, score, points);
+            std::snprintf(text, sizeof text, _("Level %d (%d %s)"), number, score, points);
         } else {
-            std::snprintf(text, sizeof text, "Level %d: %s (%d %s)", number, title.c_str(), score, points);
+            std::snprintf(text, sizeof text, _("Level %d: %s (%d %s)"), number, _(title.c_str()), score, points);
         }
         entries.emplace_back(text);
         levelChoices.push_back(number);
     }
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivateLevelSelect(int entry)

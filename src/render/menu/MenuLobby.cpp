@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lobby of a joined game, which enters the race once the server starts it, and the
 // statistics after the last round.
 #include <GL/freeglut.h>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "net/client/Client.h"
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
@@ -20,7 +24,7 @@
 #include "view/GameControl.h"
 #include "view/RaceEnd.h"
 #include "view/RacerColour.h"
-#include "view/RoundLog.h"
+#include "view/RoundResultText.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -69,7 +73,7 @@ void CGameMenu::DrawLobby()
     }
     const GameInfo* chosen = race.SelectedGame();
     SetTextStyle(ETextStyle::SMALL_GREEN);
-    CText::Get()->Print(100, 380, "Teilnehmer: %d/%d", static_cast<int>(players.size()),
+    CText::Get()->Print(100, 380, _("Teilnehmer: %d/%d"), static_cast<int>(players.size()),
                         chosen != nullptr ? chosen->maxPlayers : 0);
     glColor3f(0.0f, 0.8f, 0.0f);
     DrawRect(100, 110, 150, 260, false);
@@ -93,8 +97,8 @@ void CGameMenu::DrawLobby()
         }
     }
     DrawLobbyChat(client != nullptr ? client->GetChatLines() : std::vector<ChatLine>{}, NamesOf(players), chat);
-    entries.emplace_back("Zurueck");
-    entries.emplace_back(ownReady ? "Warte..." : "Bereit!");
+    entries.emplace_back(_("Zurueck"));
+    entries.emplace_back(ownReady ? _("Warte...") : _("Bereit!"));
 }
 
 bool CGameMenu::HandleLobbyChatKey(const SDL_Event* event)
@@ -168,7 +172,7 @@ void CGameMenu::DrawRaceLevelError()
 {
     if (game->RaceLevelFailed()) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(100, 380, "%s", "Level konnte nicht geladen werden!");
+        CText::Get()->Print(100, 380, "%s", _("Level konnte nicht geladen werden!"));
     }
 }
 
@@ -198,11 +202,11 @@ void CGameMenu::DrawStatistics()
             const RacerRgb colour = RacerColour(player.id);
             CText::Get()->SetStyle(GLUT_BITMAP_8_BY_13, colour.r, colour.g, colour.b);
         }
-        CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), "#%d: %s mit %d %s", static_cast<int>(i) + 1,
+        CText::Get()->Print(100, 340 - 20 * static_cast<int>(i), _("#%d: %s mit %d %s"), static_cast<int>(i) + 1,
                             player.name.c_str(), player.wins, CountWord(player.wins, "Sieg", "Siegen"));
     }
     DrawRoundResults(static_cast<int>(ranking.size()));
-    entries.emplace_back("OK");
+    entries.emplace_back(_("OK"));
 }
 
 // Each round's winner and time, below the ranking and within the panel: when the rounds do

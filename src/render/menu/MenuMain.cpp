@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main menu, the pause menu, the help pages and the credits.
 #include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
@@ -15,12 +19,12 @@ namespace {
 
 // "Optionen" stands before the last entry, so every other keeps its place.
 enum EMainEntry { MAIN_START, MAIN_LEVELS, MAIN_MULTIPLAYER, MAIN_HELP, MAIN_CREDITS, MAIN_OPTIONS, MAIN_QUIT };
-constexpr const char* kMainEntries[] = {"Start",   "Level laden", "Multiplayer",     "Hilfe",
-                                        "Credits", "Optionen",    "Programm beenden"};
+constexpr const char* kMainEntries[] = {N_("Start"),   N_("Level laden"), N_("Multiplayer"),     N_("Hilfe"),
+                                        N_("Credits"), N_("Optionen"),    N_("Programm beenden")};
 
 enum EPauseEntry { PAUSE_RESUME, PAUSE_RESTART, PAUSE_MAIN_MENU, PAUSE_OPTIONS, PAUSE_QUIT };
-constexpr const char* kPauseEntries[] = {"Weiter", "Level neu starten", "Zum Hauptmenu", "Optionen",
-                                         "Programm beenden"};
+constexpr const char* kPauseEntries[] = {N_("Weiter"), N_("Level neu starten"), N_("Zum Hauptmenu"), N_("Optionen"),
+                                         N_("Programm beenden")};
 
 // The pause entries shown, in order: a race has no level to start again.
 std::vector<EPauseEntry> PauseEntries(bool canRestart)
@@ -38,16 +42,16 @@ constexpr int kSaveFailureY = 100;
 
 // The team by its roles.
 constexpr TextLine kCreditLines[] = {
-    {100, 350, "QUBLO 2.0 - ein Spiel des QUBLO-Teams"},
-    {100, 330, "3D-Flugspiel in C++20 mit SDL 1.2, OpenGL, GLUT und SDL_net"},
-    {100, 310, "PROGRAMMIERUNG:"},
-    {120, 290, "Levelwelt, Kollisionen und Kamera: Level-Entwicklung"},
-    {120, 270, "Taxi, Grafik, Texte und Partikel: Grafik-Entwicklung"},
-    {120, 250, "Spielablauf, Steuerung und Anzeige: Spiel-Entwicklung"},
-    {120, 230, "Menues und Bildschirme: Menue-Entwicklung"},
-    {120, 210, "Server, Client und Protokoll: Netzwerk-Entwicklung"},
-    {100, 190, "MODELLING:"},
-    {120, 170, "Modelle, Texturen, Schrift und Levels: Daten-Entwicklung"},
+    {100, 350, N_("QUBLO 2.0 - ein Spiel des QUBLO-Teams")},
+    {100, 330, N_("3D-Flugspiel in C++20 mit SDL 1.2, OpenGL, GLUT und SDL_net")},
+    {100, 310, N_("PROGRAMMIERUNG:")},
+    {120, 290, N_("Levelwelt, Kollisionen und Kamera: Level-Entwicklung")},
+    {120, 270, N_("Taxi, Grafik, Texte und Partikel: Grafik-Entwicklung")},
+    {120, 250, N_("Spielablauf, Steuerung und Anzeige: Spiel-Entwicklung")},
+    {120, 230, N_("Menues und Bildschirme: Menue-Entwicklung")},
+    {120, 210, N_("Server, Client und Protokoll: Netzwerk-Entwicklung")},
+    {100, 190, N_("MODELLING:")},
+    {120, 170, N_("Modelle, Texturen, Schrift und Levels: Daten-Entwicklung")},
 };
 
 } // namespace
@@ -55,14 +59,16 @@ constexpr TextLine kCreditLines[] = {
 void CGameMenu::DrawMainMenu()
 {
     DrawSaveFailure(kSaveFailureX, kSaveFailureY);
-    entries.assign(std::begin(kMainEntries), std::end(kMainEntries));
+    for (const char* entry : kMainEntries) {
+        entries.emplace_back(_(entry));
+    }
 }
 
 void CGameMenu::DrawSaveFailure(int x, int y)
 {
     if (game->LastSaveFailed()) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(x, y, "%s", "Spielstand konnte nicht gespeichert werden!");
+        CText::Get()->Print(x, y, "%s", _("Spielstand konnte nicht gespeichert werden!"));
     }
 }
 
@@ -99,7 +105,7 @@ void CGameMenu::DrawPause()
 {
     DrawRacePauseNote();
     for (const EPauseEntry shown : PauseEntries(game->CanRestartLevel())) {
-        entries.emplace_back(kPauseEntries[shown]);
+        entries.emplace_back(_(kPauseEntries[shown]));
     }
 }
 
@@ -108,7 +114,7 @@ void CGameMenu::DrawRacePauseNote()
 {
     if (game->InRace()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        CText::Get()->Print(200, 380, "%s", "Das Rennen laeuft weiter!");
+        CText::Get()->Print(200, 380, "%s", _("Das Rennen laeuft weiter!"));
     }
 }
 
@@ -145,7 +151,7 @@ void CGameMenu::DrawHelp()
     const std::span<const HelpLine> lines = helppages::Page(helpPage);
     for (size_t row = 0; row < lines.size(); ++row) {
         CText::Get()->Print(helppages::LineX(lines[row]), helppages::LineY(static_cast<int>(row)), "%s",
-                            lines[row].text);
+                            _(lines[row].text));
     }
     if (helpPage == 0) {
         const std::vector<std::string> keys = helppages::KeyLines(CFramework::Get()->Keys());
@@ -160,8 +166,8 @@ void CGameMenu::DrawHelp()
     CText::Get()->Print(helppages::kRightEdge - helppages::kCharWidth * static_cast<int>(indicator.size()), 410, "%s",
                         indicator.c_str());
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    entries.emplace_back("Zurueck");
-    entries.emplace_back(helppages::Next(helpPage) == 0 ? "Von vorn" : "Weiter");
+    entries.emplace_back(_("Zurueck"));
+    entries.emplace_back(helppages::Next(helpPage) == 0 ? _("Von vorn") : _("Weiter"));
 }
 
 void CGameMenu::ActivateHelp(int entry)
@@ -183,7 +189,7 @@ void CGameMenu::TurnHelpPage(int step)
 void CGameMenu::DrawCredits()
 {
     PrintLines(kCreditLines);
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivateCredits(int /*entry*/)

@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The multiplayer menu and the screens that talk to a server before a game is chosen:
 // the player name, the Internet server's address, joining a listed game and its password.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "save/ScoreStore.h"
@@ -14,11 +18,11 @@
 namespace {
 
 enum EMultiplayerEntry { MP_PLAYER, MP_LAN, MP_INTERNET, MP_JOIN, MP_BACK };
-constexpr const char* kMultiplayerEntries[] = {"Spieler Einstellungen", "LAN-Spiel erstellen",
-                                               "Internet Spiel erstellen", "Spiel beitreten", "Zurueck"};
+constexpr const char* kMultiplayerEntries[] = {N_("Spieler Einstellungen"), N_("LAN-Spiel erstellen"),
+                                               N_("Internet Spiel erstellen"), N_("Spiel beitreten"), N_("Zurueck")};
 
 enum EPasswordEntry { PASSWORD_FIELD, PASSWORD_JOIN, PASSWORD_BACK };
-constexpr const char* kPasswordEntries[] = {"Passwort:", "Weiter", "Zurueck"};
+constexpr const char* kPasswordEntries[] = {N_("Passwort:"), N_("Weiter"), N_("Zurueck")};
 
 constexpr unsigned kNameLength = sizeof(PlayerName{}.bytes);
 constexpr unsigned kAddressLength = kMaxServerAddress; // host:port
@@ -58,7 +62,9 @@ void CGameMenu::DrawMultiplayer()
 {
     DrawRaceLevelError();
     DrawRaceEndNote();
-    entries.assign(std::begin(kMultiplayerEntries), std::end(kMultiplayerEntries));
+    for (const char* entry : kMultiplayerEntries) {
+        entries.emplace_back(_(entry));
+    }
 }
 
 void CGameMenu::ActivateMultiplayer(int entry)
@@ -95,9 +101,9 @@ void CGameMenu::ActivateMultiplayer(int entry)
 
 void CGameMenu::DrawPlayerSettings()
 {
-    entries.emplace_back("Spielername:");
+    entries.emplace_back(_("Spielername:"));
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivatePlayerSettings(int entry)
@@ -120,22 +126,22 @@ void CGameMenu::OnNameEntered()
 void CGameMenu::DrawInternetServer()
 {
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(100, 380, "%s", "Bitte die IP des QUBLO-Servers eingeben.");
-    CText::Get()->Print(100, 250, "%s", "Mit Port: IP:Port, z.B. 127.0.0.1:23456");
-    entries.emplace_back("IP-Adresse:");
+    CText::Get()->Print(100, 380, "%s", _("Bitte die IP des QUBLO-Servers eingeben."));
+    CText::Get()->Print(100, 250, "%s", _("Mit Port: IP:Port, z.B. 127.0.0.1:23456"));
+    entries.emplace_back(_("IP-Adresse:"));
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
     if (race.remoteServer) {
-        entries.emplace_back("Spiel erstellen");
+        entries.emplace_back(_("Spiel erstellen"));
     } else if (race.badAddress) {
         DrawAddressProblem();
     } else if (race.connectError) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
+        CText::Get()->Print(kMessageX, kMessageY, "%s", _("Fehler beim Verbinden!"));
     } else if (race.noServerLevels) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Levels auf dem Server!");
+        CText::Get()->Print(kMessageX, kMessageY, "%s", _("Keine Levels auf dem Server!"));
     }
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivateInternetServer(int entry)
@@ -162,14 +168,14 @@ void CGameMenu::OnServerAddressEntered()
 
 void CGameMenu::DrawJoin()
 {
-    entries.emplace_back("IP-Adresse:");
+    entries.emplace_back(_("IP-Adresse:"));
     race.RefreshGames();
     const std::vector<GameInfo>& games = race.games;
     const bool waitingForList = race.WaitingForList();
     const bool connectionFailed = race.ConnectionFailed();
     if (race.remoteServer && games.empty() && waitingForList && !connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        CText::Get()->Print(kMessageX, kMessageY, "%s", "Verbinde...");
+        CText::Get()->Print(kMessageX, kMessageY, "%s", _("Verbinde..."));
     }
     for (size_t i = 0; i < games.size(); ++i) {
         entries.push_back(GameEntryText(games[i]));
@@ -184,18 +190,18 @@ void CGameMenu::DrawJoin()
         DrawAddressProblem();
     } else if (connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(kMessageX, kMessageY, "%s", "Fehler beim Verbinden!");
+        CText::Get()->Print(kMessageX, kMessageY, "%s", _("Fehler beim Verbinden!"));
     } else if (race.remoteServer && games.empty() && !waitingForList) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(kMessageX, kMessageY, "%s", "Keine Spiele auf dem Server!");
+        CText::Get()->Print(kMessageX, kMessageY, "%s", _("Keine Spiele auf dem Server!"));
     }
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::DrawAddressProblem()
 {
     SetTextStyle(ETextStyle::FIELD_RED);
-    CText::Get()->Print(kMessageX, kMessageY, "%s", "Adresse ungueltig!");
+    CText::Get()->Print(kMessageX, kMessageY, "%s", _("Adresse ungueltig!"));
 }
 
 void CGameMenu::ActivateJoin(int entry)
@@ -234,7 +240,9 @@ void CGameMenu::JoinSelectedGame(const std::string& password)
 void CGameMenu::DrawPassword()
 {
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], true);
-    entries.assign(std::begin(kPasswordEntries), std::end(kPasswordEntries));
+    for (const char* entry : kPasswordEntries) {
+        entries.emplace_back(_(entry));
+    }
 }
 
 void CGameMenu::ActivatePassword(int entry)

@@ -3,6 +3,7 @@
 
 // The options: their rows (PlayerOptions) changed with Left, Right and Return and kept at
 // once; the two screens they lead to, for the keys and the gamepad, are MenuControls.cpp.
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
@@ -26,7 +27,7 @@ void CGameMenu::DrawOptions()
         entries.push_back(playeroptions::RowText(settings, static_cast<EOptionRow>(row)));
     }
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(100, 114, "%s", "Links/Rechts oder Return aendert den Wert, Escape geht zurueck.");
+    CText::Get()->Print(100, 114, "%s", _("Links/Rechts oder Return aendert den Wert, Escape geht zurueck."));
 }
 
 void CGameMenu::ActivateOptions(int entry)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Creating a race game: the choice of race levels (the local folder's for a LAN game, the
 // Internet server's own list otherwise), the game's options, and the blocking sequence
 // that starts the local server (or reaches the remote one), logs in, creates the game and
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
@@ -17,7 +21,8 @@
 namespace {
 
 enum EOptionsEntry { OPTIONS_NAME, OPTIONS_PLAYERS, OPTIONS_PASSWORD, OPTIONS_CREATE, OPTIONS_BACK };
-constexpr const char* kOptionsEntries[] = {"Spielname:", "Max. Spieler:", "Passwort:", "Weiter", "Zurueck"};
+constexpr const char* kOptionsEntries[] = {N_("Spielname:"), N_("Max. Spieler:"), N_("Passwort:"), N_("Weiter"),
+                                           N_("Zurueck")};
 
 struct OptionField {
     int x, y, width;
@@ -45,8 +50,8 @@ void ShowAtOnce(ETextStyle style, const char* text)
 void CGameMenu::DrawRaceLevels()
 {
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(200, 360, "%s", "Verfuegbare Levels:");
-    CText::Get()->Print(400, 360, "%s", "Ausgewaehlte Levels:");
+    CText::Get()->Print(200, 360, "%s", _("Verfuegbare Levels:"));
+    CText::Get()->Print(400, 360, "%s", _("Ausgewaehlte Levels:"));
     raceChoices.clear();
     const std::vector<uint8_t>& raceLevels = race.raceLevels;
     for (const CRaceSetup::Level& level : race.OfferedLevels()) {
@@ -60,8 +65,8 @@ void CGameMenu::DrawRaceLevels()
             }
         }
     }
-    entries.emplace_back("Weiter");
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Weiter"));
+    entries.emplace_back(_("Zurueck"));
 }
 
 void CGameMenu::ActivateRaceLevels(int entry)
@@ -74,7 +79,7 @@ void CGameMenu::ActivateRaceLevels(int entry)
         if (race.raceLevels.empty()) {
             return;
         }
-        textValues = {"testspiel", race.RememberedMaxPlayers(), ""};
+        textValues = {_("testspiel"), race.RememberedMaxPlayers(), ""};
         race.connectError = false;
         SetState(STATE_CREATE_OPTIONS, MODE_NONE);
     } else if (static_cast<size_t>(entry) < raceChoices.size()) {
@@ -86,7 +91,7 @@ void CGameMenu::ActivateRaceLevels(int entry)
 // A failure leaves the address to be entered again, with the reason beside it.
 bool CGameMenu::FetchServerLevels()
 {
-    ShowAtOnce(ETextStyle::FIELD_BRIGHT_GREEN, "Verbinde...");
+    ShowAtOnce(ETextStyle::FIELD_BRIGHT_GREEN, _("Verbinde..."));
     return race.FetchServerLevels();
 }
 
@@ -94,14 +99,16 @@ void CGameMenu::DrawCreateOptions()
 {
     if (race.connectError) {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(520, 352, "%s", "Fehler beim Beitreten!");
+        CText::Get()->Print(520, 352, "%s", _("Fehler beim Beitreten!"));
     }
     for (size_t i = 0; i < std::size(kOptionFields); ++i) {
         const OptionField& field = kOptionFields[i];
         DrawFieldDisplay(field.x, field.y, field.width, i < textValues.size() ? textValues[i] : std::string(),
                          field.masked);
     }
-    entries.assign(std::begin(kOptionsEntries), std::end(kOptionsEntries));
+    for (const char* entry : kOptionsEntries) {
+        entries.emplace_back(_(entry));
+    }
 }
 
 void CGameMenu::ActivateCreateOptions(int entry)
@@ -132,7 +139,7 @@ void CGameMenu::OnMaxPlayersEntered()
 bool CGameMenu::CreateRaceGame()
 {
     // Shown at once: nothing else is drawn until the sequence ends.
-    ShowAtOnce(ETextStyle::SMALL_BRIGHT_GREEN, "Starte Server...");
+    ShowAtOnce(ETextStyle::SMALL_BRIGHT_GREEN, _("Starte Server..."));
     textValues.resize(std::size(kOptionFields));
     return race.CreateGame(textValues[OPTIONS_NAME], textValues[OPTIONS_PLAYERS], textValues[OPTIONS_PASSWORD]);
 }

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/menu/MenuScreens.h"
 
 #include <array>
 
+#include "core/Language.h"
 #include "view/ListWindow.h"
 #include "view/ScreenState.h"
 
@@ -24,49 +28,49 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
         // clang-format off
         table[STATE_MAIN_MENU] = {EMenuFrame::MENU, "QUBLO 2.0", 200, 350, EMenuBackdrop::TAXI,
                                   &CGameMenu::DrawMainMenu, &CGameMenu::ActivateMainMenu};
-        table[STATE_PAUSE] = {EMenuFrame::MENU, "QUBLO 2.0 | PAUSE", 200, 350, EMenuBackdrop::GAME,
+        table[STATE_PAUSE] = {EMenuFrame::MENU, N_("QUBLO 2.0 | PAUSE"), 200, 350, EMenuBackdrop::GAME,
                               &CGameMenu::DrawPause, &CGameMenu::ActivatePause};
-        table[STATE_HELP] = {EMenuFrame::TEXT, "Hilfe", kRowX, kRowY, EMenuBackdrop::BY_MODE,
+        table[STATE_HELP] = {EMenuFrame::TEXT, N_("Hilfe"), kRowX, kRowY, EMenuBackdrop::BY_MODE,
                              &CGameMenu::DrawHelp, &CGameMenu::ActivateHelp};
-        table[STATE_LEVEL_SELECT] = {EMenuFrame::MENU, "QUBLO 2.0 | LEVELAUSWAHL", 200, 310, EMenuBackdrop::TAXI,
+        table[STATE_LEVEL_SELECT] = {EMenuFrame::MENU, N_("QUBLO 2.0 | LEVELAUSWAHL"), 200, 310, EMenuBackdrop::TAXI,
                                      &CGameMenu::DrawLevelSelect, &CGameMenu::ActivateLevelSelect};
-        table[STATE_MULTIPLAYER] = {EMenuFrame::MENU, "QUBLO 2.0 | MULTIPLAYER", 200, 350, EMenuBackdrop::TAXI,
+        table[STATE_MULTIPLAYER] = {EMenuFrame::MENU, N_("QUBLO 2.0 | MULTIPLAYER"), 200, 350, EMenuBackdrop::TAXI,
                                     &CGameMenu::DrawMultiplayer, &CGameMenu::ActivateMultiplayer};
-        table[STATE_RACE_LEVELS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL ERSTELLEN - LEVELAUSWAHL", 200, 310,
+        table[STATE_RACE_LEVELS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIEL ERSTELLEN - LEVELAUSWAHL"), 200, 310,
                                     EMenuBackdrop::TAXI, &CGameMenu::DrawRaceLevels,
                                     &CGameMenu::ActivateRaceLevels};
-        table[STATE_INTERNET_SERVER] = {EMenuFrame::MENU, "QUBLO 2.0 | INTERNET SPIEL ERSTELLEN", 200, 350,
+        table[STATE_INTERNET_SERVER] = {EMenuFrame::MENU, N_("QUBLO 2.0 | INTERNET SPIEL ERSTELLEN"), 200, 350,
                                         EMenuBackdrop::TAXI, &CGameMenu::DrawInternetServer,
                                         &CGameMenu::ActivateInternetServer};
-        table[STATE_CREATE_OPTIONS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL ERSTELLEN - OPTIONEN", 200, 350,
+        table[STATE_CREATE_OPTIONS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIEL ERSTELLEN - OPTIONEN"), 200, 350,
                                        EMenuBackdrop::TAXI, &CGameMenu::DrawCreateOptions,
                                        &CGameMenu::ActivateCreateOptions};
-        table[STATE_PLAYER_SETTINGS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIELEREINSTELLUNGEN", 200, 350,
+        table[STATE_PLAYER_SETTINGS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIELEREINSTELLUNGEN"), 200, 350,
                                         EMenuBackdrop::TAXI, &CGameMenu::DrawPlayerSettings,
                                         &CGameMenu::ActivatePlayerSettings};
-        table[STATE_GAME_OVER] = {EMenuFrame::TEXT, "Game Over :(", kRowX, kRowY, EMenuBackdrop::TAXI,
+        table[STATE_GAME_OVER] = {EMenuFrame::TEXT, N_("Game Over :("), kRowX, kRowY, EMenuBackdrop::TAXI,
                                   &CGameMenu::DrawGameOver, &CGameMenu::ActivateGameOver};
-        table[STATE_LEVEL_COMPLETE] = {EMenuFrame::TEXT, "Mission erfolgreich!", kRowX, kRowY, EMenuBackdrop::GAME,
+        table[STATE_LEVEL_COMPLETE] = {EMenuFrame::TEXT, N_("Mission erfolgreich!"), kRowX, kRowY, EMenuBackdrop::GAME,
                                        &CGameMenu::DrawLevelComplete, &CGameMenu::ActivateLevelComplete};
-        table[STATE_ALL_LEVELS_DONE] = {EMenuFrame::TEXT, "GESCHAFFT!", kRowX, kRowY, EMenuBackdrop::TAXI,
+        table[STATE_ALL_LEVELS_DONE] = {EMenuFrame::TEXT, N_("GESCHAFFT!"), kRowX, kRowY, EMenuBackdrop::TAXI,
                                         &CGameMenu::DrawAllLevelsDone, &CGameMenu::ActivateAllLevelsDone};
-        table[STATE_JOIN] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL BEITRETEN", 200, 350, EMenuBackdrop::TAXI,
+        table[STATE_JOIN] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIEL BEITRETEN"), 200, 350, EMenuBackdrop::TAXI,
                              &CGameMenu::DrawJoin, &CGameMenu::ActivateJoin};
-        table[STATE_PASSWORD] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIEL PASSWORT EINGEBEN", 200, 350,
+        table[STATE_PASSWORD] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIEL PASSWORT EINGEBEN"), 200, 350,
                                  EMenuBackdrop::TAXI, &CGameMenu::DrawPassword, &CGameMenu::ActivatePassword};
         // The lobby's title carries the game's name (LobbyTitle).
         table[STATE_LOBBY] = {EMenuFrame::LOBBY, "QUBLO 2.0 | %s", kRowX, kLobbyRowY, EMenuBackdrop::TAXI,
                               &CGameMenu::DrawLobby, &CGameMenu::ActivateLobby};
-        table[STATE_STATISTICS] = {EMenuFrame::MENU, "QUBLO 2.0 | SPIELSTATISTIKEN", 100, 120, EMenuBackdrop::GAME,
+        table[STATE_STATISTICS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | SPIELSTATISTIKEN"), 100, 120, EMenuBackdrop::GAME,
                                    &CGameMenu::DrawStatistics, &CGameMenu::ActivateStatistics};
-        table[STATE_CREDITS] = {EMenuFrame::TEXT, "Credits", kRowX, kRowY, EMenuBackdrop::TAXI,
+        table[STATE_CREDITS] = {EMenuFrame::TEXT, N_("Credits"), kRowX, kRowY, EMenuBackdrop::TAXI,
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
-        table[STATE_OPTIONS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN", 200, 350, EMenuBackdrop::BY_MODE,
+        table[STATE_OPTIONS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN"), 200, 350, EMenuBackdrop::BY_MODE,
                                 &CGameMenu::DrawOptions, &CGameMenu::ActivateOptions};
-        table[STATE_CONTROLS] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - STEUERUNG", 140, 340,
+        table[STATE_CONTROLS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - STEUERUNG"), 140, 340,
                                      EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls,
                                      &CGameMenu::ActivateControls};
-        table[STATE_GAMEPAD] = {EMenuFrame::MENU, "QUBLO 2.0 | OPTIONEN - GAMEPAD", 140, 340, EMenuBackdrop::BY_MODE,
+        table[STATE_GAMEPAD] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - GAMEPAD"), 140, 340, EMenuBackdrop::BY_MODE,
                                 &CGameMenu::DrawGamepad, &CGameMenu::ActivateGamepad};
         // clang-format on
         return table;

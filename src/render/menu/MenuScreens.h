@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu's two tables, local to src/menu: what each screen state shows and does, and
 // where Escape leads from it.
 #pragma once
@@ -6,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Language.h"
 #include "render/Text.h"
 #include "render/menu/GameMenu.h"
 
@@ -82,6 +86,6 @@ template <size_t N>
 void PrintLines(const TextLine (&lines)[N])
 {
     for (const TextLine& line : lines) {
-        CText::Get()->Print(line.x, line.y, "%s", line.text);
+        CText::Get()->Print(line.x, line.y, "%s", _(line.text));
     }
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level world of a running game: CLevelWorld's grid, camera and queries, plus the
 // textures and models a level needs, the sky box and all drawing of the level.
 //

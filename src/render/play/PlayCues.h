@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What helps a player read the flight: the taxi's soft shadow on the first surface under
 // it, the landing ring on a platform under the local taxi, and the rising points and
 // sparks of a picked-up star. The numbers come from window-free code (ShadowLook,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/play/PlayerCtrl.h"
 
 #include <GL/freeglut.h>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "audio/SoundCues.h"
+#include "core/Language.h"
 #include "core/Random.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
@@ -29,11 +33,11 @@ struct MessageLine {
 
 // By ERuleMessage.
 constexpr MessageLine kMessages[] = {
-    {"- Gelandet! Zum Starten Leertaste druecken! -", 200, 70, 0.0f},
-    {"- Du bist tot! Du kannst aber noch weiter als Geist zuschauen! -", 200, 70, 0.0f},
-    {"- Geschafft! Du hast diese Runde gewonnen! -", 200, 70, 0.0f},
+    {N_("- Gelandet! Zum Starten Leertaste druecken! -"), 200, 70, 0.0f},
+    {N_("- Du bist tot! Du kannst aber noch weiter als Geist zuschauen! -"), 200, 70, 0.0f},
+    {N_("- Geschafft! Du hast diese Runde gewonnen! -"), 200, 70, 0.0f},
 };
-constexpr MessageLine kLowFuelLine = {"- Wenig Treibstoff! -", 300, 100, 0.7f};
+constexpr MessageLine kLowFuelLine = {N_("- Wenig Treibstoff! -"), 300, 100, 0.7f};
 // Above the low-fuel line, which an empty tank's fall shows too.
 constexpr int kLifeLostX = 250;
 constexpr int kLifeLostY = 130;
@@ -123,7 +127,7 @@ void CPlayerCtrl::Message(ERuleMessage message, float time)
         hud->ShowMessage(text.c_str(), line.x, line.y, line.period, time);
         return;
     }
-    hud->ShowMessage(line.text, line.x, line.y, line.period, time);
+    hud->ShowMessage(_(line.text), line.x, line.y, line.period, time);
 }
 
 void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)
@@ -154,7 +158,7 @@ void CPlayerCtrl::Draw(bool showFootprint)
         hud->ShowMessage(text.c_str(), kLifeLostX, kLifeLostY, 0.0f);
     }
     if (rules->Local().fuel <= kLowFuel && hud != nullptr) {
-        hud->ShowMessage(kLowFuelLine.text, kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
+        hud->ShowMessage(_(kLowFuelLine.text), kLowFuelLine.x, kLowFuelLine.y, kLowFuelLine.period);
     }
 }
 

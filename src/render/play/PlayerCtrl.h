@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local player of a single-player level as the game runs it: the rules
 // (CPlayerRules) fed with the keys held, and the drawing of the player's taxi, its
 // explosion cloud and its message lines. The rules own the player's record; this class

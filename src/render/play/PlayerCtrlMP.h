@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player controller of a race: the race rules (CRaceRules) fed with a copy of the
 // other racers' records, taken from the network client once a frame before its picture,
 // and with the racers the client's player list has out, read as each update begins; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taxi as the game draws it: the flight model of CTaxiFlight with its textures and
 // models, and its drawing (hull, engine glow, name label, footprint markers). One CTaxi
 // serves every taxi of a game: the owner binds it to each player's record (`state`)

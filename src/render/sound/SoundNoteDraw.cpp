@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/sound/SoundNoteDraw.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
 
@@ -23,10 +27,11 @@ constexpr float kBackingAlpha = 0.8f;
 void DrawSoundNote(const CSoundNote& note, bool inPlay)
 {
     const int baseLine = inPlay ? kPlayBaseLine : kMenuBaseLine;
-    const char* text = note.Text();
-    if (text == nullptr) {
+    const char* shown = note.Text();
+    if (shown == nullptr) {
         return;
     }
+    const char* text = _(shown);
     const float strength = note.Strength();
     const int width = glutBitmapLength(kFont, reinterpret_cast<const unsigned char*>(text));
     const int x = 400 - width / 2;

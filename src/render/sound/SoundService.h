@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's sound through SDL_mixer: opened once when first asked for (Get), closed when
 // released with the other services (ReleaseServices), before SDL quits. Effects play on
 // mixer channels; the mixer's music hook plays the loops: the engine, resampled for one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The race screens' state and the blocking steps behind them: the levels offered for a
 // new game (the local folder's for a LAN game, the Internet server's own list otherwise)
 // and those chosen, the server's address, creating a game (the local server started or

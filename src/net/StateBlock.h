@@ -1,12 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A taxi's record and its wire block, both ways, field by field in one place: the client
-// sends its own taxi as a block and reads the others' blocks into records.
+// sends its own taxi as a block and reads the others' blocks into records, and the server's
+// bots read their rivals' blocks the same way a player's game does.
 // Threading: plain functions on values.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "net/WireRecords.h"
 #include "rules/PlayerState.h"
+#include "rules/RemoteTaxi.h"
 
 inline PlayerStateBlock BlockOfRecord(const PlayerState& record)
 {
@@ -44,3 +50,7 @@ inline void CopyBlockToRecord(const PlayerStateBlock& block, PlayerState& record
         record.footprint[i / 2][i % 2] = block.footprint[i];
     }
 }
+
+// A racer's record from its block: the rest zero, the taxi's size, alive with full timers,
+// placed once the racer has sent a block at all (the server relays zeros until then).
+RemoteTaxi RacerOfBlock(uint16_t id, const PlayerStateBlock& block);

@@ -1,4 +1,7 @@
-#include "net/client/RaceSetup.h"
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "flow/RaceSetup.h"
 
 #include <SDL.h>
 
@@ -11,6 +14,7 @@
 #include <utility>
 
 #include "core/DataPaths.h"
+#include "core/Language.h"
 #include "core/Utils.h"
 #include "level/LevelTitle.h"
 #include "net/client/Client.h"
@@ -40,7 +44,9 @@ std::vector<CRaceSetup::Level> LocalRaceLevels()
     for (size_t position = 0; position < files.size() && position < kLevelKeys; ++position) {
         const std::string& file = files[position];
         const std::string title = ReadLevelTitle(datapaths::kRaceLevelFolder + file);
-        levels.push_back({title.empty() ? file : title + " (" + file + ")", static_cast<uint8_t>(position), file});
+        // The shipped levels' titles are in the catalogue too.
+        levels.push_back({title.empty() ? file : _(title.c_str()) + std::string(" (") + file + ")",
+                          static_cast<uint8_t>(position), file});
     }
     return levels;
 }
@@ -314,7 +320,7 @@ bool CRaceSetup::JoinSelected(const std::string& password)
     }
     if (client == nullptr || chosen == nullptr || !client->IsInGame()) {
         joinError = true;
-        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : "Fehler beim Beitreten!";
+        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : _("Fehler beim Beitreten!");
         return false;
     }
     return true;

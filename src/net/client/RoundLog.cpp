@@ -1,6 +1,9 @@
-#include "view/RoundLog.h"
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <cstdio>
+#include "net/client/RoundLog.h"
+
+#include "core/Language.h"
 
 void CRoundLog::Announced(int round, uint64_t nowMs)
 {
@@ -26,7 +29,7 @@ void CRoundLog::Began(int round, uint64_t nowMs)
     }
 }
 
-void CRoundLog::ListArrived(const std::vector<RankingRow>& rows)
+void CRoundLog::ListArrived(const std::vector<Row>& rows)
 {
     // Lists within a round may already hold its win (asked just as it was counted): only
     // the first list after a start is the round's starting line.
@@ -34,13 +37,13 @@ void CRoundLog::ListArrived(const std::vector<RankingRow>& rows)
         return;
     }
     std::map<uint16_t, int> wins;
-    for (const RankingRow& row : rows) {
+    for (const Row& row : rows) {
         wins[row.id] = row.wins;
     }
     if (!ended.empty() && winsAtStart) {
-        const RankingRow* winner = nullptr;
+        const Row* winner = nullptr;
         int grown = 0;
-        for (const RankingRow& row : rows) {
+        for (const Row& row : rows) {
             const auto before = winsAtStart->find(row.id);
             const int earlier = before != winsAtStart->end() ? before->second : 0;
             if (row.wins > earlier) {
@@ -77,24 +80,3 @@ std::optional<RoundResult> CRoundLog::TakeUnseen()
     }
     return std::nullopt;
 }
-
-namespace hud {
-
-std::string RoundResultText(const RoundResult& result)
-{
-    char text[96];
-    if (!result.known) {
-        std::snprintf(text, sizeof text, "Runde %d: Sieger unbekannt", result.round + 1);
-    } else if (!result.hasWinner) {
-        std::snprintf(text, sizeof text, "Runde %d: kein Sieger", result.round + 1);
-    } else if (result.milliseconds) {
-        const uint64_t tenths = (*result.milliseconds + 50) / 100;
-        std::snprintf(text, sizeof text, "Runde %d: %s (%llu,%llu s)", result.round + 1, result.winnerName.c_str(),
-                      static_cast<unsigned long long>(tenths / 10), static_cast<unsigned long long>(tenths % 10));
-    } else {
-        std::snprintf(text, sizeof text, "Runde %d: %s", result.round + 1, result.winnerName.c_str());
-    }
-    return text;
-}
-
-} // namespace hud

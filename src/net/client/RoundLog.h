@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Who won each round of a race and how long it took, as far as this client can tell. The
 // wire says only that a round has ended (the next round's start, or the game's end) and,
 // in the player list asked for right after, the wins: the winner is the racer whose wins
@@ -7,7 +10,7 @@
 //     log.Announced(round, nowMs);     // each round start answer (the round now current)
 //     log.Began(round, nowMs);         // this client's countdown for the round has ended
 //     log.ListArrived(rows);           // each player list answer
-//     for (const RoundResult& r : log.Results()) RoundResultText(r) ...
+//     for (const RoundResult& r : log.Results()) hud::RoundResultText(r) ...   (view/RoundResultText)
 //
 // A round only counts when its start was heard; rounds before a late join are not listed.
 // Threading: none of its own; the owner locks.
@@ -18,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "view/HudValues.h"
 
 struct RoundResult {
     int round = 0;     // from 0
@@ -32,9 +33,16 @@ struct RoundResult {
 
 class CRoundLog {
 public:
+    // One player of a player list answer, as far as the log reads it.
+    struct Row {
+        uint16_t id = 0;
+        std::string name;
+        int wins = 0;
+    };
+
     void Announced(int round, uint64_t nowMs);
     void Began(int round, uint64_t nowMs);
-    void ListArrived(const std::vector<RankingRow>& rows);
+    void ListArrived(const std::vector<Row>& rows);
     // Oldest round first.
     const std::vector<RoundResult>& Results() const { return results; }
     // The oldest result not yet taken whose winner (or want of one) is known, once each.
@@ -56,8 +64,3 @@ private:
     std::vector<RoundResult> results;
     size_t taken = 0; // results handed out by TakeUnseen
 };
-
-namespace hud {
-// "Runde 1: ANNA (23,4 s)", "Runde 2: kein Sieger", "Runde 3: Sieger unbekannt".
-std::string RoundResultText(const RoundResult& result);
-} // namespace hud
