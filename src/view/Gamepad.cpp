@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Language.h"
+
 namespace {
 
 using EKind = PadInput::EKind;
@@ -22,12 +24,12 @@ struct ActionRow {
 // Left stick turns and thrusts (up is the negative side), A climbs, B descends, Start
 // pauses: the usual numbering of a pad's first buttons.
 constexpr ActionRow kActions[PAD_ACTION_COUNT] = {
-    {"pad.turn_left", "Nach links drehen", {EKind::AXIS_MINUS, 0, 0}},
-    {"pad.turn_right", "Nach rechts drehen", {EKind::AXIS_PLUS, 0, 0}},
-    {"pad.thrust", "Schub nach vorn", {EKind::AXIS_MINUS, 1, 0}},
-    {"pad.climb", "Schub nach oben", {EKind::BUTTON, 0, 0}},
-    {"pad.descend", "Schub nach unten", {EKind::BUTTON, 1, 0}},
-    {"pad.pause", "Menue (Pause)", {EKind::BUTTON, 7, 0}},
+    {"pad.turn_left", N_("Nach links drehen"), {EKind::AXIS_MINUS, 0, 0}},
+    {"pad.turn_right", N_("Nach rechts drehen"), {EKind::AXIS_PLUS, 0, 0}},
+    {"pad.thrust", N_("Schub nach vorn"), {EKind::AXIS_MINUS, 1, 0}},
+    {"pad.climb", N_("Schub nach oben"), {EKind::BUTTON, 0, 0}},
+    {"pad.descend", N_("Schub nach unten"), {EKind::BUTTON, 1, 0}},
+    {"pad.pause", N_("Menue (Pause)"), {EKind::BUTTON, 7, 0}},
 };
 
 // The D-pad's fixed meaning in play, besides the assigned inputs.
@@ -41,10 +43,10 @@ struct HatName {
     const char* shown;
 };
 constexpr HatName kHatNames[] = {
-    {SDL_HAT_UP, "up", "oben"},
-    {SDL_HAT_RIGHT, "right", "rechts"},
-    {SDL_HAT_DOWN, "down", "unten"},
-    {SDL_HAT_LEFT, "left", "links"},
+    {SDL_HAT_UP, "up", N_("oben")},
+    {SDL_HAT_RIGHT, "right", N_("rechts")},
+    {SDL_HAT_DOWN, "down", N_("unten")},
+    {SDL_HAT_LEFT, "left", N_("links")},
 };
 
 constexpr int kAxisRange = 32767;
@@ -268,7 +270,7 @@ const char* CGamepad::SettingKey(EPadAction action)
 
 const char* CGamepad::ActionName(EPadAction action)
 {
-    return ValidAction(action) ? kActions[action].name : "";
+    return ValidAction(action) ? _(kActions[action].name) : "";
 }
 
 std::string CGamepad::StoredName(const PadInput& input)
@@ -334,20 +336,24 @@ std::string CGamepad::ShownName(const PadInput& input)
     if (!ValidInput(input)) {
         return "?";
     }
-    const std::string index = std::to_string(input.index);
+    char text[48] = "?";
     switch (input.kind) {
-    case EKind::BUTTON: return "Knopf " + index;
-    case EKind::AXIS_MINUS: return "Achse " + index + " -";
-    case EKind::AXIS_PLUS: return "Achse " + index + " +";
+    case EKind::BUTTON: std::snprintf(text, sizeof text, _("Knopf %d"), input.index); break;
+    case EKind::AXIS_MINUS: std::snprintf(text, sizeof text, _("Achse %d -"), input.index); break;
+    case EKind::AXIS_PLUS: std::snprintf(text, sizeof text, _("Achse %d +"), input.index); break;
     case EKind::HAT:
         for (const HatName& hat : kHatNames) {
             if (hat.direction == input.hatDirection) {
-                return (input.index == 0 ? std::string("Kreuz ") : "Kreuz " + index + " ") + hat.shown;
+                if (input.index == 0) {
+                    std::snprintf(text, sizeof text, _("Kreuz %s"), _(hat.shown));
+                } else {
+                    std::snprintf(text, sizeof text, _("Kreuz %d %s"), input.index, _(hat.shown));
+                }
             }
         }
         break;
     }
-    return "?";
+    return text;
 }
 
 void CGamepad::LoadOne(EPadAction action, const std::string& text)

@@ -24,12 +24,12 @@ struct KeyCell {
 
 // Two columns, row by row; a key's name is followed by dots up to kKeyWidth.
 constexpr KeyCell kKeyCells[] = {
-    {KEY_HELP, "Diese Hilfe"},         {KEY_PAUSE, "Menue"},
-    {KEY_TURN_LEFT, "Links drehen"},   {KEY_TURN_RIGHT, "Rechts drehen"},
-    {KEY_THRUST, "Schub nach vorn"},   {KEY_CLIMB, "Schub nach oben"},
-    {KEY_DESCEND, "Schub nach unten"}, {KEY_CHAT, "Chat (Rennen)"},
-    {KEY_CAMERA_IN, "Kamerazoom +"},   {KEY_CAMERA_OUT, "Kamerazoom -"},
-    {KEY_CAMERA_UP, "Kamerawinkel +"}, {KEY_CAMERA_DOWN, "Kamerawinkel -"},
+    {KEY_HELP, N_("Diese Hilfe")},         {KEY_PAUSE, N_("Menue")},
+    {KEY_TURN_LEFT, N_("Links drehen")},   {KEY_TURN_RIGHT, N_("Rechts drehen")},
+    {KEY_THRUST, N_("Schub nach vorn")},   {KEY_CLIMB, N_("Schub nach oben")},
+    {KEY_DESCEND, N_("Schub nach unten")}, {KEY_CHAT, N_("Chat (Rennen)")},
+    {KEY_CAMERA_IN, N_("Kamerazoom +")},   {KEY_CAMERA_OUT, N_("Kamerazoom -")},
+    {KEY_CAMERA_UP, N_("Kamerawinkel +")}, {KEY_CAMERA_DOWN, N_("Kamerawinkel -")},
 };
 constexpr size_t kKeyWidth = 17;
 constexpr size_t kColumnWidth = 36;
@@ -45,7 +45,7 @@ std::string KeyCellText(const CKeyBindings& keys, const KeyCell& cell)
         name.resize(kLongestKeyName);
     }
     name.append(kKeyWidth - name.size(), '.');
-    return name + cell.what;
+    return name + _(cell.what);
 }
 
 // The numbers below are the rules' own: thrust burns 1.5 of 100 per 1/30 s, climbing a
@@ -171,7 +171,7 @@ std::vector<std::string> KeyLines(const CKeyBindings& keys)
         lines.push_back(row + KeyCellText(keys, kKeyCells[i + 1]));
     }
     lines.emplace_back("");
-    lines.emplace_back("Andere Tasten: Optionen > Steuerung; Gamepad: Optionen > Gamepad.");
+    lines.emplace_back(_("Andere Tasten: Optionen > Steuerung; Gamepad: Optionen > Gamepad."));
     return lines;
 }
 

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/Language.h"
+
 namespace {
 
 struct ActionRow {
@@ -19,18 +21,18 @@ struct ActionRow {
 
 // In the order of EKeyAction.
 constexpr ActionRow kActions[KEY_ACTION_COUNT] = {
-    {"key.turn_left", "Nach links drehen", SDLK_LEFT},
-    {"key.turn_right", "Nach rechts drehen", SDLK_RIGHT},
-    {"key.thrust", "Schub nach vorn", SDLK_UP},
-    {"key.climb", "Schub nach oben", SDLK_SPACE},
-    {"key.descend", "Schub nach unten", SDLK_LCTRL},
-    {"key.camera_in", "Kamerazoom +", SDLK_w},
-    {"key.camera_out", "Kamerazoom -", SDLK_s},
-    {"key.camera_up", "Kamerawinkel +", SDLK_e},
-    {"key.camera_down", "Kamerawinkel -", SDLK_d},
-    {"key.pause", "Menue (Pause)", SDLK_ESCAPE},
-    {"key.help", "Hilfe", SDLK_F1},
-    {"key.chat", "Chat (Rennen)", SDLK_t},
+    {"key.turn_left", N_("Nach links drehen"), SDLK_LEFT},
+    {"key.turn_right", N_("Nach rechts drehen"), SDLK_RIGHT},
+    {"key.thrust", N_("Schub nach vorn"), SDLK_UP},
+    {"key.climb", N_("Schub nach oben"), SDLK_SPACE},
+    {"key.descend", N_("Schub nach unten"), SDLK_LCTRL},
+    {"key.camera_in", N_("Kamerazoom +"), SDLK_w},
+    {"key.camera_out", N_("Kamerazoom -"), SDLK_s},
+    {"key.camera_up", N_("Kamerawinkel +"), SDLK_e},
+    {"key.camera_down", N_("Kamerawinkel -"), SDLK_d},
+    {"key.pause", N_("Menue (Pause)"), SDLK_ESCAPE},
+    {"key.help", N_("Hilfe"), SDLK_F1},
+    {"key.chat", N_("Chat (Rennen)"), SDLK_t},
 };
 
 struct ShownRow {
@@ -40,11 +42,11 @@ struct ShownRow {
 
 // The keys the help always named in German; every other key by SDL's name, upper case.
 constexpr ShownRow kShown[] = {
-    {SDLK_UP, "Pfeil hoch"},      {SDLK_DOWN, "Pfeil runter"},     {SDLK_LEFT, "Pfeil links"},
-    {SDLK_RIGHT, "Pfeil rechts"}, {SDLK_SPACE, "Leertaste"},       {SDLK_LCTRL, "STRG links"},
-    {SDLK_RCTRL, "STRG rechts"},  {SDLK_LSHIFT, "Umschalt links"}, {SDLK_RSHIFT, "Umschalt rechts"},
-    {SDLK_LALT, "Alt links"},     {SDLK_RALT, "Alt rechts"},       {SDLK_ESCAPE, "ESC"},
-    {SDLK_RETURN, "Eingabe"},     {SDLK_BACKSPACE, "Ruecktaste"},  {SDLK_TAB, "Tabulator"},
+    {SDLK_UP, N_("Pfeil hoch")},      {SDLK_DOWN, N_("Pfeil runter")},     {SDLK_LEFT, N_("Pfeil links")},
+    {SDLK_RIGHT, N_("Pfeil rechts")}, {SDLK_SPACE, N_("Leertaste")},       {SDLK_LCTRL, N_("STRG links")},
+    {SDLK_RCTRL, N_("STRG rechts")},  {SDLK_LSHIFT, N_("Umschalt links")}, {SDLK_RSHIFT, N_("Umschalt rechts")},
+    {SDLK_LALT, N_("Alt links")},     {SDLK_RALT, N_("Alt rechts")},       {SDLK_ESCAPE, N_("ESC")},
+    {SDLK_RETURN, N_("Eingabe")},     {SDLK_BACKSPACE, N_("Ruecktaste")},  {SDLK_TAB, N_("Tabulator")},
 };
 
 bool SameName(std::string_view a, const char* b)
@@ -125,7 +127,7 @@ const char* CKeyBindings::SettingKey(EKeyAction action)
 
 const char* CKeyBindings::ActionName(EKeyAction action)
 {
-    return ValidAction(action) ? kActions[action].name : "";
+    return ValidAction(action) ? _(kActions[action].name) : "";
 }
 
 int CKeyBindings::DefaultKey(EKeyAction action)
@@ -160,7 +162,7 @@ std::string CKeyBindings::ShownName(int key)
 {
     for (const ShownRow& row : kShown) {
         if (row.key == key) {
-            return row.name;
+            return _(row.name);
         }
     }
     std::string name = StoredName(key);

@@ -33,6 +33,18 @@ const HintText& TutorialHintText(ETutorialHint hint)
     return kTexts[hint < HINT_COUNT ? hint : HINT_TAKE_OFF];
 }
 
+namespace {
+
+// A translated text with key names put in; the names are data, never a format.
+std::string Format(const char* format, const std::string& a, const std::string& b = "", const std::string& c = "")
+{
+    char text[192];
+    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str(), c.c_str());
+    return text;
+}
+
+} // namespace
+
 std::array<std::string, 2> TutorialHintLines(ETutorialHint hint, const CKeyBindings& keys)
 {
     const HintText& text = TutorialHintText(hint);
@@ -43,23 +55,24 @@ std::array<std::string, 2> TutorialHintLines(ETutorialHint hint, const CKeyBindi
         return kHintCharWidth * static_cast<int>(line.size()) <= kHintTextWidth;
     };
     if (hint == HINT_TAKE_OFF && bound(KEY_CLIMB)) {
-        lines[0] = "Tipp: " + name(KEY_CLIMB) + " gedrueckt halten, dann hebt das Taxi ab.";
+        lines[0] = Format(_("Tipp: %s gedrueckt halten, dann hebt das Taxi ab."), name(KEY_CLIMB));
         if (!fits(lines[0])) {
-            lines[0] = "Tipp: " + name(KEY_CLIMB) + " halten, dann hebt das Taxi ab.";
+            lines[0] = Format(_("Tipp: %s halten, dann hebt das Taxi ab."), name(KEY_CLIMB));
         }
     }
     if (hint == HINT_TAKE_OFF && (bound(KEY_THRUST) || bound(KEY_TURN_LEFT) || bound(KEY_TURN_RIGHT))) {
         lines[1] =
-            name(KEY_THRUST) + " gibt Schub, " + name(KEY_TURN_LEFT) + " und " + name(KEY_TURN_RIGHT) + " drehen.";
+            Format(_("%s gibt Schub, %s und %s drehen."), name(KEY_THRUST), name(KEY_TURN_LEFT), name(KEY_TURN_RIGHT));
         if (!fits(lines[1])) {
-            lines[1] = "Schub: " + name(KEY_THRUST) + ", drehen: " + name(KEY_TURN_LEFT) + "/" + name(KEY_TURN_RIGHT);
+            lines[1] =
+                Format(_("Schub: %s, drehen: %s/%s"), name(KEY_THRUST), name(KEY_TURN_LEFT), name(KEY_TURN_RIGHT));
         }
         if (!fits(lines[1])) {
-            lines[1] = "Schub und Drehen: die Tasten zeigt F1 (Hilfe).";
+            lines[1] = _("Schub und Drehen: die Tasten zeigt F1 (Hilfe).");
         }
     }
     if (hint == HINT_GOAL && bound(KEY_DESCEND)) {
-        lines[1] = "mit " + name(KEY_DESCEND) + " sinken, bis das Taxi aufsetzt.";
+        lines[1] = Format(_("mit %s sinken, bis das Taxi aufsetzt."), name(KEY_DESCEND));
     }
     return lines;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
@@ -49,6 +50,14 @@ void PrintBesideEntries(int selected, int count, int visible, Column column)
     }
 }
 
+// A translated text with the names put in; names from outside are data, never a format.
+std::string Format(const char* format, const std::string& first, const std::string& second = "")
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, first.c_str(), second.c_str());
+    return text;
+}
+
 } // namespace
 
 void CGameMenu::StoreInputSettings()
@@ -74,7 +83,7 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
     const bool keyDown = event != nullptr && event->type == SDL_KEYDOWN;
     if (keyDown && event->key.keysym.sym == SDLK_ESCAPE) {
         captureAction = -1;
-        controlsNote = "Abgebrochen.";
+        controlsNote = _("Abgebrochen.");
         Sound(SOUND_MENU_BACK);
         return true;
     }
@@ -87,11 +96,12 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
         EKeyAction other = action;
         switch (framework->Keys().Bind(action, key, &other)) {
         case CKeyBindings::EBindResult::REFUSED:
-            controlsNote = CKeyBindings::ShownName(key) + " ist fest vergeben (F2 Vollbild, F3 Ton, ESC Menue).";
+            controlsNote =
+                Format(_("%s ist fest vergeben (F2 Vollbild, F3 Ton, ESC Menue)."), CKeyBindings::ShownName(key));
             return true; // still waiting for a key that can be bound
         case CKeyBindings::EBindResult::SWAPPED:
-            controlsNote = std::string("Getauscht: ") + CKeyBindings::ActionName(other) + " liegt jetzt auf " +
-                           CKeyBindings::ShownName(framework->Keys().Key(other)) + ".";
+            controlsNote = Format(_("Getauscht: %s liegt jetzt auf %s."), CKeyBindings::ActionName(other),
+                                  CKeyBindings::ShownName(framework->Keys().Key(other)));
             break;
         case CKeyBindings::EBindResult::BOUND: controlsNote.clear(); break;
         }
@@ -103,8 +113,8 @@ bool CGameMenu::HandleCapture(const SDL_Event* event)
         const auto action = static_cast<EPadAction>(captureAction);
         EPadAction other = action;
         if (framework->Pad().Assign(action, *pressed, &other)) {
-            controlsNote = std::string("Getauscht: ") + CGamepad::ActionName(other) + " liegt jetzt auf " +
-                           CGamepad::ShownName(framework->Pad().Input(other)) + ".";
+            controlsNote = Format(_("Getauscht: %s liegt jetzt auf %s."), CGamepad::ActionName(other),
+                                  CGamepad::ShownName(framework->Pad().Input(other)));
         } else {
             controlsNote.clear();
         }
@@ -119,16 +129,15 @@ void CGameMenu::DrawControlsNote(const char* help)
 {
     if (captureAction >= 0) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        const char* wait = screen->state == STATE_CONTROLS ? "Taste druecken... (ESC bricht ab)"
-                                                           : "Knopf, Achse oder Kreuz "
-                                                             "druecken... (ESC bricht ab)";
+        const char* wait = screen->state == STATE_CONTROLS ? _("Taste druecken... (ESC bricht ab)")
+                                                           : _("Knopf, Achse oder Kreuz druecken... (ESC bricht ab)");
         CText::Get()->Print(kListX, kNoteY, "%s", wait);
     } else if (!controlsNote.empty()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
         CText::Get()->Print(kListX - 40, kNoteY, "%s", controlsNote.c_str());
     }
     SetTextStyle(ETextStyle::SMALL_GREY);
-    CText::Get()->Print(kListX - 40, kHelpY, "%s", help);
+    CText::Get()->Print(kListX - 40, kHelpY, "%s", _(help));
     SetTextStyle(ETextStyle::SMALL_WHITE);
 }
 
@@ -138,10 +147,10 @@ void CGameMenu::DrawControls()
     for (int i = 0; i < KEY_ACTION_COUNT; ++i) {
         entries.emplace_back(CKeyBindings::ActionName(static_cast<EKeyAction>(i)));
     }
-    entries.emplace_back("Standard");
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Standard"));
+    entries.emplace_back(_("Zurueck"));
     SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(kListX - 40, 375, "%s", "Return waehlt eine neue Taste. Die Menues behalten ihre Tasten.");
+    CText::Get()->Print(kListX - 40, 375, "%s", _("Return waehlt eine neue Taste. Die Menues behalten ihre Tasten."));
     SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
     PrintBesideEntries(
         selected, static_cast<int>(entries.size()), VisibleEntries(screen->state), [&](int i) -> std::string {
@@ -150,7 +159,7 @@ void CGameMenu::DrawControls()
             }
             return i == captureAction ? "..." : CKeyBindings::ShownName(keys.Key(static_cast<EKeyAction>(i)));
         });
-    DrawControlsNote("F2 Vollbild und F3 Ton sind fest; ESC oeffnet immer das Menue.");
+    DrawControlsNote(N_("F2 Vollbild und F3 Ton sind fest; ESC oeffnet immer das Menue."));
 }
 
 void CGameMenu::ActivateControls(int entry)
@@ -160,7 +169,7 @@ void CGameMenu::ActivateControls(int entry)
         controlsNote.clear();
     } else if (entry == KEYS_DEFAULTS) {
         CFramework::Get()->Keys().Defaults();
-        controlsNote = "Alle Tasten wie am Anfang.";
+        controlsNote = _("Alle Tasten wie am Anfang.");
         StoreInputSettings();
     } else {
         LeaveControls();
@@ -174,16 +183,16 @@ void CGameMenu::DrawGamepad()
     for (int i = 0; i < PAD_ACTION_COUNT; ++i) {
         entries.emplace_back(CGamepad::ActionName(static_cast<EPadAction>(i)));
     }
-    entries.emplace_back("Totzone");
-    entries.emplace_back("Gamepad suchen");
-    entries.emplace_back("Standard");
-    entries.emplace_back("Zurueck");
+    entries.emplace_back(_("Totzone"));
+    entries.emplace_back(_("Gamepad suchen"));
+    entries.emplace_back(_("Standard"));
+    entries.emplace_back(_("Zurueck"));
     if (framework->HasPad()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
-        CText::Get()->Print(kListX - 40, 375, "Gamepad: %s", framework->PadName().c_str());
+        CText::Get()->Print(kListX - 40, 375, _("Gamepad: %s"), framework->PadName().c_str());
     } else {
         SetTextStyle(ETextStyle::FIELD_RED);
-        CText::Get()->Print(kListX - 40, 375, "%s", "Kein Gamepad gefunden");
+        CText::Get()->Print(kListX - 40, 375, "%s", _("Kein Gamepad gefunden"));
     }
     SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
     PrintBesideEntries(
@@ -196,7 +205,7 @@ void CGameMenu::DrawGamepad()
             }
             return "";
         });
-    DrawControlsNote("Das Kreuz dreht und gibt Schub; im Menue: A waehlt, B zurueck.");
+    DrawControlsNote(N_("Das Kreuz dreht und gibt Schub; im Menue: A waehlt, B zurueck."));
 }
 
 void CGameMenu::ActivateGamepad(int entry)
@@ -217,12 +226,12 @@ void CGameMenu::ActivateGamepad(int entry)
         break;
     }
     case PAD_SEARCH:
-        controlsNote =
-            framework->RescanPad() ? "Gefunden: " + framework->PadName() : "Gesucht: kein Gamepad angeschlossen.";
+        controlsNote = framework->RescanPad() ? Format(_("Gefunden: %s"), framework->PadName())
+                                              : _("Gesucht: kein Gamepad angeschlossen.");
         break;
     case PAD_DEFAULTS:
         pad.Defaults();
-        controlsNote = "Alle Eingaben wie am Anfang.";
+        controlsNote = _("Alle Eingaben wie am Anfang.");
         StoreInputSettings();
         break;
     default: LeaveControls(); break;

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -123,8 +124,10 @@ void CPlayerCtrl::Message(ERuleMessage message, float time)
     // Where climbing is bound to another key than the space bar, the line names that key.
     const int climb = CFramework::Get()->Keys().Key(KEY_CLIMB);
     if (message == RULE_MESSAGE_LANDED && climb != SDLK_SPACE) {
-        const std::string text = "- Gelandet! Zum Starten " + CKeyBindings::ShownName(climb) + " druecken! -";
-        hud->ShowMessage(text.c_str(), line.x, line.y, line.period, time);
+        char text[128];
+        std::snprintf(text, sizeof text, _("- Gelandet! Zum Starten %s druecken! -"),
+                      CKeyBindings::ShownName(climb).c_str());
+        hud->ShowMessage(text, line.x, line.y, line.period, time);
         return;
     }
     hud->ShowMessage(_(line.text), line.x, line.y, line.period, time);
