@@ -6,9 +6,13 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <array>
+#include <string>
+
 #include "core/Language.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
+#include "render/app/Framework.h"
 
 namespace hintdraw {
 
@@ -19,11 +23,11 @@ void Draw(ETutorialHint hint)
     glColor3f(1.0f, 0.85f, 0.2f);
     DrawRect(kLeft, kBottom, kWidth, kHeight, false);
 
-    const HintText& text = TutorialHintText(hint);
+    const std::array<std::string, 2> text = TutorialHintLines(hint, CFramework::Get()->Keys());
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 0.9f, 0.3f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", _(text[0]));
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 22, "%s", _(text[0].c_str()));
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 1.0f, 1.0f, 1.0f);
-    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", _(text[1]));
+    CText::Get()->Print(kLeft + 10, kBottom + kHeight - 44, "%s", _(text[1].c_str()));
     End2D();
 }
 

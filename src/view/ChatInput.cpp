@@ -23,7 +23,7 @@ void CChatInput::Close()
 CChatInput::EResult CChatInput::Key(int symbol, uint16_t character)
 {
     if (!open) {
-        if (symbol != SDLK_t) {
+        if (symbol != openKey) {
             return EResult::NOT_TAKEN;
         }
         open = true;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The chat line a player types in the race lobby and during a race. T opens it; the
+// The chat line a player types in the race lobby and during a race. T (or the key bound
+// to chat) opens it; the
 // characters the keyboard translates to printable ASCII go in (upper case included), up
 // to kMaxLength; Backspace erases the last one; Escape closes it unsent; Return on a line
 // with text asks for it to be sent. While it is open it takes every key.
@@ -16,6 +17,8 @@
 //
 // Threading: main thread only.
 #pragma once
+
+#include <SDL_keysym.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +38,14 @@ public:
     // none).
     EResult Key(int symbol, uint16_t character);
     bool IsOpen() const { return open; }
+    // The key that opens the line (T unless the player bound another).
+    void SetOpenKey(int symbol) { openKey = symbol; }
     const std::string& Text() const { return text; }
     // Closed, the text dropped.
     void Close();
 
 private:
     bool open = false;
+    int openKey = SDLK_t;
     std::string text;
 };

@@ -3,6 +3,8 @@
 
 #include "view/HelpPages.h"
 
+#include <SDL_keysym.h>
+
 #include <cstdio>
 #include <iterator>
 
@@ -10,19 +12,41 @@
 
 namespace {
 
+// The key list's lines come from the bindings (KeyLines): only its heading is fixed.
 constexpr HelpLine kKeys[] = {
     {true, N_("TASTENBELEGUNG:")},
-    {false, N_("F1..............Diese Hilfe")},
-    {false, N_("Pfeiltasten.....Qublo-Steuerung")},
-    {false, N_("Leertaste.......Schub nach oben")},
-    {false, N_("STRG links......Schub nach unten")},
-    {false, N_("ESC.............Menue")},
-    // W and S move the camera nearer and farther, E and D raise and lower it.
-    {false, N_("W...............Kamerazoom +")},
-    {false, N_("S...............Kamerazoom -")},
-    {false, N_("E...............Kamerawinkel +")},
-    {false, N_("D...............Kamerawinkel -")},
 };
+
+struct KeyCell {
+    EKeyAction action;
+    const char* what;
+};
+
+// Two columns, row by row; a key's name is followed by dots up to kKeyWidth.
+constexpr KeyCell kKeyCells[] = {
+    {KEY_HELP, N_("Diese Hilfe")},         {KEY_PAUSE, N_("Menue")},
+    {KEY_TURN_LEFT, N_("Links drehen")},   {KEY_TURN_RIGHT, N_("Rechts drehen")},
+    {KEY_THRUST, N_("Schub nach vorn")},   {KEY_CLIMB, N_("Schub nach oben")},
+    {KEY_DESCEND, N_("Schub nach unten")}, {KEY_CHAT, N_("Chat (Rennen)")},
+    {KEY_CAMERA_IN, N_("Kamerazoom +")},   {KEY_CAMERA_OUT, N_("Kamerazoom -")},
+    {KEY_CAMERA_UP, N_("Kamerawinkel +")}, {KEY_CAMERA_DOWN, N_("Kamerawinkel -")},
+};
+constexpr size_t kKeyWidth = 17;
+constexpr size_t kColumnWidth = 36;
+constexpr size_t kLongestKeyName = kKeyWidth - 2;
+
+std::string KeyCellText(const CKeyBindings& keys, const KeyCell& cell)
+{
+    std::string name = CKeyBindings::ShownName(keys.Key(cell.action));
+    if (cell.action == KEY_PAUSE && keys.Key(KEY_PAUSE) != SDLK_ESCAPE) {
+        name += "/ESC"; // Escape always pauses as well
+    }
+    if (name.size() > kLongestKeyName) {
+        name.resize(kLongestKeyName);
+    }
+    name.append(kKeyWidth - name.size(), '.');
+    return name + _(cell.what);
+}
 
 // The numbers below are the rules' own: thrust burns 1.5 of 100 per 1/30 s, climbing a
 // third of that; a held up arrow thrusts only while the nose is below 12 degrees.
@@ -136,6 +160,19 @@ std::string Indicator(int page)
     char text[32];
     std::snprintf(text, sizeof text, _("Seite %d/%d"), (page >= 0 && page < kPageCount ? page : 0) + 1, kPageCount);
     return text;
+}
+
+std::vector<std::string> KeyLines(const CKeyBindings& keys)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i + 1 < std::size(kKeyCells); i += 2) {
+        std::string row = KeyCellText(keys, kKeyCells[i]);
+        row.append(kColumnWidth - row.size(), ' ');
+        lines.push_back(row + KeyCellText(keys, kKeyCells[i + 1]));
+    }
+    lines.emplace_back("");
+    lines.emplace_back(_("Andere Tasten: Optionen > Steuerung; Gamepad: Optionen > Gamepad."));
+    return lines;
 }
 
 int LineX(const HelpLine& line)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the help screen teaches, page by page: the keys, then the rules as the game
+// What the help screen teaches, page by page: the keys as bound, then the rules as the game
 // applies them (flight, altitude, fuel, items, landing, walls, lives, score). Window-free:
 // the menu draws a page's lines in the small font (8 pixels a character), a heading at
 // kHeadingX and the text under it at kBodyX, from kFirstY down, kLineStep apart; the
@@ -15,6 +15,9 @@
 
 #include <span>
 #include <string>
+#include <vector>
+
+#include "view/KeyBindings.h"
 
 struct HelpLine {
     bool heading; // a heading (upper case, ending in a colon) or text under it
@@ -34,8 +37,11 @@ inline constexpr int kRightEdge = 700;
 inline constexpr int kCharWidth = 8;
 
 int Count();
-// The lines of a page (0 = the key list); a page outside the range gives the first.
+// The lines of a page (0 = the key list, whose heading only is here); a page outside the
+// range gives the first.
 std::span<const HelpLine> Page(int page);
+// The key list under its heading: every action with the key bound to it, two a line.
+std::vector<std::string> KeyLines(const CKeyBindings& keys);
 // Paging wraps round at either end.
 int Next(int page);
 int Previous(int page);

@@ -11,6 +11,7 @@
 #include "core/Utils.h"
 #include "level/LevelWorld.h"
 #include "rules/PlayerRules.h"
+#include "view/KeyBindings.h"
 
 namespace {
 
@@ -30,6 +31,50 @@ constexpr HintText kTexts[HINT_COUNT] = {
 const HintText& TutorialHintText(ETutorialHint hint)
 {
     return kTexts[hint < HINT_COUNT ? hint : HINT_TAKE_OFF];
+}
+
+namespace {
+
+// A translated text with key names put in; the names are data, never a format.
+std::string Format(const char* format, const std::string& a, const std::string& b = "", const std::string& c = "")
+{
+    char text[192];
+    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str(), c.c_str());
+    return text;
+}
+
+} // namespace
+
+std::array<std::string, 2> TutorialHintLines(ETutorialHint hint, const CKeyBindings& keys)
+{
+    const HintText& text = TutorialHintText(hint);
+    std::array<std::string, 2> lines = {text[0], text[1]};
+    const auto bound = [&keys](EKeyAction action) { return keys.Key(action) != CKeyBindings::DefaultKey(action); };
+    const auto name = [&keys](EKeyAction action) { return CKeyBindings::ShownName(keys.Key(action)); };
+    const auto fits = [](const std::string& line) {
+        return kHintCharWidth * static_cast<int>(line.size()) <= kHintTextWidth;
+    };
+    if (hint == HINT_TAKE_OFF && bound(KEY_CLIMB)) {
+        lines[0] = Format(_("Tipp: %s gedrueckt halten, dann hebt das Taxi ab."), name(KEY_CLIMB));
+        if (!fits(lines[0])) {
+            lines[0] = Format(_("Tipp: %s halten, dann hebt das Taxi ab."), name(KEY_CLIMB));
+        }
+    }
+    if (hint == HINT_TAKE_OFF && (bound(KEY_THRUST) || bound(KEY_TURN_LEFT) || bound(KEY_TURN_RIGHT))) {
+        lines[1] =
+            Format(_("%s gibt Schub, %s und %s drehen."), name(KEY_THRUST), name(KEY_TURN_LEFT), name(KEY_TURN_RIGHT));
+        if (!fits(lines[1])) {
+            lines[1] =
+                Format(_("Schub: %s, drehen: %s/%s"), name(KEY_THRUST), name(KEY_TURN_LEFT), name(KEY_TURN_RIGHT));
+        }
+        if (!fits(lines[1])) {
+            lines[1] = _("Schub und Drehen: die Tasten zeigt F1 (Hilfe).");
+        }
+    }
+    if (hint == HINT_GOAL && bound(KEY_DESCEND)) {
+        lines[1] = Format(_("mit %s sinken, bis das Taxi aufsetzt."), name(KEY_DESCEND));
+    }
+    return lines;
 }
 
 HintFrame HintFrameOf(const CLevelWorld& level, const PlayerState& taxi, int levelNumber, bool race, float frameTime)

@@ -24,6 +24,7 @@
 #include <string>
 
 struct PlayerState;
+class CKeyBindings;
 class CLevelWorld;
 
 enum ETutorialHint : uint8_t {
@@ -38,6 +39,9 @@ using HintText = std::array<const char*, 2>;
 inline constexpr int kHintCharWidth = 9;
 inline constexpr int kHintTextWidth = 520;
 const HintText& TutorialHintText(ETutorialHint hint);
+// The lines as shown: the text above where the keys it names are bound as they came,
+// else the same hint naming the bound keys (each line still fits the panel).
+std::array<std::string, 2> TutorialHintLines(ETutorialHint hint, const CKeyBindings& keys);
 
 // What the hints look at in a frame of play.
 struct HintFrame {

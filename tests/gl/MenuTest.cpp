@@ -22,7 +22,9 @@
 #include "support/GlWindow.h"
 #include "support/MenuWorld.h"
 #include "support/TempDir.h"
+#include "view/Gamepad.h"
 #include "view/HelpPages.h"
+#include "view/KeyBindings.h"
 #include "view/ScreenState.h"
 
 namespace {
@@ -361,8 +363,8 @@ TEST_F(Menu, EveryScreenHasItsTitleLineAndEntries)
         {STATE_PAUSE, MODE_INTERRUPTED, "pause", 5},
         {STATE_OPTIONS, MODE_NONE, "options", 8},
         {STATE_OPTIONS, MODE_INTERRUPTED, "options-in-game", 8},
-        {STATE_CONTROLS, MODE_NONE, "controls", 1},
-        {STATE_GAMEPAD, MODE_NONE, "gamepad", 1},
+        {STATE_CONTROLS, MODE_NONE, "controls", KEY_ACTION_COUNT + 2},
+        {STATE_GAMEPAD, MODE_NONE, "gamepad", PAD_ACTION_COUNT + 4},
         {STATE_HELP, MODE_NONE, "help", 2},
         {STATE_HELP, MODE_INTERRUPTED, "help-in-game", 2},
         {STATE_LEVEL_SELECT, MODE_NONE, "levels", 2},

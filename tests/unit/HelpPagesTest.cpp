@@ -3,11 +3,13 @@
 
 // The help pages: each fits the menu's panel in its small font, and what they tell of
 // the rules holds in the game's own flight model and scoring.
+#include <SDL_keysym.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rules/PlayerRules.h"
 #include "rules/TaxiFlight.h"
@@ -40,14 +42,40 @@ TEST(HelpPages, EveryPageOpensWithAHeadingAndFitsThePanel)
 
 TEST(HelpPages, TheFirstPageIsTheKeyListWhereItAlwaysStood)
 {
-    const auto keys = helppages::Page(0);
-    ASSERT_EQ(keys.size(), 10u);
-    EXPECT_STREQ(keys[0].text, "TASTENBELEGUNG:");
-    EXPECT_EQ(helppages::LineX(keys[0]), 100);
+    const auto heading = helppages::Page(0);
+    ASSERT_EQ(heading.size(), 1u);
+    EXPECT_STREQ(heading[0].text, "TASTENBELEGUNG:");
+    EXPECT_EQ(helppages::LineX(heading[0]), 100);
     EXPECT_EQ(helppages::LineY(0), 350);
-    EXPECT_STREQ(keys[9].text, "D...............Kamerawinkel -");
-    EXPECT_EQ(helppages::LineX(keys[9]), 120);
-    EXPECT_EQ(helppages::LineY(9), 170);
+    const CKeyBindings defaults;
+    const std::vector<std::string> lines = helppages::KeyLines(defaults);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "F1...............Diese Hilfe        ESC..............Menue");
+    EXPECT_EQ(lines[1], "Pfeil links......Links drehen       Pfeil rechts.....Rechts drehen");
+    EXPECT_EQ(lines[2], "Pfeil hoch.......Schub nach vorn    Leertaste........Schub nach oben");
+    EXPECT_EQ(lines[3], "STRG links.......Schub nach unten   T................Chat (Rennen)");
+    EXPECT_EQ(lines[4], "W................Kamerazoom +       S................Kamerazoom -");
+    EXPECT_EQ(lines[5], "E................Kamerawinkel +     D................Kamerawinkel -");
+}
+
+// The key list says what the player bound, and fits the panel whatever the key's name.
+TEST(HelpPages, TheKeyListShowsTheBoundKeysAndFitsThePanel)
+{
+    CKeyBindings keys;
+    ASSERT_EQ(keys.Bind(KEY_THRUST, SDLK_w), CKeyBindings::EBindResult::SWAPPED);
+    ASSERT_EQ(keys.Bind(KEY_PAUSE, SDLK_p), CKeyBindings::EBindResult::BOUND);
+    ASSERT_EQ(keys.Bind(KEY_CLIMB, SDLK_RSHIFT), CKeyBindings::EBindResult::BOUND);
+    const std::vector<std::string> lines = helppages::KeyLines(keys);
+    EXPECT_EQ(lines[0], "F1...............Diese Hilfe        P/ESC............Menue");
+    EXPECT_EQ(lines[2], "W................Schub nach vorn    Umschalt rechts..Schub nach oben");
+    EXPECT_EQ(lines[4], "Pfeil hoch.......Kamerazoom +       S................Kamerazoom -");
+    ASSERT_EQ(keys.Bind(KEY_CAMERA_OUT, SDLK_KP_ENTER), CKeyBindings::EBindResult::BOUND);
+    const auto count = static_cast<int>(helppages::Page(0).size() + helppages::KeyLines(keys).size());
+    EXPECT_GE(helppages::LineY(count - 1), helppages::kLowestY);
+    for (const std::string& line : helppages::KeyLines(keys)) {
+        EXPECT_LE(helppages::kBodyX + helppages::kCharWidth * static_cast<int>(line.size()), helppages::kRightEdge)
+            << line;
+    }
 }
 
 TEST(HelpPages, PagingWrapsRoundAndTheIndicatorCountsFromOne)

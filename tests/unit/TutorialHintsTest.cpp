@@ -3,6 +3,7 @@
 
 // The level-1 hints: which hint each frame of a first flight brings, each once ever,
 // kept in their file across program starts, and a file that is not ours.
+#include <SDL_keysym.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "support/RulesWorld.h"
 #include "support/TempDir.h"
+#include "view/KeyBindings.h"
 #include "view/TutorialHints.h"
 
 namespace {
@@ -187,6 +189,38 @@ TEST_F(HintsInTheTestLevel, TheFrameSaysWhereTheTaxiIsAndHowItFares)
     Place(2.0f, 3.0f, 2.8f); // into the wall
     Frame();
     EXPECT_TRUE(Seen().wrecked);
+}
+
+// The hints name the keys as bound: unchanged with the keys they always named, else the
+// bound ones, and every line still fits the panel whatever the key's name.
+TEST(TutorialHints, TheHintsNameTheBoundKeysAndStillFit)
+{
+    const CKeyBindings defaults;
+    for (ETutorialHint hint : {HINT_TAKE_OFF, HINT_FUEL, HINT_GOAL}) {
+        const auto lines = TutorialHintLines(hint, defaults);
+        EXPECT_EQ(lines[0], TutorialHintText(hint)[0]);
+        EXPECT_EQ(lines[1], TutorialHintText(hint)[1]);
+    }
+    CKeyBindings keys;
+    keys.Bind(KEY_CLIMB, SDLK_a);
+    keys.Bind(KEY_THRUST, SDLK_i);
+    keys.Bind(KEY_DESCEND, SDLK_y);
+    EXPECT_EQ(TutorialHintLines(HINT_TAKE_OFF, keys)[0], "Tipp: A gedrueckt halten, dann hebt das Taxi ab.");
+    EXPECT_EQ(TutorialHintLines(HINT_TAKE_OFF, keys)[1], "I gibt Schub, Pfeil links und Pfeil rechts drehen.");
+    EXPECT_EQ(TutorialHintLines(HINT_GOAL, keys)[1], "mit Y sinken, bis das Taxi aufsetzt.");
+    EXPECT_EQ(TutorialHintLines(HINT_FUEL, keys)[0], TutorialHintText(HINT_FUEL)[0]);
+
+    CKeyBindings longNames;
+    longNames.Bind(KEY_CLIMB, SDLK_RSHIFT);
+    longNames.Bind(KEY_THRUST, SDLK_LSHIFT);
+    longNames.Bind(KEY_TURN_LEFT, SDLK_KP_ENTER);
+    longNames.Bind(KEY_TURN_RIGHT, SDLK_SCROLLOCK);
+    longNames.Bind(KEY_DESCEND, SDLK_RCTRL);
+    for (ETutorialHint hint : {HINT_TAKE_OFF, HINT_FUEL, HINT_GOAL}) {
+        for (const std::string& line : TutorialHintLines(hint, longNames)) {
+            EXPECT_LE(kHintCharWidth * static_cast<int>(line.size()), kHintTextWidth) << line;
+        }
+    }
 }
 
 } // namespace

@@ -101,6 +101,7 @@ bool CFramework::Init(int width, int height, int bpp, bool fullscreenRequested)
     SDL_ShowCursor(SDL_DISABLE);
     // Nothing reads the mouse; its moves would queue ahead of keys, one event a frame.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    padDevice.Rescan(pad);
     return true;
 }
 
@@ -163,6 +164,7 @@ void CFramework::Update()
 {
     CTimer::Get()->Update();
     hasEvent = SDL_PollEvent(&event) != 0;
+    padPress = hasEvent ? pad.Feed(event) : std::nullopt;
     const SDL_Event* current = GetEvent();
     if (current != nullptr && current->type == SDL_KEYDOWN && current->key.keysym.sym == SDLK_F2) {
         ToggleFullscreen();
@@ -186,8 +188,10 @@ const SDL_Event* CFramework::GetEvent() const
 void CFramework::SetEvent(const SDL_Event* replacement)
 {
     hasEvent = replacement != nullptr;
+    padPress = std::nullopt;
     if (replacement != nullptr) {
         event = *replacement;
+        padPress = pad.Feed(event);
     }
 }
 
@@ -207,6 +211,37 @@ bool CFramework::IsKeyDown(int key) const
         return false;
     }
     return keys[key] != 0;
+}
+
+bool CFramework::IsActionHeld(EKeyAction action) const
+{
+    if (textEntry) {
+        return false;
+    }
+    if (IsKeyDown(keyBindings.Key(action))) {
+        return true;
+    }
+    switch (action) {
+    case KEY_TURN_LEFT: return pad.Held(PAD_TURN_LEFT);
+    case KEY_TURN_RIGHT: return pad.Held(PAD_TURN_RIGHT);
+    case KEY_THRUST: return pad.Held(PAD_THRUST);
+    case KEY_CLIMB: return pad.Held(PAD_CLIMB);
+    case KEY_DESCEND: return pad.Held(PAD_DESCEND);
+    default: return false;
+    }
+}
+
+bool CFramework::IsActionPressed(EKeyAction action) const
+{
+    if (action == KEY_PAUSE && pad.IsPause(padPress)) {
+        return true;
+    }
+    const SDL_Event* current = GetEvent();
+    if (current == nullptr || current->type != SDL_KEYDOWN) {
+        return false;
+    }
+    const int key = current->key.keysym.sym;
+    return key == keyBindings.Key(action) || (action == KEY_PAUSE && key == SDLK_ESCAPE);
 }
 
 void CFramework::SwapBuffers()
@@ -240,6 +275,8 @@ void CFramework::Shutdown()
     if (releaseServices != nullptr) {
         releaseServices();
     }
+    padDevice.Close();
+    padPress = std::nullopt;
     SDL_Quit();
     keys = nullptr;
     screen = nullptr;

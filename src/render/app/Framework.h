@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Owns the window, the OpenGL context, the keyboard state and the event pump.
+// Owns the window, the OpenGL context, the keyboard state, the key bindings, the first
+// gamepad and the event pump.
 // Exactly one event is taken per main-loop pass, so a key press is seen by one frame.
 // Shutdown runs the owner's service release (SetServiceRelease) before SDL quits: the
 // framework knows no other service than the window.
@@ -11,8 +12,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Singleton.h"
+#include "render/app/PadDevice.h"
+#include "view/Gamepad.h"
+#include "view/KeyBindings.h"
 
 class CFramework : public TSingleton<CFramework> {
 public:
@@ -25,6 +30,21 @@ public:
     bool HasPendingEvent() const;
     // Held keys; all read as up while a text line takes the keyboard.
     bool IsKeyDown(int key) const;
+    // Play reads its actions here: the bound key or the pad's input held (camera: keys
+    // only); nothing while a text line takes the keyboard.
+    bool IsActionHeld(EKeyAction action) const;
+    // The frame's event presses the action's key, or (pause) Escape or the pad's pause.
+    bool IsActionPressed(EKeyAction action) const;
+    // The pad input the frame's event newly pressed, and the menu key it stands for
+    // (SDLK_UNKNOWN for none).
+    const std::optional<PadInput>& PadPress() const { return padPress; }
+    int PadMenuKey() const { return pad.MenuKey(padPress); }
+    CKeyBindings& Keys() { return keyBindings; }
+    CGamepad& Pad() { return pad; }
+    // Looks for a pad anew (one plugged in later); true when one is open.
+    bool RescanPad() { return padDevice.Rescan(pad); }
+    bool HasPad() const { return padDevice.IsOpen(); }
+    const std::string& PadName() const { return padDevice.Name(); }
     // A text line takes the keyboard (on) or gives it back: while it has it, key events
     // carry the characters the keyboard makes of them (unicode) and nothing steers.
     void SetTextEntry(bool on);
@@ -45,7 +65,8 @@ public:
     // lives in the GL context may have to be made again when it changes.
     int VideoModeCount() const { return videoModeCount; }
 
-    // Test seams: replace the keyboard state and the current event.
+    // Test seams: replace the keyboard state and the current event (a joystick event is
+    // fed to the pad as a polled one is).
     void SetKeyState(const uint8_t* state) { keys = state; }
     void SetEvent(const SDL_Event* replacement);
 
@@ -53,6 +74,10 @@ private:
     bool Fail(const char* message);
 
     const uint8_t* keys = nullptr;
+    CKeyBindings keyBindings;
+    CGamepad pad;
+    CPadDevice padDevice;
+    std::optional<PadInput> padPress;
     SDL_Event event{};
     bool hasEvent = false;
     bool fullscreen = false;

@@ -33,6 +33,7 @@
 #include "render/play/PlayerCtrlMP.h"
 #include "render/sound/SoundNoteDraw.h"
 #include "view/CompletedLevel.h"
+#include "view/InputSettings.h"
 #include "view/PlayerOptions.h"
 #include "view/ScreenState.h"
 
@@ -78,6 +79,7 @@ CGame::CGame(std::unique_ptr<CSettings> read)
     : hints(datapaths::PlayerFile(datapaths::kHintsName)), settings(read ? std::move(read) : LoadSettings())
 {
     frameCap = playeroptions::FrameCap(*settings);
+    inputsettings::Load(*settings, CFramework::Get()->Keys(), CFramework::Get()->Pad());
     screen.Set(STATE_MAIN_MENU, MODE_NONE);
     racePort = RacePortFromEnvironment();
     AttachMenu();
@@ -222,14 +224,15 @@ void CGame::HandleGameKeys()
 {
     CFramework* framework = CFramework::Get();
     const SDL_Event* event = framework->GetEvent();
+    chat.SetOpenKey(framework->Keys().Key(KEY_CHAT));
     const bool typed = multiplayer && worldCreated && HandleChatKey(chat, event, client.get());
     framework->SetTextEntry(chat.IsOpen());
-    if (typed || event == nullptr || event->type != SDL_KEYDOWN) {
+    if (typed) {
         return;
     }
-    if (event->key.keysym.sym == SDLK_ESCAPE) {
+    if (framework->IsActionPressed(KEY_PAUSE)) {
         screen.Set(STATE_PAUSE, MODE_INTERRUPTED);
-    } else if (event->key.keysym.sym == SDLK_F1) {
+    } else if (framework->IsActionPressed(KEY_HELP)) {
         screen.Set(STATE_HELP, MODE_INTERRUPTED);
     }
 }

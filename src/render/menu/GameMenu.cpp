@@ -35,6 +35,8 @@ void CGameMenu::SetState(EScreen newState, EScreenMode newMode)
     selected = 0;
     dimFrames = 0;
     helpPage = 0;
+    captureAction = -1;
+    controlsNote.clear();
 }
 
 void CGameMenu::BeginTextField(FieldCallback callback, unsigned maxLength, int index)
@@ -66,12 +68,22 @@ void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
-    if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
+    const bool shown = screen != nullptr && FindScreen(screen->state) != nullptr;
+    if (shown && captureAction >= 0 && HandleCapture(event)) {
+        // the key or pad input was the binding's
+    } else if (shown && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
         if (activeField != -1) {
             HandleTextField(key, event->key.keysym.mod);
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
+        }
+    } else if (const int padKey = PadMenuKey(); shown && padKey != SDLK_UNKNOWN) {
+        // The pad moves, chooses and goes back as the arrows, Return and Escape do.
+        if (activeField != -1) {
+            HandleTextField(padKey, KMOD_NONE);
+        } else {
+            HandleKeys(padKey);
         }
     }
     if (screen == nullptr || screen->state != STATE_LOBBY) {
@@ -79,6 +91,16 @@ void CGameMenu::Update()
     }
     CFramework::Get()->SetTextEntry(chat.IsOpen());
     entries.clear();
+}
+
+int CGameMenu::PadMenuKey() const
+{
+    CFramework* framework = CFramework::Get();
+    // Start pauses and resumes; as Escape elsewhere it would end the program on the main menu.
+    if (screen->state == STATE_PAUSE && framework->Pad().IsPause(framework->PadPress())) {
+        return SDLK_ESCAPE;
+    }
+    return framework->PadMenuKey();
 }
 
 void CGameMenu::HandleKeys(int key)

@@ -75,6 +75,10 @@ public:
     float pulse = 0.75f;
     // The help page shown; every screen change starts the help at its first page.
     int helpPage = 0;
+    // On "Steuerung" and "Gamepad": the action waiting for its next key or pad input
+    // (-1 for none), and the last binding's note (a swap, a refused key, the defaults).
+    int captureAction = -1;
+    std::string controlsNote;
     // The race screens' state: levels, address, the games listed, errors.
     CRaceSetup race;
     // The lobby's chat line being typed.
@@ -98,6 +102,8 @@ private:
     // Machinery (GameMenu.cpp, MenuDraw.cpp).
     EScreenMode ModeKept() const { return screen->mode; }
     void HandleKeys(int key);
+    // The menu key the frame's pad press stands for on this screen, SDLK_UNKNOWN for none.
+    int PadMenuKey() const;
     // Escape on a screen with its own way back: that entry, as Return would choose it.
     void ChooseBack(const BackEntry& back);
     // Up (-1) or Down (+1) in the entry list, wrapping round.
@@ -128,17 +134,13 @@ private:
     void TurnHelpPage(int step);
     void DrawCredits();
     void ActivateCredits(int entry);
-    // Options and the screens they lead to (MenuOptions.cpp).
+    // Options (MenuOptions.cpp).
     void DrawOptions();
     void ActivateOptions(int entry);
     // Left (-1) or Right (+1) on the options' highlighted row.
     void AdjustOption(int step);
     // The row's setting a step on or back, kept, applied and heard.
     void ChangeOption(int row, int step, bool wrap);
-    void DrawControls();
-    void ActivateControls(int entry);
-    void DrawGamepad();
-    void ActivateGamepad(int entry);
     // Back to the main menu or the pause menu, whichever opened the options (MenuMain.cpp).
     void LeaveOptions();
     // Level selection (MenuLevelSelect.cpp).
@@ -201,6 +203,18 @@ private:
     CClient* ExistingClient() const;
     // Back to the join screen, its field holding the server address again.
     void LeaveToJoin();
+
+    // Key bindings and gamepad (MenuControls.cpp). While captureAction is an action, the
+    // next key (or pad input) is bound to it: HandleCapture takes the event first.
+    void DrawControls();
+    void ActivateControls(int entry);
+    void DrawGamepad();
+    void ActivateGamepad(int entry);
+    bool HandleCapture(const SDL_Event* event);
+    void DrawControlsNote(const char* help);
+    void StoreInputSettings();
+    // Back to the options, their entry highlighted.
+    void LeaveControls();
 
     // Into play unless the level could not be loaded and the program is ending.
     void EnterLevel(bool loaded);

@@ -17,6 +17,7 @@
 #include "render/ChatDraw.h"
 #include "render/Draw2D.h"
 #include "render/Text.h"
+#include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/CountWord.h"
@@ -102,6 +103,11 @@ void CGameMenu::DrawLobby()
 
 bool CGameMenu::HandleLobbyChatKey(const SDL_Event* event)
 {
+    // The menu's own keys stay the menu's even where chat is bound to one of them.
+    const int bound = CFramework::Get()->Keys().Key(KEY_CHAT);
+    const bool menuKey = bound == SDLK_UP || bound == SDLK_DOWN || bound == SDLK_LEFT || bound == SDLK_RIGHT ||
+                         bound == SDLK_RETURN || bound == SDLK_ESCAPE;
+    chat.SetOpenKey(menuKey ? SDLK_t : bound);
     return screen->state == STATE_LOBBY && HandleChatKey(chat, event, ExistingClient());
 }
 

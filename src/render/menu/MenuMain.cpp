@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Language.h"
+#include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/GameControl.h"
@@ -151,6 +152,13 @@ void CGameMenu::DrawHelp()
     for (size_t row = 0; row < lines.size(); ++row) {
         CText::Get()->Print(helppages::LineX(lines[row]), helppages::LineY(static_cast<int>(row)), "%s",
                             _(lines[row].text));
+    }
+    if (helpPage == 0) {
+        const std::vector<std::string> keys = helppages::KeyLines(CFramework::Get()->Keys());
+        for (size_t row = 0; row < keys.size(); ++row) {
+            CText::Get()->Print(helppages::kBodyX, helppages::LineY(static_cast<int>(lines.size() + row)), "%s",
+                                keys[row].c_str());
+        }
     }
     // On the title's line, at its right end: where the reader is among the pages.
     const std::string indicator = helppages::Indicator(helpPage);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The options: their rows (PlayerOptions) changed with Left, Right and Return and kept at
-// once, and the two screens they lead to, for the keys and the gamepad.
+// once; the two screens they lead to, for the keys and the gamepad, are MenuControls.cpp.
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "render/menu/GameMenu.h"
@@ -59,30 +59,4 @@ void CGameMenu::ChangeOption(int row, int step, bool wrap)
     game->ApplySettings();
     // The new loudness heard at once, on an effect of play.
     Sound(row == OPTION_VOLUME ? SOUND_STAR : SOUND_MENU_MOVE);
-}
-
-void CGameMenu::DrawControls()
-{
-    SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(100, 380, "%s", "Die Tasten zum Fliegen.");
-    entries.emplace_back("Zurueck");
-}
-
-void CGameMenu::ActivateControls(int /*entry*/)
-{
-    SetState(STATE_OPTIONS, ModeKept());
-    selected = OPTION_CONTROLS;
-}
-
-void CGameMenu::DrawGamepad()
-{
-    SetTextStyle(ETextStyle::SMALL_WHITE);
-    CText::Get()->Print(100, 380, "%s", "Das Gamepad und seine Tasten.");
-    entries.emplace_back("Zurueck");
-}
-
-void CGameMenu::ActivateGamepad(int /*entry*/)
-{
-    SetState(STATE_OPTIONS, ModeKept());
-    selected = OPTION_GAMEPAD;
 }

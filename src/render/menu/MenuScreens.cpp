@@ -67,10 +67,11 @@ const CGameMenu::Screen* CGameMenu::FindScreen(EScreen screenState)
                                 &CGameMenu::DrawCredits, &CGameMenu::ActivateCredits};
         table[STATE_OPTIONS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN"), 200, 350, EMenuBackdrop::BY_MODE,
                                 &CGameMenu::DrawOptions, &CGameMenu::ActivateOptions};
-        table[STATE_CONTROLS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - STEUERUNG"), 200, 350,
-                                 EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls, &CGameMenu::ActivateControls};
-        table[STATE_GAMEPAD] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - GAMEPAD"), 200, 350,
-                                EMenuBackdrop::BY_MODE, &CGameMenu::DrawGamepad, &CGameMenu::ActivateGamepad};
+        table[STATE_CONTROLS] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - STEUERUNG"), 140, 340,
+                                     EMenuBackdrop::BY_MODE, &CGameMenu::DrawControls,
+                                     &CGameMenu::ActivateControls};
+        table[STATE_GAMEPAD] = {EMenuFrame::MENU, N_("QUBLO 2.0 | OPTIONEN - GAMEPAD"), 140, 340, EMenuBackdrop::BY_MODE,
+                                &CGameMenu::DrawGamepad, &CGameMenu::ActivateGamepad};
         // clang-format on
         return table;
     }();

@@ -181,10 +181,10 @@ CameraKeys CLevel::HeldKeys()
 {
     const CFramework* framework = CFramework::Get();
     CameraKeys keys;
-    keys.closer = framework->IsKeyDown(SDLK_w);
-    keys.farther = framework->IsKeyDown(SDLK_s);
-    keys.raise = framework->IsKeyDown(SDLK_e);
-    keys.lower = framework->IsKeyDown(SDLK_d);
+    keys.closer = framework->IsActionHeld(KEY_CAMERA_IN);
+    keys.farther = framework->IsActionHeld(KEY_CAMERA_OUT);
+    keys.raise = framework->IsActionHeld(KEY_CAMERA_UP);
+    keys.lower = framework->IsActionHeld(KEY_CAMERA_DOWN);
     return keys;
 }
 

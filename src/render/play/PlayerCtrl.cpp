@@ -5,7 +5,9 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "core/Random.h"
 #include "render/Hud.h"
 #include "render/Particle.h"
+#include "render/app/Framework.h"
 #include "render/play/Level.h"
 #include "render/play/PlayCues.h"
 #include "render/play/Taxi.h"
@@ -115,9 +118,19 @@ void CPlayerCtrl::ExplosionFrame(const PlayerState& wreck, float frameTime)
 void CPlayerCtrl::Message(ERuleMessage message, float time)
 {
     const MessageLine& line = kMessages[message];
-    if (hud != nullptr) {
-        hud->ShowMessage(_(line.text), line.x, line.y, line.period, time);
+    if (hud == nullptr) {
+        return;
     }
+    // Where climbing is bound to another key than the space bar, the line names that key.
+    const int climb = CFramework::Get()->Keys().Key(KEY_CLIMB);
+    if (message == RULE_MESSAGE_LANDED && climb != SDLK_SPACE) {
+        char text[128];
+        std::snprintf(text, sizeof text, _("- Gelandet! Zum Starten %s druecken! -"),
+                      CKeyBindings::ShownName(climb).c_str());
+        hud->ShowMessage(text, line.x, line.y, line.period, time);
+        return;
+    }
+    hud->ShowMessage(_(line.text), line.x, line.y, line.period, time);
 }
 
 void CPlayerCtrl::Cue(ERuleCue cue, const PlayerState& who)

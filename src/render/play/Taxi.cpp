@@ -52,11 +52,11 @@ TaxiKeys CTaxi::HeldKeys()
 {
     const CFramework* framework = CFramework::Get();
     TaxiKeys keys;
-    keys.right = framework->IsKeyDown(SDLK_RIGHT);
-    keys.left = framework->IsKeyDown(SDLK_LEFT);
-    keys.forward = framework->IsKeyDown(SDLK_UP);
-    keys.climb = framework->IsKeyDown(SDLK_SPACE);
-    keys.descend = framework->IsKeyDown(SDLK_LCTRL);
+    keys.right = framework->IsActionHeld(KEY_TURN_RIGHT);
+    keys.left = framework->IsActionHeld(KEY_TURN_LEFT);
+    keys.forward = framework->IsActionHeld(KEY_THRUST);
+    keys.climb = framework->IsActionHeld(KEY_CLIMB);
+    keys.descend = framework->IsActionHeld(KEY_DESCEND);
     return keys;
 }
 
