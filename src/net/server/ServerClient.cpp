@@ -284,11 +284,13 @@ bool CServerClient::ServeBatch()
         }
     }
     lastBatchDone = Clock::now();
+    // The batch's own time decides about idling: read after the answer went out, the clock
+    // may already count the client's next batch, which would then meet a closed connection.
+    const uint32_t now = context.Now();
     if (!SendAnswerBatch()) {
         return false;
     }
     batchesSent.fetch_add(1);
-    const uint32_t now = context.Now();
     if (game != nullptr) {
         lastPlayerRequest = now;
     } else if (IdleInLobbyTooLong(now)) {
