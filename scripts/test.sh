@@ -27,8 +27,9 @@ ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")
 if [ "$variant" = tsan ]; then ctest_args+=(-L threads); fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-# LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
+# LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results,
+# and its list of the suppressions used out of the programs' standard error that tests read.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
 # The GL driver is unloaded before the leak check, leaving its allocations nameless and
 # beyond the suppressions; preloading it keeps it mapped (and named) to the end.
 # The same holds for the EGL driver that SDL's window-less video driver loads.
