@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "body/PlayerState.h"
 #include "bots/BotRoute.h"
 #include "level/LevelWorld.h"
-#include "rules/PlayerState.h"
 #include "rules/TaxiFlight.h"
 
 struct BotSkill {

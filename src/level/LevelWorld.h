@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
+#include "body/PlayerState.h"
+#include "body/RemoteTaxi.h"
 #include "level/LevelTypes.h"
-#include "rules/PlayerState.h"
-#include "rules/RemoteTaxi.h"
 
 // The camera keys held in a frame (W, S, E, D).
 struct CameraKeys {

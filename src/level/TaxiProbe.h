@@ -11,9 +11,9 @@
 // Threading: one thread at a time; the probe owns its world.
 #pragma once
 
+#include "body/PlayerState.h"
 #include "level/LevelTypes.h"
 #include "level/LevelWorld.h"
-#include "rules/PlayerState.h"
 #include "rules/TaxiFlight.h"
 
 class CTaxiProbe {
