@@ -11,6 +11,8 @@
 
 struct FlightTuning {
     static constexpr float kTicksPerSecond = 30.0f;
+    // Headings are degrees; the model has always turned them with this rounding of pi/180.
+    static constexpr float kDegToRad = 0.017453292f;
 
     // Turning, banking and pitching while keys are held; time counts in half seconds.
     static constexpr float kKeyTimeScale = 0.5f;

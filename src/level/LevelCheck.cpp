@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <deque>
 
+#include "body/FlightTuning.h"
+#include "body/PlayerState.h"
 #include "level/LevelWorld.h"
 #include "level/TaxiProbe.h"
-#include "rules/TaxiFlight.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 // A take-off call that still has not reached its height after this many steps ends
 // anyway and goes on in the next frame (only absurdly small altitudes or frame times).
 constexpr int kTakeOffStepLimit = 10000;
@@ -105,7 +104,7 @@ void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
     if (s.pitch < 0.0f) s.pitch += d;
 
     if (s.thrustForward) {
-        const float a = s.heading * kDegToRad;
+        const float a = s.heading * FlightTuning::kDegToRad;
         s.velocityX -= k * std::cos(a) / static_cast<float>(thrustDivisor);
         s.velocityZ += k * std::sin(a) / static_cast<float>(thrustDivisor);
         s.thrustForward = false;
@@ -181,18 +180,5 @@ void CTaxiFlight::Spin(float frameTime)
 
 void CTaxiFlight::UpdateFootprint()
 {
-    PlayerState& s = *state;
-    const float halfLength = s.length / 2.0f;
-    const float halfWidth = s.width / 2.0f;
-    const float corners[4][2] = {
-        {halfLength, halfWidth}, {-halfLength, halfWidth}, {-halfLength, -halfWidth}, {halfLength, -halfWidth}};
-    const float a = s.heading * (-kDegToRad);
-    const float cosA = std::cos(a);
-    const float sinA = std::sin(a);
-    for (int i = 0; i < 4; ++i) {
-        const float x = corners[i][0];
-        const float z = corners[i][1];
-        s.footprint[i][0] = x * cosA - z * sinA;
-        s.footprint[i][1] = x * sinA + z * cosA;
-    }
+    state->UpdateFootprint();
 }
