@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ECollision kind2 = COLLISION_NONE;
             int otherId = 0;
             world.CheckCollision(kind, kind2, otherId);
-            world.IsOnLandingPlatform();
+            world.IsOnLandingPlatform(taxi);
             world.TakeItem(CELL_FUEL);
             world.CollectSeeThrough();
         }

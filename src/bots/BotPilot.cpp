@@ -155,11 +155,11 @@ void CBotPilot::CheckFuel(const CLevelWorld& level, const PlayerState& taxi)
 TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, const std::vector<BotTraffic>& traffic,
                         float frameTime)
 {
-    if (level.IsOnLandingPlatform()) {
+    if (level.IsOnLandingPlatform(taxi)) {
         // Lift off the start (once the taxi next to it that goes first is away); stay
         // parked on the goal.
         TaxiKeys keys;
-        if (!level.IsAtGoal()) {
+        if (!level.IsAtGoal(taxi)) {
             departWait += frameTime;
             const float waited = departWait - skill.departDelay;
             keys.climb = waited >= 0.0f && (waited > kLongestWait || !HasRightOfWayNear(taxi, traffic));

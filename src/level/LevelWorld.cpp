@@ -300,18 +300,18 @@ const CellRef* CLevelWorld::OwnStart() const
     return &startPositions[static_cast<size_t>(startIndex)];
 }
 
-bool CLevelWorld::IsAtGoal() const
+bool CLevelWorld::IsAtGoal(const PlayerState& body) const
 {
-    return taxi != nullptr && goal.has_value() && IsLandedOn(*goal, *taxi);
+    return goal.has_value() && IsLandedOn(*goal, body);
 }
 
-bool CLevelWorld::IsOnLandingPlatform() const
+bool CLevelWorld::IsOnLandingPlatform(const PlayerState& body) const
 {
     // Only the taxi's own start platform and the goal count.
-    if (const CellRef* start = OwnStart(); taxi != nullptr && start != nullptr && IsLandedOn(*start, *taxi)) {
+    if (const CellRef* start = OwnStart(); start != nullptr && IsLandedOn(*start, body)) {
         return true;
     }
-    return IsAtGoal();
+    return IsAtGoal(body);
 }
 
 std::optional<CellRef> CLevelWorld::LandingPadAt(float x, float z) const

@@ -66,10 +66,10 @@ public:
 
     // A cell that does not exist leaves the taxi where it is.
     void PlaceAt(int x, int z, int k);
-    // False in a level without a goal.
-    bool IsAtGoal() const;
-    // On the taxi's own start platform, or at the goal.
-    bool IsOnLandingPlatform() const;
+    // Is `body` set down on the goal? False in a level without a goal.
+    bool IsAtGoal(const PlayerState& body) const;
+    // Is `body` set down on the start platform of startIndex, or on the goal?
+    bool IsOnLandingPlatform(const PlayerState& body) const;
     // The platform the taxi lands on: its own start, else the goal; none in the column
     // of (x, z) gives nothing.
     std::optional<CellRef> LandingPadAt(float x, float z) const;

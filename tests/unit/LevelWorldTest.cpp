@@ -95,12 +95,12 @@ TEST_F(World, ALevelWithoutGoalCellHasNoGoal)
         EXPECT_FALSE(fresh.goal.has_value());
         for (const CellRef& cell : {CellRef{0, 0, 0}, CellRef{0, 1, 0}}) {
             fresh.PlaceAt(cell.x, cell.z, cell.k);
-            EXPECT_FALSE(fresh.IsAtGoal()) << cell.z;
-            EXPECT_FALSE(fresh.IsOnLandingPlatform()) << cell.z;
+            EXPECT_FALSE(fresh.IsAtGoal(taxi)) << cell.z;
+            EXPECT_FALSE(fresh.IsOnLandingPlatform(taxi)) << cell.z;
         }
         fresh.PlaceAt(1, 0, 0);
-        EXPECT_TRUE(fresh.IsOnLandingPlatform()) << "the start";
-        EXPECT_FALSE(fresh.IsAtGoal());
+        EXPECT_TRUE(fresh.IsOnLandingPlatform(taxi)) << "the start";
+        EXPECT_FALSE(fresh.IsAtGoal(taxi));
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(World, AStartIndexBeyondTheStartsFails)
         EXPECT_FALSE(world.Load(dir.File("race.txt").c_str(), true));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Startpositionsindex ist zu gross fuer diese Map!\n");
         EXPECT_EQ(world.grid.size(), 1u) << "the grid stays loaded";
-        EXPECT_FALSE(world.IsOnLandingPlatform());
+        EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     }
     world.startIndex = 1;
     EXPECT_TRUE(world.Load(dir.File("race.txt").c_str(), true));
@@ -157,12 +157,12 @@ TEST_F(World, MissingCellsNeitherMoveTheTaxiNorLandIt)
     world.PlaceAt(0, 0, 3);
     EXPECT_FLOAT_EQ(taxi.positionX, 5.0f);
     EXPECT_FLOAT_EQ(taxi.positionY, 1.2f);
-    EXPECT_FALSE(world.IsAtGoal());
+    EXPECT_FALSE(world.IsAtGoal(taxi));
     world.startIndex = 4;
-    EXPECT_FALSE(world.IsOnLandingPlatform());
+    EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     world.taxi = nullptr;
     world.PlaceAt(0, 0, 0);
-    EXPECT_FALSE(world.IsOnLandingPlatform());
+    EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
     int other = 0;
     EXPECT_FALSE(world.CheckCollision(kind, kind2, other));
@@ -184,8 +184,8 @@ TEST_F(World, LandingOnlyOnTheOwnStartOrTheGoal)
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " start " << c.startIndex);
         taxi = Taxi(c.x, c.y, c.z);
         world.startIndex = c.startIndex;
-        EXPECT_EQ(world.IsOnLandingPlatform(), c.onPlatform);
-        EXPECT_EQ(world.IsAtGoal(), c.atGoal);
+        EXPECT_EQ(world.IsOnLandingPlatform(taxi), c.onPlatform);
+        EXPECT_EQ(world.IsAtGoal(taxi), c.atGoal);
     }
 }
 
