@@ -13,6 +13,7 @@
 #include "level/LevelReader.h"
 #include "level/LevelTitle.h"
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 #include "rules/TaxiFlight.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLevelWorld world;
     PlayerState taxi;
     CTaxiFlight flight(&taxi);
+    CSeeThrough seeThrough;
     flight.ResetFlight();
     world.taxi = &taxi;
     world.grid = level.grid;
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             world.CheckCollision(kind, kind2, otherId);
             world.IsOnLandingPlatform(taxi);
             world.TakeItem(CELL_FUEL);
-            world.CollectSeeThrough();
+            seeThrough.Collect(world.grid, taxi, world.cameraPos);
         }
     }
     return 0;

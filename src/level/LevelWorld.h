@@ -33,7 +33,6 @@ struct CameraKeys {
 
 class CLevelWorld {
 public:
-    static constexpr int kSeeThroughMax = 256;
     static constexpr int kPathSize = 256;
 
     CLevelWorld();
@@ -92,10 +91,6 @@ public:
     int TestCorners(int face, int face2);
     PlayerState* FindTaxiAt(int x, int z) const;
 
-    // Lists the cells standing between the camera and the taxi (at most kSeeThroughMax).
-    void CollectSeeThrough();
-    bool IsSeeThrough(int x, int z, int k) const;
-
     // The column a coordinate belongs to: integer part of v + 0.5, toward zero. Values
     // that fit no column index (huge, NaN) give kNoColumn, which is never in the grid.
     static int ColumnOf(float v);
@@ -106,8 +101,6 @@ public:
     RemoteTaxiMap* otherTaxis = nullptr; // not owned
     // Which of otherTaxis a contact can meet besides not being a ghost; empty: all of them.
     std::function<bool(int32_t id, const RemoteTaxi& remote)> meets;
-    CellRef seeThrough[kSeeThroughMax] = {};
-    int seeThroughCount = 0;
     char path[kPathSize] = {};
     float cameraPos[3] = {0.0f, 0.0f, 0.0f};
     float cameraDistance = 5.0f;

@@ -12,6 +12,7 @@
 
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 #include "rules/TaxiFlight.h"
 #include "support/TempDir.h"
 
@@ -542,6 +543,8 @@ protected:
         taxi = Taxi(2.0f, 1.2f, 4.0f);
         world.UpdateCamera(); // behind the taxi at z 1.5, high above
     }
+
+    CSeeThrough list;
 };
 
 TEST_F(SeeThrough, AWallBetweenCameraAndTaxiIsListedOneBesideIsNot)
@@ -549,15 +552,15 @@ TEST_F(SeeThrough, AWallBetweenCameraAndTaxiIsListedOneBesideIsNot)
     world.grid[2][2][0].top = 5; // on the sight line
     world.grid[4][3][0].top = 5; // beside it
     world.grid[2][6][0].top = 5; // in front of the taxi
-    world.CollectSeeThrough();
-    ASSERT_EQ(world.seeThroughCount, 1);
-    EXPECT_EQ(world.seeThrough[0], (CellRef{2, 2, 0}));
-    EXPECT_TRUE(world.IsSeeThrough(2, 2, 0));
-    EXPECT_FALSE(world.IsSeeThrough(4, 3, 0));
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.At(0), (CellRef{2, 2, 0}));
+    EXPECT_TRUE(list.Contains(2, 2, 0));
+    EXPECT_FALSE(list.Contains(4, 3, 0));
 
     world.grid[2][2][0].top = 1; // a low cell never hides the taxi
-    world.CollectSeeThrough();
-    EXPECT_EQ(world.seeThroughCount, 0);
+    list.Collect(world.grid, taxi, world.cameraPos);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(SeeThrough, AtMost256CellsInGridOrder)
@@ -566,19 +569,22 @@ TEST_F(SeeThrough, AtMost256CellsInGridOrder)
         world.grid[2][4].push_back({2 + i, 3 + i, 0, 0});
     }
     world.grid[3][4][0].top = 5; // later in grid order than the full list
-    world.CollectSeeThrough();
-    ASSERT_EQ(world.seeThroughCount, CLevelWorld::kSeeThroughMax);
-    EXPECT_EQ(world.seeThrough[0], (CellRef{2, 4, 1}));
-    EXPECT_EQ(world.seeThrough[255], (CellRef{2, 4, 256}));
-    EXPECT_FALSE(world.IsSeeThrough(3, 4, 0));
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), CSeeThrough::kMax);
+    EXPECT_EQ(list.At(0), (CellRef{2, 4, 1}));
+    EXPECT_EQ(list.At(255), (CellRef{2, 4, 256}));
+    EXPECT_FALSE(list.Contains(3, 4, 0));
 }
 
 TEST_F(SeeThrough, AnEmptyGridListsNothing)
 {
+    world.grid[2][2][0].top = 5;
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), 1);
     world.grid.clear();
-    world.seeThroughCount = 5;
-    world.CollectSeeThrough();
-    EXPECT_EQ(world.seeThroughCount, 0);
+    list.Collect(world.grid, taxi, world.cameraPos);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.Contains(2, 2, 0));
 }
 
 } // namespace
