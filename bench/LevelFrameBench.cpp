@@ -9,6 +9,7 @@
 
 #include "core/Timer.h"
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 #include "rules/TaxiFlight.h"
 
 namespace {
@@ -71,6 +72,7 @@ struct Race {
 
     CLevelWorld world;
     RemoteTaxiMap taxis;
+    CSeeThrough seeThrough;
 };
 
 void BM_LevelUpdate(benchmark::State& state)
@@ -88,10 +90,10 @@ void BM_CollectSeeThrough(benchmark::State& state)
     Race race;
     race.world.Update(CameraKeys{}, CTimer::Get()->frameTime);
     for (auto _ : state) {
-        race.world.CollectSeeThrough();
-        benchmark::DoNotOptimize(race.world.seeThroughCount);
+        race.seeThrough.Collect(race.world.grid, *race.world.taxi, race.world.cameraPos);
+        benchmark::DoNotOptimize(race.seeThrough.Count());
     }
-    state.counters["listed"] = race.world.seeThroughCount;
+    state.counters["listed"] = race.seeThrough.Count();
 }
 BENCHMARK(BM_CollectSeeThrough);
 
@@ -109,7 +111,7 @@ void BM_LevelFrame(benchmark::State& state)
     Race race;
     for (auto _ : state) {
         race.world.Update(CameraKeys{}, CTimer::Get()->frameTime);
-        race.world.CollectSeeThrough();
+        race.seeThrough.Collect(race.world.grid, *race.world.taxi, race.world.cameraPos);
         race.Collisions();
     }
 }

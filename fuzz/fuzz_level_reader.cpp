@@ -13,6 +13,7 @@
 #include "level/LevelReader.h"
 #include "level/LevelTitle.h"
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 #include "rules/TaxiFlight.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLevelWorld world;
     PlayerState taxi;
     CTaxiFlight flight(&taxi);
+    CSeeThrough seeThrough;
     flight.ResetFlight();
     world.taxi = &taxi;
     world.grid = level.grid;
@@ -52,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ECollision kind2 = COLLISION_NONE;
             int otherId = 0;
             world.CheckCollision(kind, kind2, otherId);
-            world.IsOnLandingPlatform();
+            world.IsOnLandingPlatform(taxi);
             world.TakeItem(CELL_FUEL);
-            world.CollectSeeThrough();
+            seeThrough.Collect(world.grid, taxi, world.cameraPos);
         }
     }
     return 0;

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "audio/SoundSink.h"
-#include "rules/PlayerState.h"
+#include "body/PlayerState.h"
 #include "rules/TaxiFlight.h"
 
 // The local taxi as a frame leaves it: its record, the keys held, whether it stands.

@@ -24,7 +24,7 @@
 
 #include "audio/EngineSound.h"
 #include "audio/SoundSink.h"
-#include "rules/PlayerState.h"
+#include "body/PlayerState.h"
 #include "rules/RuleEvents.h"
 #include "view/ScreenState.h"
 

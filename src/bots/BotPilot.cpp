@@ -6,18 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "body/FlightTuning.h"
 #include "bots/BotSteer.h"
 
 namespace {
 
-// Velocities in the record are world units per 1/30 s.
-constexpr float kTicksPerSecond = 30.0f;
-// Full thrust gains (1/333) * 30 per 1/30 s; with the pitch limit cutting in, about 2
-// columns per second each second is what the bot counts on.
+// Velocities in the record are world units per tick.
+constexpr float kTicksPerSecond = FlightTuning::kTicksPerSecond;
+// Full thrust gains (1/kThrustDivisor) * kTicksPerSecond per tick; with the pitch limit
+// cutting in, about 2 columns per second each second is what the bot counts on.
 constexpr float kAcceleration = 2.0f;
-// Turning the nose round (180 degrees at 150 degrees per second) before it can brake.
+// Turning the nose round (180 degrees at kTurnRate) before it can brake, with a margin.
 constexpr float kTurnRoundTime = 1.3f;
-constexpr float kTurnRate = 150.0f;
+constexpr float kTurnRate = FlightTuning::kTurnRate;
+static_assert(180.0f / kTurnRate < kTurnRoundTime);
 // Velocity errors below this (columns per second) are left alone.
 constexpr float kDeadBand = 0.3f;
 constexpr float kFineDeadBand = 0.1f;
@@ -153,11 +155,11 @@ void CBotPilot::CheckFuel(const CLevelWorld& level, const PlayerState& taxi)
 TaxiKeys CBotPilot::Fly(const CLevelWorld& level, const PlayerState& taxi, const std::vector<BotTraffic>& traffic,
                         float frameTime)
 {
-    if (level.IsOnLandingPlatform()) {
+    if (level.IsOnLandingPlatform(taxi)) {
         // Lift off the start (once the taxi next to it that goes first is away); stay
         // parked on the goal.
         TaxiKeys keys;
-        if (!level.IsAtGoal()) {
+        if (!level.IsAtGoal(taxi)) {
             departWait += frameTime;
             const float waited = departWait - skill.departDelay;
             keys.climb = waited >= 0.0f && (waited > kLongestWait || !HasRightOfWayNear(taxi, traffic));

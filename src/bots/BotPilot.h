@@ -12,7 +12,7 @@
 // long the bot sits on its start before it lifts off; the rules stay the rules.
 //
 //     CBotPilot pilot(2);                            // 0 (Anfaenger) to 3
-//     pilot.BeginRound(world, taxi);                 // world.taxi is the bot's record
+//     pilot.BeginRound(world, taxi);
 //     per frame: keys = pilot.Fly(world, taxi, traffic, frameTime); then the rules' step
 //
 // Threading: the thread that steps the bot.
@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "body/PlayerState.h"
 #include "bots/BotRoute.h"
 #include "level/LevelWorld.h"
-#include "rules/PlayerState.h"
 #include "rules/TaxiFlight.h"
 
 struct BotSkill {

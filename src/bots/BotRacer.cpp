@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "body/FlightTuning.h"
+
 CBotRacer::CBotRacer(int32_t id, const char* name, int skill, uint32_t seed)
     : generator(seed), rules(id, [this] { return Random(); }), pilot(skill)
 {
@@ -55,9 +57,9 @@ std::vector<BotTraffic> CBotRacer::Traffic() const
             continue;
         }
         const PlayerState& r = remote.state;
-        // Velocities in the record are world units per 1/30 s.
-        traffic.push_back(
-            BotTraffic{r.positionX, r.positionY, r.positionZ, 30.0f * r.velocityX, 30.0f * r.velocityZ, id > Id()});
+        // Velocities in the record are world units per tick.
+        traffic.push_back(BotTraffic{r.positionX, r.positionY, r.positionZ, FlightTuning::kTicksPerSecond * r.velocityX,
+                                     FlightTuning::kTicksPerSecond * r.velocityZ, id > Id()});
     }
     return traffic;
 }

@@ -21,10 +21,10 @@
 #include <set>
 #include <vector>
 
+#include "body/RemoteTaxi.h"
 #include "bots/BotPilot.h"
 #include "level/LevelWorld.h"
 #include "rules/RaceRules.h"
-#include "rules/RemoteTaxi.h"
 #include "rules/RuleEvents.h"
 
 class CBotRacer {

@@ -127,7 +127,7 @@ bool CBotRoute::LineClear(const Node& from, const Node& to, float margin)
 int CBotRoute::StartLayer(int x, int z, float y)
 {
     int layer = std::clamp(static_cast<int>(std::floor(y)), 0, layers - 1);
-    if (AltitudeOf(layer) > y && AltitudeOf(layer) >= CTaxiFlight::kClimbLimit && layer > 0) {
+    if (AltitudeOf(layer) > y && AltitudeOf(layer) >= FlightTuning::kClimbLimit && layer > 0) {
         --layer; // thrust cannot climb that high: come down instead
     }
     for (int offset = 0; offset < layers; ++offset) {
@@ -189,10 +189,10 @@ bool CBotRoute::Search(const Node& start, const std::vector<CellRef>& targets, s
         visit({n.x, n.z + 1, n.layer}, kSidewaysCost, true);
         visit({n.x, n.z - 1, n.layer}, kSidewaysCost, true);
         // Thrust climbs only below its ceiling and descends only above its floor.
-        if (AltitudeOf(n.layer + 1) < CTaxiFlight::kClimbLimit) {
+        if (AltitudeOf(n.layer + 1) < FlightTuning::kClimbLimit) {
             visit({n.x, n.z, n.layer + 1}, kVerticalCost, false);
         }
-        if (AltitudeOf(n.layer - 1) > CTaxiFlight::kDescendLimit) {
+        if (AltitudeOf(n.layer - 1) > FlightTuning::kDescendLimit) {
             visit({n.x, n.z, n.layer - 1}, kVerticalCost, false);
         }
     }

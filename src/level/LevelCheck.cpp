@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <deque>
 
+#include "body/FlightTuning.h"
+#include "body/PlayerState.h"
 #include "level/LevelWorld.h"
 #include "level/TaxiProbe.h"
-#include "rules/TaxiFlight.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr int kHighestStartSearched = 100;
 
 // Thrust climbs while below 4.9 and descends while above 1.2; a frame at 30 frames per
 // second overshoots by 1/80 of the altitude.
-constexpr float kHighestReach = CTaxiFlight::kClimbLimit * (1.0f + 1.0f / 80.0f);
-constexpr float kLowestReach = CTaxiFlight::kDescendLimit * (1.0f - 1.0f / 80.0f);
+constexpr float kHighestReach = FlightTuning::kClimbLimit * (1.0f + 1.0f / FlightTuning::kClimbDivisor);
+constexpr float kLowestReach = FlightTuning::kDescendLimit * (1.0f - 1.0f / FlightTuning::kClimbDivisor);
 
 // After take-off the taxi hovers just above 0.3 over its platform.
 constexpr float kTakeOffHeight = 0.305f;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <tuple>
 #include <utility>
 
 #include "level/LevelReader.h"
@@ -92,11 +91,6 @@ bool FootprintsTouch(const PlayerState& own, const PlayerState& other)
     return false;
 }
 
-bool GridLess(const CellRef& a, const CellRef& b)
-{
-    return std::tie(a.x, a.z, a.k) < std::tie(b.x, b.z, b.k);
-}
-
 } // namespace
 
 CLevelWorld::CLevelWorld() = default;
@@ -147,7 +141,6 @@ void CLevelWorld::Clear()
 {
     grid.clear();
     floorCell = nullptr;
-    seeThroughCount = 0;
 }
 
 bool CLevelWorld::InitStart()
@@ -300,18 +293,18 @@ const CellRef* CLevelWorld::OwnStart() const
     return &startPositions[static_cast<size_t>(startIndex)];
 }
 
-bool CLevelWorld::IsAtGoal() const
+bool CLevelWorld::IsAtGoal(const PlayerState& body) const
 {
-    return taxi != nullptr && goal.has_value() && IsLandedOn(*goal, *taxi);
+    return goal.has_value() && IsLandedOn(*goal, body);
 }
 
-bool CLevelWorld::IsOnLandingPlatform() const
+bool CLevelWorld::IsOnLandingPlatform(const PlayerState& body) const
 {
     // Only the taxi's own start platform and the goal count.
-    if (const CellRef* start = OwnStart(); taxi != nullptr && start != nullptr && IsLandedOn(*start, *taxi)) {
+    if (const CellRef* start = OwnStart(); start != nullptr && IsLandedOn(*start, body)) {
         return true;
     }
-    return IsAtGoal();
+    return IsAtGoal(body);
 }
 
 std::optional<CellRef> CLevelWorld::LandingPadAt(float x, float z) const
@@ -502,68 +495,4 @@ PlayerState* CLevelWorld::FindTaxiAt(int x, int z) const
         }
     }
     return nullptr;
-}
-
-void CLevelWorld::CollectSeeThrough()
-{
-    seeThroughCount = 0;
-    if (taxi == nullptr) {
-        return;
-    }
-    const float tx = taxi->positionX;
-    const float ty = taxi->positionY;
-    const float tz = taxi->positionZ;
-    const float cy = cameraPos[1];
-    if (!(cy > ty)) {
-        return;
-    }
-    const float ux = cameraPos[0] - tx;
-    const float uz = cameraPos[2] - tz;
-    const float g = ux * ux + uz * uz;
-    const float rise = (cy - ty) * (cy - ty);
-
-    for (size_t x = 0; x < grid.size(); ++x) {
-        for (size_t z = 0; z < grid[x].size(); ++z) {
-            const LevelColumn& column = grid[x][z];
-            // Where the sight line first meets the circle of radius 1 around the column.
-            const float dx = tx - static_cast<float>(x);
-            const float dz = tz - static_cast<float>(z);
-            const float c = dx * dx + dz * dz;
-            float j = 0.0f; // squared rise of the sight line above the taxi at that point
-            if (c > 1.0f) {
-                if (!(g > 0.0f)) {
-                    continue;
-                }
-                const float f = ux * dx + uz * dz;
-                const float hh = f * f - (c - 1.0f) * g;
-                if (hh < 0.0f) {
-                    continue;
-                }
-                const float k = hh < 0.0001f ? -f / g : (-f - std::sqrt(hh)) / g;
-                if (!(k >= 0.0f && k <= 1.0f)) {
-                    continue;
-                }
-                const float px = k * ux;
-                const float pz = k * uz;
-                j = (px * px + pz * pz) * rise / g;
-            }
-            for (size_t k = 0; k < column.size(); ++k) {
-                const float top = static_cast<float>(column[k].top);
-                if (!(top > ty) || j > (top + 1.0f) * (top + 1.0f)) {
-                    continue;
-                }
-                if (seeThroughCount >= kSeeThroughMax) {
-                    return;
-                }
-                seeThrough[seeThroughCount++] =
-                    CellRef{static_cast<int32_t>(x), static_cast<int32_t>(z), static_cast<int32_t>(k)};
-            }
-        }
-    }
-}
-
-bool CLevelWorld::IsSeeThrough(int x, int z, int k) const
-{
-    // The list is collected in grid order, so it is sorted.
-    return std::binary_search(seeThrough, seeThrough + seeThroughCount, CellRef{x, z, k}, GridLess);
 }

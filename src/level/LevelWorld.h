@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
+#include "body/PlayerState.h"
+#include "body/RemoteTaxi.h"
 #include "level/LevelTypes.h"
-#include "rules/PlayerState.h"
-#include "rules/RemoteTaxi.h"
 
 // The camera keys held in a frame (W, S, E, D).
 struct CameraKeys {
@@ -33,7 +33,6 @@ struct CameraKeys {
 
 class CLevelWorld {
 public:
-    static constexpr int kSeeThroughMax = 256;
     static constexpr int kPathSize = 256;
 
     CLevelWorld();
@@ -66,10 +65,10 @@ public:
 
     // A cell that does not exist leaves the taxi where it is.
     void PlaceAt(int x, int z, int k);
-    // False in a level without a goal.
-    bool IsAtGoal() const;
-    // On the taxi's own start platform, or at the goal.
-    bool IsOnLandingPlatform() const;
+    // Is `body` set down on the goal? False in a level without a goal.
+    bool IsAtGoal(const PlayerState& body) const;
+    // Is `body` set down on the start platform of startIndex, or on the goal?
+    bool IsOnLandingPlatform(const PlayerState& body) const;
     // The platform the taxi lands on: its own start, else the goal; none in the column
     // of (x, z) gives nothing.
     std::optional<CellRef> LandingPadAt(float x, float z) const;
@@ -92,10 +91,6 @@ public:
     int TestCorners(int face, int face2);
     PlayerState* FindTaxiAt(int x, int z) const;
 
-    // Lists the cells standing between the camera and the taxi (at most kSeeThroughMax).
-    void CollectSeeThrough();
-    bool IsSeeThrough(int x, int z, int k) const;
-
     // The column a coordinate belongs to: integer part of v + 0.5, toward zero. Values
     // that fit no column index (huge, NaN) give kNoColumn, which is never in the grid.
     static int ColumnOf(float v);
@@ -106,8 +101,6 @@ public:
     RemoteTaxiMap* otherTaxis = nullptr; // not owned
     // Which of otherTaxis a contact can meet besides not being a ghost; empty: all of them.
     std::function<bool(int32_t id, const RemoteTaxi& remote)> meets;
-    CellRef seeThrough[kSeeThroughMax] = {};
-    int seeThroughCount = 0;
     char path[kPathSize] = {};
     float cameraPos[3] = {0.0f, 0.0f, 0.0f};
     float cameraDistance = 5.0f;

@@ -11,10 +11,10 @@
 // Threading: one thread at a time; the probe owns its world.
 #pragma once
 
+#include "body/FlightTuning.h"
+#include "body/PlayerState.h"
 #include "level/LevelTypes.h"
 #include "level/LevelWorld.h"
-#include "rules/PlayerState.h"
-#include "rules/TaxiFlight.h"
 
 class CTaxiProbe {
 public:
@@ -22,7 +22,9 @@ public:
     {
         world.grid = grid;
         world.taxi = &taxi;
-        flight.ResetFlight();
+        // As the flight model resets a taxi: all zero but its size and a full tank.
+        taxi.SetTaxiSize();
+        taxi.fuel = FlightTuning::kFullTank;
     }
     CTaxiProbe(const CTaxiProbe&) = delete;
     CTaxiProbe& operator=(const CTaxiProbe&) = delete;
@@ -30,9 +32,11 @@ public:
     // Does the taxi at (x, y, z), nose along the heading, touch anything?
     bool Touches(float x, float y, float z, float heading)
     {
-        flight.SetPosition(x, y, z);
+        taxi.positionX = x;
+        taxi.positionY = y;
+        taxi.positionZ = z;
         taxi.heading = heading;
-        flight.UpdateFootprint();
+        taxi.UpdateFootprint();
         world.UpdateColumn();
         ECollision kind = COLLISION_NONE;
         ECollision kind2 = COLLISION_NONE;
@@ -45,5 +49,4 @@ public:
 private:
     CLevelWorld world;
     PlayerState taxi;
-    CTaxiFlight flight{&taxi};
 };

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "body/PlayerState.h"
+#include "body/RemoteTaxi.h"
 #include "net/WireRecords.h"
-#include "rules/PlayerState.h"
-#include "rules/RemoteTaxi.h"
 
 inline PlayerStateBlock BlockOfRecord(const PlayerState& record)
 {

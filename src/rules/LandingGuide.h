@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "body/PlayerState.h"
 #include "level/LevelTypes.h"
-#include "rules/PlayerState.h"
 
 class CLevelWorld;
 

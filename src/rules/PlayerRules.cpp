@@ -176,9 +176,9 @@ bool CPlayerRules::UpdateStep(CFlightSteps& steps)
         FuelOut(-1);
         return false;
     }
-    if (level->IsOnLandingPlatform()) {
-        Stand(level->IsAtGoal());
-        if (level->IsAtGoal()) {
+    if (level->IsOnLandingPlatform(s)) {
+        Stand(level->IsAtGoal(s));
+        if (level->IsAtGoal(s)) {
             Report(RULE_LEVEL_COMPLETE);
             ComputeScore(playTime);
         }

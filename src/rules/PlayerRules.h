@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
+#include "body/PlayerState.h"
 #include "core/Random.h"
-#include "rules/PlayerState.h"
 #include "rules/RuleEvents.h"
 #include "rules/TaxiFlight.h"
 

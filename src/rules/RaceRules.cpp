@@ -222,9 +222,9 @@ bool CRaceRules::UpdateLocalStep(CFlightSteps& steps)
     if (IsWreck(s)) {
         Explode(-1);
         return false;
-    } else if (level->IsOnLandingPlatform()) {
-        Stand(level->IsAtGoal());
-        if (level->IsAtGoal()) {
+    } else if (level->IsOnLandingPlatform(s)) {
+        Stand(level->IsAtGoal(s));
+        if (level->IsAtGoal(s)) {
             Show(RULE_MESSAGE_WON);
             s.thrustForward = false;
             s.thrustUp = false;

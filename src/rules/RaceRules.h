@@ -32,9 +32,9 @@
 #include <optional>
 #include <set>
 
+#include "body/RemoteTaxi.h"
 #include "level/LevelTypes.h"
 #include "rules/PlayerRules.h"
-#include "rules/RemoteTaxi.h"
 
 class CRaceRules : public CPlayerRules {
 public:

@@ -7,18 +7,24 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 // A take-off call that still has not reached its height after this many steps ends
 // anyway and goes on in the next frame (only absurdly small altitudes or frame times).
 constexpr int kTakeOffStepLimit = 10000;
+
+// One random draw spread evenly either way of zero.
+float Swing(int draw)
+{
+    constexpr int spread = FlightTuning::kTumbleSpread;
+    return static_cast<float>((draw % spread) - spread / 2);
+}
 
 } // namespace
 
 void CTaxiFlight::ResetFlight()
 {
-    maxFuel = 100.0f;
-    drag = 1.005f;
-    thrustDivisor = 333;
+    maxFuel = FlightTuning::kFullTank;
+    drag = FlightTuning::kDrag;
+    thrustDivisor = FlightTuning::kThrustDivisor;
     canClimb = true;
     canDescend = true;
     if (state == nullptr) {
@@ -51,30 +57,30 @@ void CTaxiFlight::SetRotation(float roll, float heading, float pitch)
 void CTaxiFlight::ReadKeys(const TaxiKeys& keys, float frameTime)
 {
     PlayerState& s = *state;
-    const float c = 0.5f * frameTime;
+    const float c = FlightTuning::kKeyTimeScale * frameTime;
     // Banking squares the sum of the two velocity components, not the speed.
-    const float bank = (s.velocityZ + s.velocityX) * (s.velocityZ + s.velocityX) * 8000.0f * c;
+    const float bank = (s.velocityZ + s.velocityX) * (s.velocityZ + s.velocityX) * FlightTuning::kBankPerHalfSecond * c;
     if (keys.right) {
-        s.heading -= 300.0f * c;
+        s.heading -= FlightTuning::kTurnPerHalfSecond * c;
         if (s.heading < 0.0f) {
             s.heading += 360.0f;
         }
-        if (s.roll > -20.0f) {
+        if (s.roll > -FlightTuning::kBankLimit) {
             s.roll -= bank;
         }
     }
     if (keys.left) {
-        s.heading += 300.0f * c;
+        s.heading += FlightTuning::kTurnPerHalfSecond * c;
         if (s.heading > 360.0f) {
             s.heading -= 360.0f;
         }
-        if (s.roll < 20.0f) {
+        if (s.roll < FlightTuning::kBankLimit) {
             s.roll += bank;
         }
     }
-    if (keys.forward && s.pitch < 12.0f) {
+    if (keys.forward && s.pitch < FlightTuning::kThrustPitchLimit) {
         s.thrustForward = true;
-        s.pitch += 60.0f * c;
+        s.pitch += FlightTuning::kThrustPitchPerHalfSecond * c;
     }
     if (keys.climb) {
         s.thrustUp = true;
@@ -88,8 +94,8 @@ void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
 {
     ReadKeys(keys, frameTime);
     PlayerState& s = *state;
-    const float k = 30.0f * frameTime;
-    const float d = 0.6f * k;
+    const float k = FlightTuning::kTicksPerSecond * frameTime;
+    const float d = FlightTuning::kLevelOutPerTick * k;
 
     // Level out; each test sees the value the step before left, so no snapping to zero.
     if (s.roll < 0.0f) s.roll += d;
@@ -98,7 +104,7 @@ void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
     if (s.pitch < 0.0f) s.pitch += d;
 
     if (s.thrustForward) {
-        const float a = s.heading * kDegToRad;
+        const float a = s.heading * FlightTuning::kDegToRad;
         s.velocityX -= k * std::cos(a) / static_cast<float>(thrustDivisor);
         s.velocityZ += k * std::sin(a) / static_cast<float>(thrustDivisor);
         s.thrustForward = false;
@@ -108,25 +114,25 @@ void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
         }
     }
 
-    const float h = 0.7f * k;
+    const float h = FlightTuning::kClimbPitchPerTick * k;
     // A request that cannot be served stays pending.
-    if (canClimb && s.thrustUp && s.positionY < kClimbLimit) {
+    if (canClimb && s.thrustUp && s.positionY < FlightTuning::kClimbLimit) {
         s.thrustUp = false;
-        s.positionY += k * s.positionY / 80.0f;
+        s.positionY += k * s.positionY / FlightTuning::kClimbDivisor;
         s.pitch -= h;
         if (!s.ghost) {
-            s.fuel -= k * fuelRate * 0.333f;
+            s.fuel -= k * fuelRate * FlightTuning::kClimbFuelShare;
         }
     }
-    if (canDescend && s.thrustDown && s.positionY > kDescendLimit) {
+    if (canDescend && s.thrustDown && s.positionY > FlightTuning::kDescendLimit) {
         s.thrustDown = false;
-        s.positionY -= k * s.positionY / 80.0f;
+        s.positionY -= k * s.positionY / FlightTuning::kClimbDivisor;
         s.pitch += h;
     }
 
     s.positionX += k * s.velocityX;
     s.positionZ += k * s.velocityZ;
-    const float slow = 1.0f + 0.005f * k * drag;
+    const float slow = 1.0f + FlightTuning::kDragPerTick * k * drag;
     s.velocityX /= slow;
     s.velocityZ /= slow;
 
@@ -136,14 +142,14 @@ void CTaxiFlight::Update(const TaxiKeys& keys, float frameTime)
 void CTaxiFlight::TakeOff(bool climbHeld, float frameTime)
 {
     PlayerState& s = *state;
-    const float step = 0.375f * frameTime;
+    const float step = FlightTuning::kTakeOffRate * frameTime;
     if (climbHeld) {
         for (int i = 0; i < kTakeOffStepLimit; ++i) {
             const float before = s.positionY;
             s.positionY += step * s.positionY;
-            s.pitch -= 56.0f * step;
+            s.pitch -= FlightTuning::kTakeOffPitch * step;
             // Stop at the height, and after a step that could not raise the taxi.
-            if (!(s.positionY < 0.2f) || !(s.positionY > before)) {
+            if (!(s.positionY < FlightTuning::kTakeOffHeight) || !(s.positionY > before)) {
                 break;
             }
         }
@@ -154,19 +160,19 @@ void CTaxiFlight::TakeOff(bool climbHeld, float frameTime)
 void CTaxiFlight::Tumble(float frameTime, const RandomSource& random)
 {
     PlayerState& s = *state;
-    const float b = 10.0f * frameTime;
+    const float b = FlightTuning::kTumbleRate * frameTime;
     const int r1 = random();
     const int r2 = random();
     const int r3 = random();
-    s.roll += b * static_cast<float>((r1 % 1000) - 500) / 100.0f;
-    s.heading += b * static_cast<float>((r2 % 1000) - 500) / 100.0f;
-    s.pitch += b * static_cast<float>((r3 % 1000) - 500) / 100.0f;
-    s.positionY -= b * 0.1f;
+    s.roll += b * Swing(r1) / FlightTuning::kTumbleDivisor;
+    s.heading += b * Swing(r2) / FlightTuning::kTumbleDivisor;
+    s.pitch += b * Swing(r3) / FlightTuning::kTumbleDivisor;
+    s.positionY -= b * FlightTuning::kTumbleSink;
 }
 
 void CTaxiFlight::Spin(float frameTime)
 {
-    state->heading += 10.0f * frameTime;
+    state->heading += FlightTuning::kSpinRate * frameTime;
     if (state->heading > 360.0f) {
         state->heading -= 360.0f;
     }
@@ -174,18 +180,5 @@ void CTaxiFlight::Spin(float frameTime)
 
 void CTaxiFlight::UpdateFootprint()
 {
-    PlayerState& s = *state;
-    const float halfLength = s.length / 2.0f;
-    const float halfWidth = s.width / 2.0f;
-    const float corners[4][2] = {
-        {halfLength, halfWidth}, {-halfLength, halfWidth}, {-halfLength, -halfWidth}, {halfLength, -halfWidth}};
-    const float a = s.heading * (-kDegToRad);
-    const float cosA = std::cos(a);
-    const float sinA = std::sin(a);
-    for (int i = 0; i < 4; ++i) {
-        const float x = corners[i][0];
-        const float z = corners[i][1];
-        s.footprint[i][0] = x * cosA - z * sinA;
-        s.footprint[i][1] = x * sinA + z * cosA;
-    }
+    state->UpdateFootprint();
 }

@@ -5,32 +5,21 @@
 // climbing and descending, drag, lifting off a platform, the tumble without fuel, the
 // turn on the spot, and the footprint the level's collision queries test.
 // It keeps no player data: every operation works on the PlayerState bound at the time
-// of the call, so one object serves every taxi of a game. Each frame operation takes the
-// time it covers (seconds); the keys and random numbers come from the caller. CTaxi adds
-// the keyboard, models and drawing.
+// of the call, so one object serves every taxi of a game. Its numbers are FlightTuning's.
+// Each frame operation takes the time it covers (seconds); the keys and random numbers
+// come from the caller. CTaxi adds the keyboard, models and drawing.
 // Threading: main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "body/FlightTuning.h"
+#include "body/PlayerState.h"
+#include "body/TaxiKeys.h"
 #include "core/Random.h"
-#include "rules/PlayerState.h"
-
-// The flight keys held in a frame.
-struct TaxiKeys {
-    bool right = false;   // right arrow: turn right
-    bool left = false;    // left arrow: turn left
-    bool forward = false; // up arrow: thrust along the heading
-    bool climb = false;   // space
-    bool descend = false; // left control
-};
 
 class CTaxiFlight {
 public:
-    // Altitudes between which thrust can hold the taxi.
-    static constexpr float kClimbLimit = 4.9f;
-    static constexpr float kDescendLimit = 1.2f;
-
     explicit CTaxiFlight(PlayerState* record) : state(record) { }
     virtual ~CTaxiFlight() = default;
 
@@ -53,8 +42,8 @@ public:
     PlayerState* state = nullptr; // not owned
     bool canClimb = true;
     bool canDescend = true;
-    float maxFuel = 100.0f;
+    float maxFuel = FlightTuning::kFullTank;
     float fuelRate = 0.0f;
-    int32_t thrustDivisor = 333;
-    float drag = 1.005f;
+    int32_t thrustDivisor = FlightTuning::kThrustDivisor;
+    float drag = FlightTuning::kDrag;
 };

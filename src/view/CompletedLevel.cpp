@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "body/PlayerState.h"
 #include "core/Language.h"
-#include "rules/PlayerState.h"
 #include "save/ScoreStore.h"
 #include "view/CountWord.h"
 

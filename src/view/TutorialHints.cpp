@@ -81,8 +81,7 @@ HintFrame HintFrameOf(const CLevelWorld& level, const PlayerState& taxi, int lev
 {
     HintFrame frame;
     frame.tutorialLevel = !race && levelNumber == 1;
-    // The level's queries act on its own taxi record, the local one in single play.
-    frame.standing = level.IsOnLandingPlatform() && !level.IsAtGoal();
+    frame.standing = level.IsOnLandingPlatform(taxi) && !level.IsAtGoal(taxi);
     frame.wrecked = taxi.explodeTimer < CPlayerRules::kCrashSeconds || taxi.crashTimer < CPlayerRules::kCrashSeconds ||
                     taxi.lives < 0;
     frame.fuel = taxi.fuel;

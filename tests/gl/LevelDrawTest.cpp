@@ -161,8 +161,8 @@ TEST_F(LevelDraw, SeeThroughWallIsBlendedOverTheTaxiAndOthersStayOpaque)
     wreck.positionZ = 3.5f;
     wreck.positionY = 2.0f;
     Frame(nullptr);
-    ASSERT_EQ(level->seeThroughCount, 1);
-    EXPECT_EQ(level->seeThrough[0], (CellRef{2, 1, 1}));
+    ASSERT_EQ(level->seeThrough.Count(), 1);
+    EXPECT_EQ(level->seeThrough.At(0), (CellRef{2, 1, 1}));
 
     // The taxi (yellow) shows through the red wall in front of it: only blending
     // brings green into that pixel.
@@ -218,7 +218,7 @@ TEST_F(LevelDraw, EmptyGridDrawsOnlyTheSky)
     level->Clear();
     level->cameraAngle = 1.0f;
     Frame(nullptr);
-    EXPECT_EQ(level->seeThroughCount, 0);
+    EXPECT_EQ(level->seeThrough.Count(), 0);
     level->DrawSeeThrough();
     level->DrawCell(0, 0, 0, true);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -10,7 +10,7 @@ check="$1"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/net/client" "$tree/net/server" "$tree/view"
-printf '#include "net/StateBlock.h"\n#include "net/client/Client.h"\n#include "rules/RemoteTaxi.h"\n' \
+printf '#include "net/StateBlock.h"\n#include "net/client/Client.h"\n#include "body/RemoteTaxi.h"\n' \
   > "$tree/net/client/Ok.cpp"
 printf '#include "net/ChatLine.h"\n#include "net/server/GameSession.h"\n' > "$tree/net/server/Ok.h"
 printf '#include "net/WireRecords.h"\n// #include "net/client/Client.h" is only a comment here\n' > "$tree/net/Ok.cpp"

@@ -142,8 +142,8 @@ TEST(HelpPages, WhatTheyTellOfFuelHoldsInTheFlightModel)
     EXPECT_NEAR(held.seconds, 3.0f, 0.3f);
 
     // "Vom Boden bis ganz nach oben steigen kostet mehr als den halben Tank."
-    const Flown toTop = Fly(climb, CTaxiFlight::kDescendLimit,
-                            [](const PlayerState& s) { return s.positionY >= CTaxiFlight::kClimbLimit; });
+    const Flown toTop = Fly(climb, FlightTuning::kDescendLimit,
+                            [](const PlayerState& s) { return s.positionY >= FlightTuning::kClimbLimit; });
     EXPECT_GT(toTop.fuelUsed, 50.0f);
     EXPECT_LT(toTop.fuelUsed, 75.0f);
 

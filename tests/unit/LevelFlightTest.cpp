@@ -318,8 +318,8 @@ FlightResult Fly(const std::string& path, int startIndex = 0, float fuelRate = 1
                              ", " + std::to_string(s.positionZ);
             return result;
         }
-        if (level.IsOnLandingPlatform()) {
-            if (level.IsAtGoal()) {
+        if (level.IsOnLandingPlatform(s)) {
+            if (level.IsAtGoal(s)) {
                 result.landed = true;
                 return result;
             }

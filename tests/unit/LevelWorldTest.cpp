@@ -12,6 +12,7 @@
 
 #include "level/LevelReader.h"
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 #include "rules/TaxiFlight.h"
 #include "support/TempDir.h"
 
@@ -95,12 +96,12 @@ TEST_F(World, ALevelWithoutGoalCellHasNoGoal)
         EXPECT_FALSE(fresh.goal.has_value());
         for (const CellRef& cell : {CellRef{0, 0, 0}, CellRef{0, 1, 0}}) {
             fresh.PlaceAt(cell.x, cell.z, cell.k);
-            EXPECT_FALSE(fresh.IsAtGoal()) << cell.z;
-            EXPECT_FALSE(fresh.IsOnLandingPlatform()) << cell.z;
+            EXPECT_FALSE(fresh.IsAtGoal(taxi)) << cell.z;
+            EXPECT_FALSE(fresh.IsOnLandingPlatform(taxi)) << cell.z;
         }
         fresh.PlaceAt(1, 0, 0);
-        EXPECT_TRUE(fresh.IsOnLandingPlatform()) << "the start";
-        EXPECT_FALSE(fresh.IsAtGoal());
+        EXPECT_TRUE(fresh.IsOnLandingPlatform(taxi)) << "the start";
+        EXPECT_FALSE(fresh.IsAtGoal(taxi));
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(World, AStartIndexBeyondTheStartsFails)
         EXPECT_FALSE(world.Load(dir.File("race.txt").c_str(), true));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Startpositionsindex ist zu gross fuer diese Map!\n");
         EXPECT_EQ(world.grid.size(), 1u) << "the grid stays loaded";
-        EXPECT_FALSE(world.IsOnLandingPlatform());
+        EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     }
     world.startIndex = 1;
     EXPECT_TRUE(world.Load(dir.File("race.txt").c_str(), true));
@@ -157,12 +158,12 @@ TEST_F(World, MissingCellsNeitherMoveTheTaxiNorLandIt)
     world.PlaceAt(0, 0, 3);
     EXPECT_FLOAT_EQ(taxi.positionX, 5.0f);
     EXPECT_FLOAT_EQ(taxi.positionY, 1.2f);
-    EXPECT_FALSE(world.IsAtGoal());
+    EXPECT_FALSE(world.IsAtGoal(taxi));
     world.startIndex = 4;
-    EXPECT_FALSE(world.IsOnLandingPlatform());
+    EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     world.taxi = nullptr;
     world.PlaceAt(0, 0, 0);
-    EXPECT_FALSE(world.IsOnLandingPlatform());
+    EXPECT_FALSE(world.IsOnLandingPlatform(taxi));
     ECollision kind = COLLISION_NONE, kind2 = COLLISION_NONE;
     int other = 0;
     EXPECT_FALSE(world.CheckCollision(kind, kind2, other));
@@ -184,8 +185,8 @@ TEST_F(World, LandingOnlyOnTheOwnStartOrTheGoal)
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " start " << c.startIndex);
         taxi = Taxi(c.x, c.y, c.z);
         world.startIndex = c.startIndex;
-        EXPECT_EQ(world.IsOnLandingPlatform(), c.onPlatform);
-        EXPECT_EQ(world.IsAtGoal(), c.atGoal);
+        EXPECT_EQ(world.IsOnLandingPlatform(taxi), c.onPlatform);
+        EXPECT_EQ(world.IsAtGoal(taxi), c.atGoal);
     }
 }
 
@@ -542,6 +543,8 @@ protected:
         taxi = Taxi(2.0f, 1.2f, 4.0f);
         world.UpdateCamera(); // behind the taxi at z 1.5, high above
     }
+
+    CSeeThrough list;
 };
 
 TEST_F(SeeThrough, AWallBetweenCameraAndTaxiIsListedOneBesideIsNot)
@@ -549,15 +552,15 @@ TEST_F(SeeThrough, AWallBetweenCameraAndTaxiIsListedOneBesideIsNot)
     world.grid[2][2][0].top = 5; // on the sight line
     world.grid[4][3][0].top = 5; // beside it
     world.grid[2][6][0].top = 5; // in front of the taxi
-    world.CollectSeeThrough();
-    ASSERT_EQ(world.seeThroughCount, 1);
-    EXPECT_EQ(world.seeThrough[0], (CellRef{2, 2, 0}));
-    EXPECT_TRUE(world.IsSeeThrough(2, 2, 0));
-    EXPECT_FALSE(world.IsSeeThrough(4, 3, 0));
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.At(0), (CellRef{2, 2, 0}));
+    EXPECT_TRUE(list.Contains(2, 2, 0));
+    EXPECT_FALSE(list.Contains(4, 3, 0));
 
     world.grid[2][2][0].top = 1; // a low cell never hides the taxi
-    world.CollectSeeThrough();
-    EXPECT_EQ(world.seeThroughCount, 0);
+    list.Collect(world.grid, taxi, world.cameraPos);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(SeeThrough, AtMost256CellsInGridOrder)
@@ -566,19 +569,22 @@ TEST_F(SeeThrough, AtMost256CellsInGridOrder)
         world.grid[2][4].push_back({2 + i, 3 + i, 0, 0});
     }
     world.grid[3][4][0].top = 5; // later in grid order than the full list
-    world.CollectSeeThrough();
-    ASSERT_EQ(world.seeThroughCount, CLevelWorld::kSeeThroughMax);
-    EXPECT_EQ(world.seeThrough[0], (CellRef{2, 4, 1}));
-    EXPECT_EQ(world.seeThrough[255], (CellRef{2, 4, 256}));
-    EXPECT_FALSE(world.IsSeeThrough(3, 4, 0));
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), CSeeThrough::kMax);
+    EXPECT_EQ(list.At(0), (CellRef{2, 4, 1}));
+    EXPECT_EQ(list.At(255), (CellRef{2, 4, 256}));
+    EXPECT_FALSE(list.Contains(3, 4, 0));
 }
 
 TEST_F(SeeThrough, AnEmptyGridListsNothing)
 {
+    world.grid[2][2][0].top = 5;
+    list.Collect(world.grid, taxi, world.cameraPos);
+    ASSERT_EQ(list.Count(), 1);
     world.grid.clear();
-    world.seeThroughCount = 5;
-    world.CollectSeeThrough();
-    EXPECT_EQ(world.seeThroughCount, 0);
+    list.Collect(world.grid, taxi, world.cameraPos);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.Contains(2, 2, 0));
 }
 
 } // namespace

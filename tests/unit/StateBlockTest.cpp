@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "body/PlayerState.h"
+#include "body/RemoteTaxi.h"
 #include "net/StateBlock.h"
 #include "net/WireRecords.h"
 #include "rules/PlayerRules.h"
-#include "rules/PlayerState.h"
-#include "rules/RemoteTaxi.h"
 
 namespace {
 

@@ -37,13 +37,13 @@
 #include <string>
 #include <vector>
 
+#include "body/PlayerState.h"
+#include "body/RemoteTaxi.h"
 #include "net/BaseThread.h"
 #include "net/ByteStream.h"
 #include "net/Message.h"
 #include "net/WireRecords.h"
 #include "net/client/ClientPicture.h"
-#include "rules/PlayerState.h"
-#include "rules/RemoteTaxi.h"
 
 class ScoreStore;
 

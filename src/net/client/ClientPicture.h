@@ -37,12 +37,12 @@
 #include <utility>
 #include <vector>
 
+#include "body/RemoteTaxi.h"
 #include "net/ChatLine.h"
 #include "net/Message.h"
 #include "net/MessageTable.h"
 #include "net/WireRecords.h"
 #include "net/client/RoundLog.h"
-#include "rules/RemoteTaxi.h"
 
 // One player of the lobby or of the current game: ident and scores, id in host order.
 struct PlayerListEntry {

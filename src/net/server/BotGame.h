@@ -11,10 +11,10 @@
 #include <memory>
 #include <set>
 
+#include "body/RemoteTaxi.h"
 #include "bots/BotRacer.h"
 #include "level/LevelWorld.h"
 #include "net/server/GameSession.h"
-#include "rules/RemoteTaxi.h"
 
 class CServerContext;
 

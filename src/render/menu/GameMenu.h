@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "audio/Sounds.h"
+#include "body/PlayerState.h"
 #include "core/Singleton.h"
 #include "flow/RaceSetup.h"
-#include "rules/PlayerState.h"
 #include "view/ChatInput.h"
 #include "view/ScreenState.h"
 

@@ -220,7 +220,7 @@ void CLevel::BuildSky()
 
 void CLevel::Draw()
 {
-    seeThroughCount = 0;
+    seeThrough.Clear();
     if (taxi == nullptr) {
         return;
     }
@@ -229,7 +229,7 @@ void CLevel::Draw()
     }
     gluLookAt(cameraPos[0], cameraPos[1], cameraPos[2], taxi->positionX, taxi->positionY, taxi->positionZ, 0.0, 1.0,
               0.0);
-    CollectSeeThrough();
+    seeThrough.Collect(grid, *taxi, cameraPos);
     DrawWorld();
     if (cullUnseen) {
         DrawSkyBehind();
@@ -489,7 +489,8 @@ void CLevel::DrawItem(const LevelCell& cell, float m) const
 
 void CLevel::DrawSeeThrough()
 {
-    for (int i = seeThroughCount - 1; i >= 0; --i) {
-        DrawCell(seeThrough[i].x, seeThrough[i].z, seeThrough[i].k, true);
+    for (int i = seeThrough.Count() - 1; i >= 0; --i) {
+        const CellRef& cell = seeThrough.At(i);
+        DrawCell(cell.x, cell.z, cell.k, true);
     }
 }

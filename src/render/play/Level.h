@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "level/LevelWorld.h"
+#include "level/SeeThrough.h"
 
 class ViewVolume;
 
@@ -40,6 +41,7 @@ public:
     void DrawWorld();
     void DrawCell(int x, int z, int k, bool transparent);
     void DrawSeeThrough();
+    bool IsSeeThrough(int x, int z, int k) const { return seeThrough.Contains(x, z, k); }
 
     GLuint skyList = 0;
     // Leave out what cannot be seen: cells outside the camera's view, back faces of
@@ -51,6 +53,8 @@ public:
     bool cullUnseen = true;
     // Opaque cells drawn by the last Draw.
     int cellsDrawn = 0;
+    // The cells between the camera and the taxi in the last Draw.
+    CSeeThrough seeThrough;
 
     // Read from the keyboard through the framework (W, S, E, D).
     static CameraKeys HeldKeys();

@@ -9,8 +9,8 @@
 // Threading: main thread only.
 #pragma once
 
+#include "body/PlayerState.h"
 #include "rules/LandingGuide.h"
-#include "rules/PlayerState.h"
 #include "view/PickupPopups.h"
 
 class CLevelWorld;

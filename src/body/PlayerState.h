@@ -8,7 +8,10 @@
 // its mutex and reach the game as copies.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "body/FlightTuning.h"
 
 // Every taxi's box (world units): length along the nose, width across, height. A reset
 // taxi and each other racer's record take it; the collision tests read it from the record.
@@ -52,5 +55,23 @@ struct PlayerState {
         height = TaxiSize::kHeight;
         width = TaxiSize::kWidth;
         length = TaxiSize::kLength;
+    }
+
+    // The footprint's corners for the record's length, width and heading.
+    void UpdateFootprint()
+    {
+        const float halfLength = length / 2.0f;
+        const float halfWidth = width / 2.0f;
+        const float corners[4][2] = {
+            {halfLength, halfWidth}, {-halfLength, halfWidth}, {-halfLength, -halfWidth}, {halfLength, -halfWidth}};
+        const float a = heading * (-FlightTuning::kDegToRad);
+        const float cosA = std::cos(a);
+        const float sinA = std::sin(a);
+        for (int i = 0; i < 4; ++i) {
+            const float x = corners[i][0];
+            const float z = corners[i][1];
+            footprint[i][0] = x * cosA - z * sinA;
+            footprint[i][1] = x * sinA + z * cosA;
+        }
     }
 };

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <map>
 
-#include "rules/PlayerState.h"
+#include "body/PlayerState.h"
 
 struct RemoteTaxi {
     static constexpr size_t kNameLength = 10;
