@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "audio/SoundSetting.h"
+#include "core/SoundSetting.h"
 #include "core/Utils.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "audio/SoundSetting.h"
+#include "core/SoundSetting.h"
 
 #include <cstdio>
 #include <string>
