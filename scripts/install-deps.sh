@@ -12,7 +12,7 @@ packages=(
   libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
   libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool imagemagick libx11-dev
   python3 python3-pil python3-numpy fonts-dejavu-core
   desktop-file-utils appstream mandoc lintian dpkg-dev file

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "core/BuildInfo.h"
+#include "core/Log.h"
 
 namespace datapaths {
 
@@ -135,8 +136,9 @@ std::string PlayerFolder()
     if (!state.checked && state.folder != kSaveFolder) {
         state.checked = true;
         if (const int error = MakeFolders(state.folder); error != 0) {
-            std::fprintf(stderr, "Ordner fuer Spielstaende konnte nicht angelegt werden: %s (%s)\n",
-                         state.folder.c_str(), std::strerror(error));
+            logging::Write(ELogLevel::Error, "files",
+                           "Ordner fuer Spielstaende konnte nicht angelegt werden: %s (%s)\n", state.folder.c_str(),
+                           std::strerror(error));
         }
     }
     return state.folder;
@@ -171,8 +173,9 @@ std::string SettingsFile()
     const fs::path parent = fs::path(file).parent_path();
     if (file != folder + kSettingsName) {
         if (const int error = MakeFolders(parent); error != 0) {
-            std::fprintf(stderr, "Ordner fuer Einstellungen konnte nicht angelegt werden: %s (%s)\n", parent.c_str(),
-                         std::strerror(error));
+            logging::Write(ELogLevel::Error, "files",
+                           "Ordner fuer Einstellungen konnte nicht angelegt werden: %s (%s)\n", parent.c_str(),
+                           std::strerror(error));
         }
     }
     return file;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Log.h"
+
 // glibc's counter of loaded catalogues: raising it makes gettext forget the translations
 // it has cached, so a new LANGUAGE counts from the next call.
 extern "C" int _nl_msg_cat_cntr;
@@ -58,7 +60,8 @@ void SelectLanguage(std::string_view code)
     setenv("LANGUAGE", Current().c_str(), 1);
     static const bool localeFound = UseMessagesLocale();
     if (!localeFound) {
-        std::fprintf(stderr, "Keine Locale fuer Uebersetzungen gefunden, Texte bleiben deutsch\n");
+        logging::Write(ELogLevel::Warning, "language",
+                       "Keine Locale fuer Uebersetzungen gefunden, Texte bleiben deutsch\n");
     }
     textdomain(kDomain);
     ++_nl_msg_cat_cntr;

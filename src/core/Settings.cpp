@@ -10,7 +10,8 @@
 #include <system_error>
 #include <utility>
 
-#include "audio/SoundSetting.h"
+#include "core/Log.h"
+#include "core/SoundSetting.h"
 #include "core/Utils.h"
 
 namespace {
@@ -76,7 +77,8 @@ bool CSettings::Load()
     case EFileRead::READ_OK: break;
     }
     if (text.size() > kMaxFileBytes) {
-        std::fprintf(stderr, "Einstellungen %s zu gross, es gelten die Voreinstellungen\n", path.c_str());
+        logging::Write(ELogLevel::Warning, "settings", "Einstellungen %s zu gross, es gelten die Voreinstellungen\n",
+                       path.c_str());
         return false;
     }
     bool clean = true;
@@ -105,13 +107,15 @@ bool CSettings::Load()
         Trim(key);
         Trim(value);
         if (equals == std::string::npos || !IsKey(key) || !IsValue(value)) {
-            std::fprintf(stderr, "Einstellungen %s, Zeile %d unlesbar, sie wird uebergangen\n", path.c_str(), number);
+            logging::Write(ELogLevel::Warning, "settings",
+                           "Einstellungen %s, Zeile %d unlesbar, sie wird uebergangen\n", path.c_str(), number);
             clean = false;
             continue;
         }
         if (Line* known = Find(key)) {
-            std::fprintf(stderr, "Einstellungen %s, Zeile %d: %s doppelt, die letzte Angabe gilt\n", path.c_str(),
-                         number, key.c_str());
+            logging::Write(ELogLevel::Warning, "settings",
+                           "Einstellungen %s, Zeile %d: %s doppelt, die letzte Angabe gilt\n", path.c_str(), number,
+                           key.c_str());
             known->value = std::move(value);
             clean = false;
             continue;
@@ -165,8 +169,8 @@ bool CSettings::GetBool(std::string_view key, bool fallback) const
 void CSettings::Set(std::string_view key, std::string value)
 {
     if (!IsKey(key) || !IsValue(value)) {
-        std::fprintf(stderr, "Einstellung %.*s kann nicht gespeichert werden\n", static_cast<int>(key.size()),
-                     key.data());
+        logging::Write(ELogLevel::Warning, "settings", "Einstellung %.*s kann nicht gespeichert werden\n",
+                       static_cast<int>(key.size()), key.data());
         return;
     }
     Line* line = Find(key);
@@ -192,7 +196,8 @@ void CSettings::FoldSoundFile(const std::filesystem::path& soundFile)
     Set("sound", on ? "on" : "off");
     // Only once the setting stands here may the old file go, or it would be lost.
     if (saved && unlink(soundFile.c_str()) != 0) {
-        std::fprintf(stderr, "Alte Toneinstellung %s konnte nicht entfernt werden\n", soundFile.c_str());
+        logging::Write(ELogLevel::Error, "settings", "Alte Toneinstellung %s konnte nicht entfernt werden\n",
+                       soundFile.c_str());
     }
 }
 
@@ -217,8 +222,8 @@ void CSettings::Complain(std::string_view key, const char* what) const
         return;
     }
     complained.emplace(key);
-    std::fprintf(stderr, "Einstellungen %s: %.*s %s, die Voreinstellung gilt\n", path.c_str(),
-                 static_cast<int>(key.size()), key.data(), what);
+    logging::Write(ELogLevel::Warning, "settings", "Einstellungen %s: %.*s %s, die Voreinstellung gilt\n", path.c_str(),
+                   static_cast<int>(key.size()), key.data(), what);
 }
 
 bool CSettings::Write()
@@ -232,7 +237,8 @@ bool CSettings::Write()
         text += '\n';
     }
     if (!ReplaceFile(path.string(), text)) {
-        std::fprintf(stderr, "Einstellungen konnten nicht in %s gespeichert werden\n", path.c_str());
+        logging::Write(ELogLevel::Error, "settings", "Einstellungen konnten nicht in %s gespeichert werden\n",
+                       path.c_str());
         return false;
     }
     return true;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/Log.h"
+
 namespace {
 
 constexpr const char* kBlanks = " \t\n\r";
@@ -171,21 +173,21 @@ EFileRead ReadRegularFile(const std::string& path, std::string& bytes, size_t ma
             return EFileRead::READ_MISSING;
         }
         if (errno == ELOOP) {
-            std::fprintf(stderr, "%s ist ein Verweis, er wird nicht gelesen\n", path.c_str());
+            logging::Write(ELogLevel::Warning, "files", "%s ist ein Verweis, er wird nicht gelesen\n", path.c_str());
             return EFileRead::READ_REFUSED;
         }
-        std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+        logging::Write(ELogLevel::Warning, "files", "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
         return EFileRead::READ_REFUSED;
     }
     const OpenFile closer(fd);
     struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fprintf(stderr, "%s ist keine gewoehnliche Datei\n", path.c_str());
+        logging::Write(ELogLevel::Warning, "files", "%s ist keine gewoehnliche Datei\n", path.c_str());
         return EFileRead::READ_REFUSED;
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+        logging::Write(ELogLevel::Warning, "files", "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
         return EFileRead::READ_REFUSED;
     }
     char chunk[4096];
@@ -195,7 +197,7 @@ EFileRead ReadRegularFile(const std::string& path, std::string& bytes, size_t ma
             continue;
         }
         if (got < 0) {
-            std::fprintf(stderr, "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
+            logging::Write(ELogLevel::Warning, "files", "%s nicht lesbar: %s\n", path.c_str(), std::strerror(errno));
             bytes.clear();
             return EFileRead::READ_REFUSED;
         }

@@ -18,11 +18,13 @@
 #include <numbers>
 #include <sstream>
 
+#include "core/Log.h"
+
 namespace {
 
 [[noreturn]] void FailMissingFile(const char* what, const std::string& path)
 {
-    std::fprintf(stderr, "%s \"%s\".\n", what, path.c_str());
+    logging::Write(ELogLevel::Warning, "model", "%s \"%s\".\n", what, path.c_str());
     std::exit(1);
 }
 
@@ -88,7 +90,8 @@ std::istringstream Screened(std::istream& in, const std::string& path)
         }
     }
     if (refused > 0) {
-        std::fprintf(stderr, "glmReadOBJ(): %zu unlesbare Zeilen in \"%s\" uebergangen\n", refused, path.c_str());
+        logging::Write(ELogLevel::Warning, "model", "glmReadOBJ(): %zu unlesbare Zeilen in \"%s\" uebergangen\n",
+                       refused, path.c_str());
     }
     return std::istringstream(text);
 }
@@ -225,8 +228,9 @@ float ScaleIntoUnitCube(GlmModel& model, const GlmVec3& low, const GlmVec3& high
     }
     const double scale = 2.0 / extent;
     if (!(scale <= std::numeric_limits<float>::max())) {
-        std::fprintf(stderr, "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
-                     model.pathname.c_str());
+        logging::Write(ELogLevel::Warning, "model",
+                       "glmUnitize(): \"%s\" ist zu klein zum Einpassen, bleibt unveraendert\n",
+                       model.pathname.c_str());
         return 0.0f;
     }
     for (GlmVec3& v : model.vertices) {
@@ -262,7 +266,7 @@ std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& s
     CMaterialFileReader materialReader(DirName(model->pathname), openLibrary, model->mtllibname);
     std::istringstream screened = Screened(stream, model->pathname);
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &screened, &materialReader, false, false)) {
-        std::fprintf(stderr, "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
+        logging::Write(ELogLevel::Warning, "model", "glmReadOBJ(): %s: %s\n", model->pathname.c_str(), err.c_str());
     }
 
     for (size_t i = 0; i + 2 < attrib.vertices.size(); i += 3) {
@@ -282,8 +286,9 @@ std::unique_ptr<GlmModel> glmReadOBJStream(const char* pathname, std::istream& s
         AddShapeTriangles(*model, shape.mesh, dropped);
     }
     if (dropped > 0) {
-        std::fprintf(stderr, "glmReadOBJ(): %zu Flaechen mit ungueltigem Index in \"%s\" verworfen\n", dropped,
-                     model->pathname.c_str());
+        logging::Write(ELogLevel::Warning, "model",
+                       "glmReadOBJ(): %zu Flaechen mit ungueltigem Index in \"%s\" verworfen\n", dropped,
+                       model->pathname.c_str());
     }
     return model;
 }

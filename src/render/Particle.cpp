@@ -8,13 +8,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Log.h"
 #include "core/Random.h"
 #include "render/Texture.h"
 
 CParticle::CParticle()
 {
     if (!CTexture::Get()->Load(kTextureSlot, "Data/particle.png")) {
-        std::printf("Textur %d konnte nicht geladen werden!", kTextureSlot);
+        logging::Write(ELogLevel::Error, "textures", "Textur %d konnte nicht geladen werden!", kTextureSlot);
         std::fflush(stdout);
     }
 }

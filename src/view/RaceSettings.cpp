@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/Log.h"
 #include "core/Utils.h"
 #include "view/ServerAddress.h"
 
@@ -103,7 +104,7 @@ void CRaceSettings::Load()
         }
     }
     if (!ours) {
-        std::fprintf(stderr, "Renneinstellungen %s unlesbar, nichts gemerkt\n", path.c_str());
+        logging::Write(ELogLevel::Warning, "settings", "Renneinstellungen %s unlesbar, nichts gemerkt\n", path.c_str());
         return;
     }
     address = readAddress;
@@ -121,6 +122,7 @@ void CRaceSettings::Save() const
     }
     text += kPlayersKey + maxPlayers + '\n';
     if (!ReplaceFile(path, text)) {
-        std::fprintf(stderr, "Renneinstellungen konnten nicht in %s gespeichert werden\n", path.c_str());
+        logging::Write(ELogLevel::Error, "settings", "Renneinstellungen konnten nicht in %s gespeichert werden\n",
+                       path.c_str());
     }
 }

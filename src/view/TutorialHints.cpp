@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Language.h"
+#include "core/Log.h"
 #include "core/Utils.h"
 #include "level/LevelWorld.h"
 #include "rules/PlayerRules.h"
@@ -175,7 +176,8 @@ void CTutorialHints::Load()
         ours = known;
     }
     if (!ours) {
-        std::fprintf(stderr, "Hinweisdatei %s unlesbar, alle Hinweise kommen wieder\n", path.c_str());
+        logging::Write(ELogLevel::Warning, "hints", "Hinweisdatei %s unlesbar, alle Hinweise kommen wieder\n",
+                       path.c_str());
         return;
     }
     shown = read;
@@ -194,6 +196,6 @@ void CTutorialHints::Save() const
         }
     }
     if (!ReplaceFile(path, text)) {
-        std::fprintf(stderr, "Hinweise konnten nicht in %s gespeichert werden\n", path.c_str());
+        logging::Write(ELogLevel::Error, "hints", "Hinweise konnten nicht in %s gespeichert werden\n", path.c_str());
     }
 }

@@ -45,10 +45,20 @@ class CBlocked : public BaseThread {
 public:
     ~CBlocked() override { Stop(); }
 
+    // Returns once Run() sits in its wait: the flag is raised under the lock the wait
+    // gives up, so whoever sees it knows the thread is waiting, not about to.
+    void WaitUntilWaiting()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered.wait(lock, [this] { return waiting; });
+    }
+
 protected:
     int Run() override
     {
         std::unique_lock<std::mutex> lock(mutex);
+        waiting = true;
+        entered.notify_all();
         woken.wait(lock, [this] { return released; });
         return 3;
     }
@@ -62,7 +72,9 @@ protected:
 private:
     std::mutex mutex;
     std::condition_variable woken;
+    std::condition_variable entered;
     bool released = false;
+    bool waiting = false;
 };
 
 TEST(BaseThread, StopWithoutStartAndSecondStopReturnZeroAtOnce)
@@ -108,7 +120,8 @@ TEST(BaseThread, StopWakesALoopBlockedOnItsOwnWait)
 {
     CBlocked blocked;
     ASSERT_TRUE(blocked.Start());
-    std::this_thread::sleep_for(5ms);
+    blocked.WaitUntilWaiting();
+    EXPECT_FALSE(blocked.HasFinished());
     EXPECT_EQ(blocked.Stop(), 3);
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <system_error>
 
-#include "audio/SoundSetting.h"
 #include "core/Settings.h"
+#include "core/SoundSetting.h"
 #include "core/Utils.h"
 #include "save/ScoreStore.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/SoundCues.h"
-#include "audio/SoundSetting.h"
+#include "core/SoundSetting.h"
 #include "support/RecordingSink.h"
 #include "support/RulesWorld.h"
 

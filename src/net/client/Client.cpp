@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/Log.h"
 #include "net/ClientRequests.h"
 #include "net/NetSystem.h"
 #include "net/Protocol.h"
@@ -338,7 +339,7 @@ bool CClient::SendBatch()
     EncodeBatch(picture.GetToken(), batch, bytes);
     if (!stream->Write(bytes.data(), bytes.size())) {
         // The header and the messages go out together, so a failure is the header's.
-        std::fprintf(stderr, "->Error Sending Header: %s\n", SDLNet_GetError());
+        logging::Write(ELogLevel::Error, "client", "->Error Sending Header: %s\n", SDLNet_GetError());
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/Log.h"
 #include "core/Utils.h"
 #include "net/ClientRequests.h"
 #include "net/Protocol.h"
@@ -524,7 +525,7 @@ bool CClientPicture::OnMapFile(const CMessage& message, ReplyStatus status)
         LogClientError("->Error creating tempfile!");
         return true;
     }
-    std::printf("->Map received succesfully\n");
+    logging::Write(ELogLevel::Info, "client", "->Map received succesfully\n");
     std::fflush(stdout);
     return true;
 }

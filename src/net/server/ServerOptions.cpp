@@ -290,7 +290,7 @@ bool ParseServerCommandLine(int argc, char** argv, ServerOptions& options, std::
         if (found == -1) {
             break;
         }
-        if (found == 'h') {
+        if (found == 'h' || found == SETTING_HELP) {
             options.help = true;
         } else if (found == ':') {
             error = std::string("Option ") + PrintableText(argv[optind - 1]) + " braucht einen Wert\n";
@@ -299,8 +299,6 @@ bool ParseServerCommandLine(int argc, char** argv, ServerOptions& options, std::
             error = std::string("Unbekannte Option: ") + PrintableText(argv[optind == scanned ? optind : optind - 1]) +
                     "\n";
             return false;
-        } else if (found == SETTING_HELP) {
-            options.help = true;
         } else if (found == SETTING_VERSION) {
             options.version = true;
         } else if (found == SETTING_CONFIG) {

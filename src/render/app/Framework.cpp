@@ -11,14 +11,15 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "core/Log.h"
 #include "core/Timer.h"
 
 namespace {
 
 void LogSdlFailure(const char* message)
 {
-    std::fprintf(stderr, "%s\n", message);
-    std::fprintf(stderr, "Fehlermeldung: %s\n", SDL_GetError());
+    logging::Write(ELogLevel::Error, "window", "%s\n", message);
+    logging::Write(ELogLevel::Error, "window", "Fehlermeldung: %s\n", SDL_GetError());
 }
 
 // SDL 1.2 used a driver that draws into memory only when asked for it by name; the layer

@@ -19,6 +19,7 @@
 #include "core/DataPaths.h"
 #include "core/GameOptions.h"
 #include "core/Language.h"
+#include "core/Log.h"
 #include "render/app/Framework.h"
 #include "render/game/Game.h"
 #include "render/game/Services.h"
@@ -33,7 +34,8 @@ void EnterDataFolder()
 {
     const datapaths::DataHome home = datapaths::FindOwnDataHome(datapaths::kGameDataName);
     if (home.root.empty() || chdir(home.root.c_str()) != 0) {
-        std::fprintf(stderr, "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
+        logging::Write(ELogLevel::Warning, "files",
+                       "Programmordner nicht gefunden, Daten werden im aktuellen Ordner gesucht\n");
     }
     datapaths::UsePlayerFolderOf(home.layout);
     language::UseCatalogFolder(datapaths::LocaleFolder(home.layout));
@@ -58,8 +60,8 @@ bool GlutDisplayOpens()
         }
         usleep(50000);
     }
-    std::fprintf(stderr, "GLUT konnte nicht initialisiert werden!\n");
-    std::fprintf(stderr, "Fehlermeldung: cannot open X display '%s'\n", XDisplayName(name));
+    logging::Write(ELogLevel::Error, "window", "GLUT konnte nicht initialisiert werden!\n");
+    logging::Write(ELogLevel::Error, "window", "Fehlermeldung: cannot open X display '%s'\n", XDisplayName(name));
     return false;
 }
 

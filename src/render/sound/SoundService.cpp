@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/Log.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -20,7 +22,7 @@ constexpr float kVolumeGlide = 1.0f / 900.0f;
 
 void LogNoSound(const char* what)
 {
-    std::fprintf(stderr, "Ton aus: %s (%s)\n", what, SDL_GetError());
+    logging::Write(ELogLevel::Error, "sound", "Ton aus: %s (%s)\n", what, SDL_GetError());
 }
 
 } // namespace
@@ -66,7 +68,8 @@ bool CSoundService::Open()
     LoadSounds();
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
-        std::fprintf(stderr, "Ton: Motor und Musik stumm, Ausgabeformat %u wird nicht gemischt\n", unsigned{format});
+        logging::Write(ELogLevel::Warning, "sound",
+                       "Ton: Motor und Musik stumm, Ausgabeformat %u wird nicht gemischt\n", unsigned{format});
         return true;
     }
     bool anyLoop = LoadLoop(soundfiles::kEngine, engineLoop);
@@ -86,7 +89,8 @@ void CSoundService::LoadSounds()
     for (size_t i = 0; i < kSoundCount; ++i) {
         chunks[i] = Mix_LoadWAV(soundfiles::kFiles[i]);
         if (chunks[i] == nullptr) {
-            std::fprintf(stderr, "Ton %s nicht geladen: %s\n", soundfiles::kFiles[i], SDL_GetError());
+            logging::Write(ELogLevel::Error, "sound", "Ton %s nicht geladen: %s\n", soundfiles::kFiles[i],
+                           SDL_GetError());
         }
     }
 }
@@ -96,7 +100,7 @@ bool CSoundService::LoadLoop(const char* path, std::vector<int16_t>& samples) co
     // Loaded through the mixer, the loop comes in the device's rate and channels.
     Mix_Chunk* loop = Mix_LoadWAV(path);
     if (loop == nullptr) {
-        std::fprintf(stderr, "Ton %s nicht geladen: %s\n", path, SDL_GetError());
+        logging::Write(ELogLevel::Error, "sound", "Ton %s nicht geladen: %s\n", path, SDL_GetError());
         return false;
     }
     const size_t frames = loop->alen / (sizeof(int16_t) * static_cast<size_t>(channels));

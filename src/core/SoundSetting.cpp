@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "audio/SoundSetting.h"
+#include "core/SoundSetting.h"
 
 #include <cstdio>
 #include <string>
 
+#include "core/Log.h"
 #include "core/Utils.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool Load(const char* path)
         return false;
     }
     if (text != kOn) {
-        std::fprintf(stderr, "Toneinstellung in %s unlesbar, Ton bleibt an\n", path);
+        logging::Write(ELogLevel::Warning, "settings", "Toneinstellung in %s unlesbar, Ton bleibt an\n", path);
     }
     return true;
 }
@@ -42,7 +43,7 @@ bool Save(const char* path, bool on)
 {
     const bool ok = ReplaceFile(path, on ? kOn : kOff);
     if (!ok) {
-        std::fprintf(stderr, "Toneinstellung konnte nicht in %s gespeichert werden\n", path);
+        logging::Write(ELogLevel::Error, "settings", "Toneinstellung konnte nicht in %s gespeichert werden\n", path);
     }
     return ok;
 }
