@@ -66,9 +66,16 @@ void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
     const SDL_Event* event = CFramework::Get()->GetEvent();
+    if (race.Busy() && screen != nullptr) {
+        StepRace();
+    }
     if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
-        if (activeField != -1) {
+        if (race.Busy()) {
+            if (key == SDLK_ESCAPE) {
+                CancelRaceStep();
+            }
+        } else if (activeField != -1) {
             HandleTextField(key, event->key.keysym.mod);
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
