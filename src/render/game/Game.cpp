@@ -5,12 +5,10 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,7 +81,7 @@ CGame::CGame(std::unique_ptr<CSettings> read)
     AttachMenu();
     const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
     const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
-    if (!scores.Load(savePath.c_str(), highscorePath.c_str())) {
+    if (!flow.Scores().Load(savePath.c_str(), highscorePath.c_str())) {
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
     }
     ResetRound();
@@ -300,7 +298,7 @@ void CGame::DrawHint(float frameTime)
     if (local == nullptr || screen.state != STATE_IN_GAME) {
         return;
     }
-    if (const auto hint = hints.Update(HintFrameOf(*level, *local, levelNumber, multiplayer, frameTime))) {
+    if (const auto hint = hints.Update(HintFrameOf(*level, *local, flow.LevelNumber(), multiplayer, frameTime))) {
         hintdraw::Draw(*hint);
     }
 }
@@ -317,7 +315,7 @@ HudValues CGame::CollectHudValues() const
     values.frameTime = CTimer::Get()->frameTime;
     values.playTime = playTime;
     values.race = multiplayer;
-    values.levelNumber = levelNumber;
+    values.levelNumber = flow.LevelNumber();
     if (multiplayer && client != nullptr) {
         if (const std::optional<GameInfo> info = client->GetGameInfo()) {
             values.roundCount = info->roundCount;
@@ -400,7 +398,7 @@ void CGame::EndGame()
             DeleteServer();
         }
     }
-    completedLevel.reset(); // a score belongs to the world it was shown in
+    flow.ForgetCompletedLevel(); // a score belongs to the world it was shown in
     worldCreated = false;
 }
 
@@ -419,28 +417,25 @@ void CGame::ResetRound()
 
 bool CGame::LoadLevel(int number)
 {
-    levelNumber = number;
-    std::snprintf(levelPath, sizeof levelPath, multiplayer ? datapaths::kRaceLevelFormat : datapaths::kLevelFormat,
-                  number);
+    flow.SetLevel(number, multiplayer);
     return LoadLevelFile();
 }
 
 bool CGame::LoadLevelFromPath(const char* path)
 {
-    if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
+    if (!flow.SetLevelPath(path)) {
         std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
         if (!multiplayer) {
             screen.state = STATE_QUIT;
         }
         return false;
     }
-    std::memcpy(levelPath, path, std::strlen(path) + 1);
     return LoadLevelFile();
 }
 
 bool CGame::FailLoad()
 {
-    std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
+    std::fprintf(stderr, "Could not load Level-File: %s\n", flow.LevelPath());
     // A race level comes from the server: nothing it sends may end the program.
     if (!multiplayer) {
         screen.state = STATE_QUIT;
@@ -450,13 +445,13 @@ bool CGame::FailLoad()
 
 bool CGame::LoadLevelFile()
 {
-    std::printf("Lade Level %s...\n", levelPath);
+    std::printf("Lade Level %s...\n", flow.LevelPath());
     std::fflush(stdout);
     if (!worldCreated) {
         return FailLoad();
     }
     const bool race = multiplayer && client != nullptr;
-    if (!level->Load(levelPath, !race) || (race && !PlaceAtRaceStart())) {
+    if (!level->Load(flow.LevelPath(), !race) || (race && !PlaceAtRaceStart())) {
         return FailLoad();
     }
     if (race) {
@@ -469,29 +464,12 @@ bool CGame::LoadLevelFile()
 
 bool CGame::NextLevel()
 {
-    // Past the last level the number stays one above it however often this is asked.
-    levelNumber = std::min(levelNumber, kLastLevel) + 1;
-    if (levelNumber > kLastLevel) {
-        return false;
-    }
-    scores.levelReached = std::max(scores.levelReached, levelNumber);
-    return LoadLevel(levelNumber);
+    return flow.AdvanceLevel(multiplayer) && LoadLevelFile();
 }
 
 bool CGame::Save(bool addScore)
 {
-    const std::optional<CompletedLevel> completed = std::exchange(completedLevel, std::nullopt);
-    if (addScore && completed.has_value() && !multiplayer && levelPath[0] != '\0') {
-        // A negative score (a level time of 0) is refused by the store.
-        scores.OfferScore(levelPath, completed->total);
-    }
-    const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
-    const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
-    lastSaveFailed = !scores.Save(savePath.c_str(), highscorePath.c_str());
-    if (lastSaveFailed) {
-        std::fprintf(stderr, "Spielstand konnte nicht in %s gespeichert werden\n", savePath.c_str());
-    }
-    return !lastSaveFailed;
+    return flow.Save(addScore, multiplayer);
 }
 
 bool CGame::StartLevel(int number)
@@ -517,8 +495,7 @@ bool CGame::ContinueAfterLevel()
 
 void CGame::ClearLevel()
 {
-    levelNumber = 0;
-    std::memset(levelPath, 0, sizeof levelPath);
+    flow.ClearLevel();
 }
 
 void CGame::EndToMainMenu()
@@ -529,19 +506,12 @@ void CGame::EndToMainMenu()
 
 CompletedLevel CGame::HoldCompletedLevel()
 {
-    const PlayerState* local = GetPlayerState();
-    if (!completedLevel.has_value() && local != nullptr) {
-        // Before the save: the best it may beat and the level reached it may raise.
-        completedLevel = CompletedLevelOf(*local, levelNumber, scores, levelPath, kLastLevel);
-    }
-    CompletedLevel shown = completedLevel.value_or(CompletedLevel{});
-    shown.levelNumber = levelNumber;
-    return shown;
+    return flow.HoldCompletedLevel(GetPlayerState());
 }
 
 bool CGame::CanRestartLevel() const
 {
-    return worldCreated && !multiplayer && levelNumber >= 1 && levelNumber <= kLastLevel;
+    return flow.CanRestart(worldCreated, multiplayer);
 }
 
 bool CGame::RestartLevel()
@@ -550,7 +520,7 @@ bool CGame::RestartLevel()
         return false;
     }
     // The attempt given up leaves no score behind, shown or not.
-    completedLevel.reset();
+    flow.ForgetCompletedLevel();
     ResetRound();
-    return LoadLevel(levelNumber);
+    return LoadLevel(flow.LevelNumber());
 }

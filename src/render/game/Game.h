@@ -3,9 +3,10 @@
 
 // The top-level object: runs the main loop, alternating menu frames and game frames by
 // the screen, owns the game world while a level runs (player controller, level, head-up
-// display), loads levels, steps through the single-player levels and keeps the score
-// store. The menus reach it through IGameControl; whoever may change the screen gets
-// Screen() by reference.
+// display) and loads the levels its flow names: the level running, the single-player
+// sequence, the held score and the saves are CGameFlow's (src/flow, window-free). The
+// menus reach it through IGameControl; whoever may change the screen gets Screen() by
+// reference.
 //
 // Round flow, as the menus drive it: StartGame -> ResetRound -> NextLevel or LoadLevel
 // -> STATE_IN_GAME -> game frames -> (goal) Save(true), ResetRound, NextLevel ...
@@ -17,7 +18,7 @@
 // F3 turns sound on and off in play and in the menus, a note on screen says which; the
 // choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions).
 //
-// Game.cpp holds the loop, the world and the single-player flow; GameRace.cpp the race
+// Game.cpp holds the loop, the world and the single-player play; GameRace.cpp the race
 // side (client, local server, the gate before each race frame, ranking, chat).
 // Threading: main thread only.
 #pragma once
@@ -30,9 +31,9 @@
 #include "audio/SoundCues.h"
 #include "audio/SoundSink.h"
 #include "core/Settings.h"
+#include "flow/GameFlow.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
-#include "save/ScoreStore.h"
 #include "view/ChatInput.h"
 #include "view/GameControl.h"
 #include "view/HudValues.h"
@@ -53,7 +54,7 @@ struct PlayerState;
 
 class CGame final : public IGameControl {
 public:
-    static constexpr int kPathSize = 256;
+    static constexpr int kPathSize = CGameFlow::kPathSize;
     static constexpr uint16_t kRacePort = kDefaultRacePort;
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
     static constexpr float kFinalScoresWaitLimit = 5.0f;
@@ -117,7 +118,7 @@ public:
     bool ContinueAfterLevel() override;
     // A level left unfinished adds no score. Every save ends the hold.
     bool Save(bool addScore) override;
-    bool LastSaveFailed() const override { return lastSaveFailed; }
+    bool LastSaveFailed() const override { return flow.LastSaveFailed(); }
     void EndToMainMenu() override;
     CompletedLevel HoldCompletedLevel() override;
     // Single play with a level loaded.
@@ -145,7 +146,7 @@ public:
     void DeleteServer() override;
     // 12345 unless QUBLO_PORT names another (both ends must agree).
     uint16_t GetRacePort() const override { return racePort; }
-    ScoreStore& Scores() override { return scores; }
+    ScoreStore& Scores() override { return flow.Scores(); }
     CSettings& Settings() override { return *settings; }
     void ApplySettings() override;
     // Most frames a second in play; 0 for no cap.
@@ -162,8 +163,8 @@ public:
     ScreenState& Screen() { return screen; }
     bool IsWorldCreated() const { return worldCreated; }
     bool IsRace() const { return multiplayer; }
-    int GetLevelNumber() const { return levelNumber; }
-    const char* GetLevelPath() const { return levelPath; }
+    int GetLevelNumber() const { return flow.LevelNumber(); }
+    const char* GetLevelPath() const { return flow.LevelPath(); }
     float GetPlayTime() const { return playTime; }
     // The world's parts; null while no world exists.
     CPlayerCtrl* GetPlayer() { return player.get(); }
@@ -227,8 +228,8 @@ private:
     float playTime = 0.0f;
     bool debugMode = false;
     bool worldCreated = false;
-    int levelNumber = 0;
-    char levelPath[kPathSize] = {};
+    // The level running, the single-player sequence, the held score and the saves.
+    CGameFlow flow;
     // Hundredths of a second left of the end countdown, lowered by real time.
     int raceEndCountdown = 0;
     // Set when a received race level could not be used; the multiplayer menu says so.
@@ -238,8 +239,6 @@ private:
     std::unique_ptr<CPlayerCtrl> player;
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;
-    ScoreStore scores;
-    bool lastSaveFailed = false;
     ScreenState screen;
     bool multiplayer = false;
     std::unique_ptr<CClient> client;
@@ -257,10 +256,6 @@ private:
     float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
     CRoundBanner roundBanner;
     float endedRoundTime = -1.0f; // the ended round's play time until its banner; -1 for none
-    // The level-complete screen's figures, taken from the player's record and the store
-    // at its first look and held until the next save: the score stored is the one shown,
-    // the news those it brings.
-    std::optional<CompletedLevel> completedLevel;
     CSilentSink silence;
     CSoundCues cues{&silence};
     EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last

@@ -123,7 +123,7 @@ void CGame::DrawCountdown(const char* lead, int seconds)
 void CGame::FollowRoundBanner(const std::optional<GameInfo>& game)
 {
     // Taken before the new round's level resets the play clock.
-    const bool roundOver = game && (game->currentRound != levelNumber || game->state == GameState::Finished);
+    const bool roundOver = game && (game->currentRound != flow.LevelNumber() || game->state == GameState::Finished);
     if (roundOver && endedRoundTime < 0.0f) {
         endedRoundTime = playTime;
     }
@@ -155,10 +155,9 @@ bool CGame::RaceGate()
     if (end != ERaceEnd::NONE) {
         return RaceEndGate(end);
     }
-    if (game->currentRound != levelNumber) {
+    if (game->currentRound != flow.LevelNumber()) {
         ResetRound();
-        levelNumber = game->currentRound;
-        levelPath[0] = '\0';
+        flow.SetRound(game->currentRound);
         if (!LoadLevelFromPath(client->GetMapPath().c_str())) {
             FailRace();
             return false;
@@ -252,7 +251,7 @@ void CGame::FailRace()
 CClient* CGame::GetClient()
 {
     if (client == nullptr) {
-        client = std::make_unique<CClient>(&scores, kListRefreshMs, kPollMs);
+        client = std::make_unique<CClient>(&flow.Scores(), kListRefreshMs, kPollMs);
     }
     return client.get();
 }
@@ -312,7 +311,7 @@ bool CGame::EnterRace(int round)
     StartGame(true);
     ResetRound();
     ClearLevel();
-    levelNumber = round;
+    flow.SetRound(round);
     const std::string path = GetClient()->GetMapPath();
     if (!LoadLevelFromPath(path.c_str())) {
         FailRace();
