@@ -368,9 +368,7 @@ void CGame::StartGame(bool raceWorld)
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
-    raceEndCountdown = 300;
-    raceEndRemainder = 0.0f;
-    finalScoresWait = 0.0f;
+    raceEndCountdown.Reset();
     if (raceWorld) {
         raceLevelFailed = false;
         raceEnd = ERaceEnd::NONE;

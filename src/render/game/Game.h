@@ -32,6 +32,7 @@
 #include "audio/SoundSink.h"
 #include "core/Settings.h"
 #include "flow/GameFlow.h"
+#include "flow/RaceEndCountdown.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
 #include "view/ChatInput.h"
@@ -57,7 +58,7 @@ public:
     static constexpr int kPathSize = CGameFlow::kPathSize;
     static constexpr uint16_t kRacePort = kDefaultRacePort;
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
-    static constexpr float kFinalScoresWaitLimit = 5.0f;
+    static constexpr float kFinalScoresWaitLimit = CRaceEndCountdown::kFinalScoresWaitLimit;
     // How long a host leaving its own server waits for its game's end to reach the others.
     static constexpr uint32_t kHostEndWaitMs = 1000;
 
@@ -172,7 +173,7 @@ public:
     CHud* GetHud() { return hud.get(); }
     CServer* ExistingServer() { return server.get(); }
     // Hundredths of a second left of the end countdown.
-    int GetRaceEndCountdown() const { return raceEndCountdown; }
+    int GetRaceEndCountdown() const { return raceEndCountdown.Hundredths(); }
     CRaceRanking& Ranking() { return ranking; }
     const CRacePlaces& Places() const { return places; }
     const CChatInput& Chat() const { return chat; }
@@ -181,7 +182,7 @@ public:
     // Seams for tests: the play clock, the end countdown, the port, a client of the
     // test's making (adopted as if GetClient had created it).
     void SetPlayTime(float seconds) { playTime = seconds; }
-    void SetRaceEndCountdown(int hundredths) { raceEndCountdown = hundredths; }
+    void SetRaceEndCountdown(int hundredths) { raceEndCountdown.SetHundredths(hundredths); }
     void SetRacePort(uint16_t port) { racePort = port; }
     void AdoptClient(std::unique_ptr<CClient> adopted);
 
@@ -197,9 +198,6 @@ private:
     // client knows the winner; the banner's clock runs on.
     void FollowRoundBanner(const std::optional<GameInfo>& game);
     void DrawRoundBanner() const;
-    void LowerRaceEndCountdown();
-    // True while the ended countdown still waits for the finished game's final wins.
-    bool AwaitsFinalScores(bool connected);
     // The local taxi on the start the server gave it; a start beyond the map's
     // starts wraps round them.
     bool PlaceAtRaceStart();
@@ -231,7 +229,7 @@ private:
     // The level running, the single-player sequence, the held score and the saves.
     CGameFlow flow;
     // Hundredths of a second left of the end countdown, lowered by real time.
-    int raceEndCountdown = 0;
+    CRaceEndCountdown raceEndCountdown;
     // Set when a received race level could not be used; the multiplayer menu says so.
     bool raceLevelFailed = false;
     // How the race ended as the gate last saw it; the statistics and the menu read it.
@@ -252,8 +250,6 @@ private:
     // The race's chat line being typed.
     CChatInput chat;
 
-    float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
-    float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
     CRoundBanner roundBanner;
     float endedRoundTime = -1.0f; // the ended round's play time until its banner; -1 for none
     CSilentSink silence;

@@ -187,15 +187,17 @@ bool CGame::RaceEndGate(ERaceEnd end)
         return false;
     }
     raceEnd = end;
-    if (raceEndCountdown > 0 || AwaitsFinalScores(!client->HasLostConnection())) {
+    const float frameTime = CTimer::Get()->frameTime;
+    if (raceEndCountdown.Running() ||
+        raceEndCountdown.AwaitFinalScores(!client->HasLostConnection(), client->HasFinalScores(), frameTime)) {
         cues.RaceEnded();
         RefreshRanking();
         // The host's line goes over the countdown's picture of the level.
-        DrawCountdown(_("Rennen endet in"), raceEndCountdown / 100);
+        DrawCountdown(_("Rennen endet in"), raceEndCountdown.Hundredths() / 100);
         if (end == ERaceEnd::ENDED_BY_HOST) {
             DrawEndedByHost();
         }
-        LowerRaceEndCountdown();
+        raceEndCountdown.Lower(frameTime);
         return false;
     }
     screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
@@ -208,26 +210,6 @@ void CGame::DrawEndedByHost()
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.9f, 0.0f, 0.0f);
     CText::Get()->Print(300, 330, "%s", RaceEndNote(ERaceEnd::ENDED_BY_HOST));
     End2D();
-}
-
-// The statistics are drawn over a frozen frame and keep what they show first, so they
-// wait a little for the wins counted at the finish if those have not come yet.
-bool CGame::AwaitsFinalScores(bool connected)
-{
-    if (!connected || client->HasFinalScores() || finalScoresWait >= kFinalScoresWaitLimit) {
-        return false;
-    }
-    finalScoresWait += CTimer::Get()->frameTime;
-    return true;
-}
-
-void CGame::LowerRaceEndCountdown()
-{
-    // 100 units a second; the fractions are kept, or fast frames would take off nothing.
-    raceEndRemainder += 100.0f * CTimer::Get()->frameTime;
-    const int whole = static_cast<int>(raceEndRemainder);
-    raceEndRemainder -= static_cast<float>(whole);
-    raceEndCountdown = std::max(0, raceEndCountdown - whole);
 }
 
 void CGame::LeaveRace()
