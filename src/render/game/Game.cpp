@@ -52,16 +52,6 @@ uint16_t RacePortFromEnvironment()
     return static_cast<uint16_t>(port);
 }
 
-// The screens that are heard as they open.
-struct ScreenSound {
-    EScreen state;
-    ESound sound;
-};
-constexpr ScreenSound kScreenSounds[] = {
-    {STATE_LEVEL_COMPLETE, SOUND_LEVEL_COMPLETE},
-    {STATE_GAME_OVER, SOUND_GAME_OVER},
-    {STATE_ALL_LEVELS_DONE, SOUND_ALL_DONE},
-};
 } // namespace
 
 std::unique_ptr<CSettings> CGame::LoadSettings()
@@ -150,23 +140,19 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return true;
     }
-    DrawSoundNote(soundNote, screen.state == STATE_IN_GAME);
+    DrawSoundNote(sound.Note(), screen.state == STATE_IN_GAME);
     framework->SwapBuffers();
     return true;
 }
 
 void CGame::AttachSound(ISoundSink* sink)
 {
-    cues.Quiet();
-    cues.SetSink(sink != nullptr ? sink : &silence);
-    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
-    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+    sound.Attach(sink, *settings);
 }
 
 void CGame::ApplySettings()
 {
-    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
-    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+    sound.Apply(*settings);
     frameCap = playeroptions::FrameCap(*settings);
     language::SelectLanguage(playeroptions::Language(*settings));
     CFramework* framework = CFramework::Get();
@@ -185,14 +171,7 @@ void CGame::KeepFullscreenSwitch()
 
 void CGame::ToggleSound()
 {
-    ISoundSink* sink = cues.Sink();
-    const bool on = !sink->IsEnabled();
-    sink->SetEnabled(on);
-    settings->Set(playeroptions::kSoundKey, on ? "on" : "off");
-    soundNote.Show(on);
-    if (on) {
-        cues.Play(SOUND_MENU_CONFIRM);
-    }
+    sound.Toggle(*settings);
 }
 
 void CGame::PassSound()
@@ -201,19 +180,7 @@ void CGame::PassSound()
     if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F3) {
         ToggleSound();
     }
-    soundNote.Advance(CTimer::Get()->frameTime);
-    if (screen.state != screenHeard) {
-        screenHeard = screen.state;
-        for (const ScreenSound& entry : kScreenSounds) {
-            if (entry.state == screen.state) {
-                cues.Play(entry.sound);
-            }
-        }
-    }
-    if (screen.state != STATE_IN_GAME) {
-        cues.Quiet();
-    }
-    cues.Screen(screen.state);
+    sound.FollowScreen(screen.state, CTimer::Get()->frameTime);
 }
 
 void CGame::HandleGameKeys()
@@ -240,7 +207,7 @@ void CGame::Frame()
         return;
     }
     if (multiplayer && !RaceGate()) {
-        cues.Quiet();
+        sound.Cues().Quiet();
         return;
     }
     Step(CTimer::Get()->frameTime, true);
@@ -363,8 +330,8 @@ void CGame::StartGame(bool raceWorld)
     endedRoundTime = -1.0f;
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
-    player->sound = &cues;
-    cues.Reset(raceWorld);
+    player->sound = &sound.Cues();
+    sound.Cues().Reset(raceWorld);
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());

@@ -16,7 +16,8 @@
 // race's countdown and end here, the screens that end a level or a game, and the menus;
 // they go to the sink AttachSound hands it (none: silence); the music follows the screen.
 // F3 turns sound on and off in play and in the menus, a note on screen says which; the
-// choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions).
+// choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions);
+// the setting and the screens' sounds are CGameSound's (src/flow, window-free).
 //
 // Game.cpp holds the loop, the world and the single-player play; GameRace.cpp the race
 // side (client, local server, the gate before each race frame, ranking, chat).
@@ -32,6 +33,7 @@
 #include "audio/SoundSink.h"
 #include "core/Settings.h"
 #include "flow/GameFlow.h"
+#include "flow/GameSound.h"
 #include "flow/RaceEndCountdown.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
@@ -152,14 +154,14 @@ public:
     void ApplySettings() override;
     // Most frames a second in play; 0 for no cap.
     int FrameCap() const { return frameCap; }
-    void PlaySound(ESound sound) override { cues.Play(sound); }
+    void PlaySound(ESound played) override { sound.Cues().Play(played); }
 
     // Sound goes to `sink` from now (null: nowhere), switched on or off and as loud as the
     // player's settings say. The sink must outlive the game or be detached first.
     void AttachSound(ISoundSink* sink);
     // F3: sound off when on and on when off; the choice is kept in the settings.
     void ToggleSound();
-    CSoundCues& Cues() { return cues; }
+    CSoundCues& Cues() { return sound.Cues(); }
 
     ScreenState& Screen() { return screen; }
     bool IsWorldCreated() const { return worldCreated; }
@@ -252,11 +254,9 @@ private:
 
     CRoundBanner roundBanner;
     float endedRoundTime = -1.0f; // the ended round's play time until its banner; -1 for none
-    CSilentSink silence;
-    CSoundCues cues{&silence};
-    EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
+    // The cues, their sink, the sound setting and the sounds that follow the screen.
+    CGameSound sound;
     CTutorialHints hints;
-    CSoundNote soundNote; // the note F3 leaves on screen
     std::unique_ptr<CSettings> settings;
     int frameCap = 0; // the settings' cap, as last applied
 };

@@ -167,11 +167,11 @@ bool CGame::RaceGate()
     if (!client->HasRoundStarted()) {
         // The others see the taxi on its start while it waits.
         client->SyncOwnTaxi();
-        cues.Countdown(client->SecondsToRoundStart());
+        sound.Cues().Countdown(client->SecondsToRoundStart());
         DrawCountdown(_("Rennen startet in"), client->SecondsToRoundStart());
         return false;
     }
-    cues.Countdown(0);
+    sound.Cues().Countdown(0);
     client->NoteRoundBegan();
     return true;
 }
@@ -190,7 +190,7 @@ bool CGame::RaceEndGate(ERaceEnd end)
     const float frameTime = CTimer::Get()->frameTime;
     if (raceEndCountdown.Running() ||
         raceEndCountdown.AwaitFinalScores(!client->HasLostConnection(), client->HasFinalScores(), frameTime)) {
-        cues.RaceEnded();
+        sound.Cues().RaceEnded();
         RefreshRanking();
         // The host's line goes over the countdown's picture of the level.
         DrawCountdown(_("Rennen endet in"), raceEndCountdown.Hundredths() / 100);
