@@ -65,17 +65,13 @@ void CGameMenu::Draw()
 void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
-    const SDL_Event* event = CFramework::Get()->GetEvent();
     if (race.Busy() && screen != nullptr) {
         StepRace();
     }
+    const SDL_Event* event = CFramework::Get()->GetEvent();
     if (screen != nullptr && FindScreen(screen->state) != nullptr && event != nullptr && event->type == SDL_KEYDOWN) {
         const int key = event->key.keysym.sym;
-        if (race.Busy()) {
-            if (key == SDLK_ESCAPE) {
-                CancelRaceStep();
-            }
-        } else if (activeField != -1) {
+        if (activeField != -1) {
             HandleTextField(key, event->key.keysym.mod);
         } else if (!HandleLobbyChatKey(event)) {
             HandleKeys(key);
@@ -90,6 +86,13 @@ void CGameMenu::Update()
 
 void CGameMenu::HandleKeys(int key)
 {
+    // While a race task waits only Escape counts: it ends the task.
+    if (race.Busy()) {
+        if (key == SDLK_ESCAPE) {
+            CancelRaceStep();
+        }
+        return;
+    }
     switch (key) {
     case SDLK_RETURN:
         Sound(SOUND_MENU_CONFIRM);
