@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -29,11 +29,17 @@ namespace {
 // A level key is one byte: the server offers only the first 256 files of its listing.
 constexpr size_t kLevelKeys = 256;
 
-// Every wait of the creation sequence, and how many it may take per step.
-constexpr uint32_t kWaitMs = 100;
-constexpr int kStepWaits = 11;
-constexpr int kListRefreshes = 10;
-constexpr int kLevelListWaits = 50;
+// How long each step of a task may wait for its answer.
+constexpr uint32_t kStepMs = 1100;
+constexpr uint32_t kListedMs = 1000;
+constexpr uint32_t kLevelListMs = 5000;
+
+uint64_t SteadyMilliseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
 
 // The local folder is the LAN server's: a file's key is its position in the listing.
 std::vector<CRaceSetup::Level> LocalRaceLevels()
@@ -88,19 +94,6 @@ bool HiddenByProgress(const std::string& name, int levelReached)
     const std::string digits =
         name.substr(prefix.size(), dot == std::string::npos ? std::string::npos : dot - prefix.size());
     return std::strtol(digits.c_str(), nullptr, 10) > levelReached;
-}
-
-// Checks, then waits and checks again at most `waits` times. A client that has lost its
-// connection will not change any more: no use waiting for it.
-bool WaitUntil(const std::function<bool()>& done, int waits, const CClient* client = nullptr)
-{
-    for (int wait = 0; !done(); ++wait) {
-        if (wait == waits || (client != nullptr && !client->IsConnected())) {
-            return false;
-        }
-        SDL_Delay(kWaitMs);
-    }
-    return true;
 }
 
 std::vector<GameInfo> CopyGameList(CClient& client)
@@ -181,28 +174,36 @@ void CRaceSetup::EnterAddress(const std::string& address, bool connect)
     }
 }
 
-bool CRaceSetup::FetchServerLevels()
+void CRaceSetup::BeginFetchServerLevels()
 {
+    game->DeleteClient();
     serverLevels.clear();
     noServerLevels = false;
-    game->DeleteClient();
+    task = ETask::FETCH_LEVELS;
+    Await(EStage::LEVEL_LIST, kLevelListMs);
     CClient* client = game->GetClient();
-    std::optional<std::vector<LevelEntry>> levels;
     if (ConnectToServer(*client)) {
         client->RequestLevelList();
-        WaitUntil([client] { return client->GetLevelList().has_value(); }, kLevelListWaits, client);
-        levels = client->GetLevelList();
+    }
+}
+
+CRaceSetup::EOutcome CRaceSetup::StepFetch()
+{
+    CClient* client = game->GetClient();
+    std::optional<std::vector<LevelEntry>> levels = client->GetLevelList();
+    if (!levels && client->IsConnected() && !TimeUp()) {
+        return EOutcome::PENDING;
     }
     if (levels && !levels->empty()) {
         serverLevels = *levels;
         connectError = false;
-        return true;
+        return Finish(EOutcome::DONE);
     }
     connectError = !client->IsConnected();
     noServerLevels = !connectError;
     remoteServer = false;
     game->DeleteClient();
-    return false;
+    return Finish(EOutcome::FAILED);
 }
 
 std::vector<CRaceSetup::Level> CRaceSetup::OfferedLevels() const
@@ -229,63 +230,84 @@ void CRaceSetup::StopLocalServer()
     server = nullptr;
 }
 
-bool CRaceSetup::CreateGame(const std::string& name, const std::string& maxPlayers, const std::string& password)
+void CRaceSetup::BeginCreateGame(const std::string& name, const std::string& maxPlayers, const std::string& password)
 {
+    task = ETask::CREATE_GAME;
+    createName = name;
+    createPlayers = PlayerCount(maxPlayers);
+    createPassword = password;
     // The Internet server's level list came over a connection that can create the game.
     // Any other client left over from an earlier lobby is logged in elsewhere, or to a
     // server that is gone: the new game starts with a connection of its own.
     CClient* listing = game->ExistingClient();
     const bool listed =
         remoteServer && listing != nullptr && listing->IsConnected() && listing->GetCurrentGameId() == -1;
-    if (!listed) {
-        game->DeleteClient();
-        if (remoteServer) {
-            ConnectToServer(*game->GetClient());
-        } else {
-            server = game->GetServer();
-            if (server == nullptr || !WaitUntil([this] { return server->IsListening(); }, kStepWaits)) {
-                return FailCreation();
-            }
-            game->GetClient()->Connect("127.0.0.1", game->GetRacePort());
+    if (listed) {
+        Await(EStage::LOGGED_IN, kStepMs);
+        return;
+    }
+    game->DeleteClient();
+    if (remoteServer) {
+        ConnectToServer(*game->GetClient());
+        Await(EStage::LOGGED_IN, kStepMs);
+    } else {
+        server = game->GetServer();
+        Await(EStage::SERVER_LISTENING, kStepMs);
+    }
+}
+
+CRaceSetup::EOutcome CRaceSetup::StepCreate()
+{
+    if (stage == EStage::SERVER_LISTENING) {
+        if (server == nullptr || (!server->IsListening() && TimeUp())) {
+            return FailCreation();
         }
+        if (!server->IsListening()) {
+            return EOutcome::PENDING;
+        }
+        game->GetClient()->Connect("127.0.0.1", game->GetRacePort());
+        Await(EStage::LOGGED_IN, kStepMs);
     }
     // Whether the connection opened is seen in the log-in that follows.
     CClient* client = game->GetClient();
-    if (!WaitUntil([client] { return client->GetOwnId() != 0; }, kStepWaits, client)) {
-        return FailCreation();
+    if (stage == EStage::LOGGED_IN) {
+        if (client->GetOwnId() == 0) {
+            return !client->IsConnected() || TimeUp() ? FailCreation() : EOutcome::PENDING;
+        }
+        client->CreateGame(createName, createPlayers, 1, 1, createPassword, raceLevels);
+        Await(EStage::GAME_CREATED, kStepMs);
     }
-    client->CreateGame(name, PlayerCount(maxPlayers), 1, 1, password, raceLevels);
-    if (!WaitUntil([client] { return client->GetCurrentGameId() != -1; }, kStepWaits, client)) {
-        return FailCreation();
+    if (stage == EStage::GAME_CREATED) {
+        if (client->GetCurrentGameId() == -1) {
+            return !client->IsConnected() || TimeUp() ? FailCreation() : EOutcome::PENDING;
+        }
+        Await(EStage::GAME_LISTED, kListedMs);
     }
-    if (!FindOwnGame(*client)) {
-        return FailCreation();
+    if (FindOwnGame(*client)) {
+        return Finish(EOutcome::DONE);
     }
-    return true;
+    return TimeUp() ? FailCreation() : EOutcome::PENDING;
 }
 
 bool CRaceSetup::FindOwnGame(CClient& client)
 {
     const int32_t ownGame = client.GetCurrentGameId();
     selectedGame = -1;
-    for (int refresh = 0; refresh < kListRefreshes && selectedGame == -1; ++refresh) {
-        games = CopyGameList(client);
-        for (size_t i = 0; i < games.size(); ++i) {
-            if (games[i].id == ownGame) {
-                selectedGame = static_cast<int>(i);
-            }
+    games = CopyGameList(client);
+    for (size_t i = 0; i < games.size(); ++i) {
+        if (games[i].id == ownGame) {
+            selectedGame = static_cast<int>(i);
         }
-        SDL_Delay(kWaitMs);
     }
     return selectedGame != -1;
 }
 
-bool CRaceSetup::FailCreation()
+CRaceSetup::EOutcome CRaceSetup::FailCreation()
 {
     game->DeleteClient();
     StopLocalServer();
     connectError = true;
-    return false;
+    return Finish(EOutcome::FAILED);
 }
 
 void CRaceSetup::RefreshGames()
@@ -308,22 +330,74 @@ bool CRaceSetup::ConnectionFailed() const
     return connectError || (remoteServer && client != nullptr && !client->IsConnected());
 }
 
-bool CRaceSetup::JoinSelected(const std::string& password)
+void CRaceSetup::BeginJoinSelected(const std::string& password)
 {
     joinError = false;
+    task = ETask::JOIN_GAME;
+    Await(EStage::JOIN_ANSWERED, CClient::kJoinTimeoutMs);
     CClient* client = game->ExistingClient();
     const GameInfo* chosen = SelectedGame();
     // The list may change while the answer is awaited: the reason comes from what was chosen.
-    const GameInfo listed = chosen != nullptr ? *chosen : GameInfo{};
-    if (client != nullptr && chosen != nullptr) {
-        client->JoinGame(listed.id, password);
+    joinChosen = chosen != nullptr;
+    joining = joinChosen ? *chosen : GameInfo{};
+    joinAsked = client != nullptr && joinChosen && client->BeginJoin(joining.id, password);
+}
+
+CRaceSetup::EOutcome CRaceSetup::StepJoin()
+{
+    CClient* client = game->ExistingClient();
+    if (client != nullptr && joinAsked) {
+        if (client->JoinPending() && !TimeUp()) {
+            return EOutcome::PENDING;
+        }
+        client->EndJoin();
     }
-    if (client == nullptr || chosen == nullptr || !client->IsInGame()) {
+    if (client == nullptr || !joinChosen || !client->IsInGame()) {
         joinError = true;
-        joinRefusal = chosen != nullptr ? JoinRefusalText(listed) : _("Fehler beim Beitreten!");
-        return false;
+        joinRefusal = joinChosen ? JoinRefusalText(joining) : _("Fehler beim Beitreten!");
+        return Finish(EOutcome::FAILED);
     }
-    return true;
+    return Finish(EOutcome::DONE);
+}
+
+void CRaceSetup::Await(EStage next, uint32_t milliseconds)
+{
+    stage = next;
+    stageDeadline = SteadyMilliseconds() + milliseconds;
+}
+
+bool CRaceSetup::TimeUp() const
+{
+    return SteadyMilliseconds() >= stageDeadline;
+}
+
+CRaceSetup::EOutcome CRaceSetup::Step()
+{
+    switch (task) {
+    case ETask::FETCH_LEVELS: return StepFetch();
+    case ETask::CREATE_GAME: return StepCreate();
+    case ETask::JOIN_GAME: return StepJoin();
+    case ETask::NONE: break;
+    }
+    return EOutcome::FAILED;
+}
+
+CRaceSetup::EOutcome CRaceSetup::Finish(EOutcome outcome)
+{
+    task = ETask::NONE;
+    return outcome;
+}
+
+void CRaceSetup::Cancel()
+{
+    if (task == ETask::NONE) {
+        return;
+    }
+    task = ETask::NONE;
+    game->DeleteClient();
+    StopLocalServer();
+    games.clear();
+    remoteServer = false;
 }
 
 void CRaceSetup::LeaveJoin()

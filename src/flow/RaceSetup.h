@@ -1,23 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The QUBLO 2.0 developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The race screens' state and the blocking steps behind them: the levels offered for a
-// new game (the local folder's for a LAN game, the Internet server's own list otherwise)
-// and those chosen, the server's address, creating a game (the local server started or
-// the remote one reached, logged in, the game created and found in the list), joining a
-// listed game, and the ways back out. The menus draw and read the state; the client and
-// the local server are the game's, reached through IGameControl. Window-free.
+// The race screens' state and the steps behind them: the levels offered for a new game (the local folder's for a LAN
+// game, the Internet server's own list otherwise) and those chosen, the server's address, creating a game (the local
+// server started or the remote one reached, logged in, the game created and found in the list), joining a listed game,
+// and the ways back out. The menus draw and read the state; the client and the local server are the game's, reached
+// through IGameControl. Window-free.
 //
 //     CRaceSetup race;
 //     race.Attach(&game);
 //     race.BeginLan();
 //     race.ChooseLevel(0);
-//     if (race.CreateGame("RENNEN", "4", "")) {
+//     race.BeginCreateGame("RENNEN", "4", "");
+//     // once a menu frame:
+//     if (race.Step() == CRaceSetup::EOutcome::DONE) {
 //         // in the lobby of games[selectedGame]
 //     }
 //
-// The blocking steps wait in delays of 100 ms, a few seconds at most each; a client that
-// has lost its server is not waited for.
+// Nothing here waits for the network: a task that needs an answer is begun, then stepped
+// once a menu frame until it is done or has failed, each of its steps a few seconds at
+// most; a client that has lost its server is not waited for. Cancel ends a task at any
+// step, so the window keeps drawing and the player can always get out.
 // Threading: main thread only (it resolves addresses through SDL_net).
 #pragma once
 
@@ -67,7 +70,7 @@ public:
     void RememberMaxPlayers(const std::string& typed) { settings.RememberMaxPlayers(typed); }
     // Connects to the Internet server and takes its level list. On failure the address
     // is to be entered again and connectError or noServerLevels says why.
-    bool FetchServerLevels();
+    void BeginFetchServerLevels();
     // "Zurueck" from the Internet screen.
     void LeaveInternet() { remoteServer = false; }
 
@@ -78,9 +81,10 @@ public:
     // "Zurueck" from the level choice: a connection made for the server's list ends.
     void LeaveLevelChoice();
 
-    // The options screen's "Weiter": the whole creation sequence. On failure the client
-    // and a local server are gone and connectError is set.
-    bool CreateGame(const std::string& name, const std::string& maxPlayers, const std::string& password);
+    // The options screen's "Weiter": the whole creation sequence (the local server
+    // started or the remote one reached, logged in, the game created and found in the
+    // list). On failure the client and a local server are gone and connectError is set.
+    void BeginCreateGame(const std::string& name, const std::string& maxPlayers, const std::string& password);
     // Stops the local server this set-up started, if any.
     void StopLocalServer();
 
@@ -89,10 +93,23 @@ public:
     void RefreshGames();
     bool WaitingForList() const;
     bool ConnectionFailed() const;
-    // Joins games[selectedGame] (an empty password for none) and blocks until the server
-    // answered; false (joinError set, joinRefusal the likely reason from the list) when it
-    // was refused or the game is no longer listed.
-    bool JoinSelected(const std::string& password);
+    // Joins games[selectedGame] (an empty password for none) once the server answered;
+    // it fails (joinError set, joinRefusal the likely reason from the list) when it was
+    // refused, not answered in time or the game is no longer listed.
+    void BeginJoinSelected(const std::string& password);
+
+    // The task begun last, NONE once it ended or was cancelled.
+    enum class ETask { NONE, FETCH_LEVELS, CREATE_GAME, JOIN_GAME };
+    enum class EOutcome { PENDING, DONE, FAILED };
+    ETask Task() const { return task; }
+    bool Busy() const { return task != ETask::NONE; }
+    // Looks once at what the task waits for and goes on as far as it can without
+    // waiting: PENDING while it still waits, then once DONE or FAILED (the task is then
+    // NONE); without a task FAILED.
+    EOutcome Step();
+    // Ends the task at whatever step it stands: the client and a local server it made
+    // are gone, no address is kept, nothing is said; the way back is the multiplayer menu.
+    void Cancel();
     // "Zurueck" from the join screen: the client ends.
     void LeaveJoin();
     // games[selectedGame], or null when the index lies outside the list.
@@ -127,12 +144,35 @@ public:
     int selectedGame = 0; // index in games; checked at every use
 
 private:
+    // Where a task stands: what it waits for next.
+    enum class EStage { LEVEL_LIST, SERVER_LISTENING, LOGGED_IN, GAME_CREATED, GAME_LISTED, JOIN_ANSWERED };
+
     // Connects the client to serverAddress; false when it does not parse or connect.
     bool ConnectToServer(CClient& client) const;
-    // The created game in the client's list (refreshed a few times): selectedGame.
+    // Waits next for `next`, at most `milliseconds` from now.
+    void Await(EStage next, uint32_t milliseconds);
+    bool TimeUp() const;
+    EOutcome StepFetch();
+    EOutcome StepCreate();
+    EOutcome StepJoin();
+    // The created game in the client's list: selectedGame.
     bool FindOwnGame(CClient& client);
-    // Client and local server gone, connectError set; false.
-    bool FailCreation();
+    // Client and local server gone, connectError set; FAILED.
+    EOutcome FailCreation();
+    // The task ends with this outcome.
+    EOutcome Finish(EOutcome outcome);
+
+    ETask task = ETask::NONE;
+    EStage stage = EStage::LEVEL_LIST;
+    uint64_t stageDeadline = 0; // steady milliseconds
+    // The creation's options, kept from its beginning to the step that sends them.
+    std::string createName;
+    uint8_t createPlayers = 0;
+    std::string createPassword;
+    // The game being joined as the list showed it when chosen.
+    GameInfo joining;
+    bool joinChosen = false;
+    bool joinAsked = false; // the request went out: its answer is awaited
 
     IGameControl* game = nullptr; // not owned
     CRaceSettings settings;

@@ -68,11 +68,21 @@ protected:
             Press(static_cast<SDLKey>(c));
         }
     }
-    // Return on an entry of the current screen.
+    // Return on an entry of the current screen; a race task it begins runs to its end a
+    // frame at a time, as the window runs it.
     void Choose(int entry)
     {
         menu->selected = entry;
         Press(SDLK_RETURN);
+        Settle();
+    }
+    // Menu frames until no race task waits; each of its steps ends within seconds.
+    void Settle()
+    {
+        for (int frame = 0; frame < 2000 && menu->race.Busy(); ++frame) {
+            Frame(nullptr);
+            SDL_Delay(5);
+        }
     }
     // Types into the field of an entry and ends it with Return.
     void Fill(int entry, const std::string& keys)
@@ -529,6 +539,93 @@ TEST_F(MenuMultiplayer, InternetServerWithoutLevelsOrAnswerIsReported)
         EXPECT_TRUE(ShowsError()) << "\"Keine Levels auf dem Server!\" or \"Fehler beim Verbinden!\"";
         EXPECT_EQ(Entries(), (std::vector<std::string>{"IP-Adresse:", "Zurueck"}));
         Screenshot(std::string("mp-internet-") + (c.connectError ? "unreachable" : "no-levels"));
+    }
+}
+
+// A server that takes the connection and never answers: each task that waits for it
+// keeps the frames coming, its screen saying what it waits for, keys other than Escape
+// doing nothing; Escape ends it in its own frame (at the menu's 30 frames a second that
+// is far inside 0.2 s) and shows the multiplayer menu, the client gone. Each task would give up only after a second or
+// more: a step that waited inside a frame would have ended in the first one.
+TEST_F(MenuMultiplayer, AServerThatNeverAnswersLeavesTheWindowDrawingAndEscapeGetsOut)
+{
+    const auto press = [&](int entry) {
+        menu->selected = entry;
+        Press(SDLK_RETURN); // without Settle: the task is to stay begun
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+    };
+    const Case cases[] = {
+        {"the server's levels",
+         [&] {
+             Choose(MP_INTERNET);
+             menu->textValues = {""}; // not the address remembered from the case before
+             Fill(0, "127.0.0.1");
+             press(1); // "Spiel erstellen"
+         }},
+        {"creating the game",
+         [&] {
+             Choose(MP_INTERNET);
+             menu->textValues = {""}; // not the address remembered from the case before
+             Fill(0, "127.0.0.1");
+             menu->race.ChooseLevel(0);
+             Show(STATE_CREATE_OPTIONS);
+             menu->textValues = {"testspiel", "2", ""};
+             press(OPTIONS_CREATE);
+         }},
+        {"joining",
+         [&] {
+             Choose(MP_JOIN);
+             menu->textValues = {""};
+             Fill(0, "127.0.0.1"); // connects: the connection is taken, nothing comes
+             ASSERT_NE(game->ExistingClient(), nullptr);
+             Show(STATE_PASSWORD);
+             GameInfo info;
+             info.id = 7;
+             info.name = GameName::FromString("STILL");
+             info.maxPlayers = 4;
+             menu->race.games = {info};
+             menu->race.selectedGame = 0;
+             menu->textValues = {"pw"};
+             press(1); // "Weiter"
+         }},
+    };
+    constexpr int kFrames = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A port of its own: the connections given up before wait in the last one's queue.
+        HeldPort silent;
+        ASSERT_NE(silent.port, 0);
+        game->SetRacePort(silent.port);
+        Show(STATE_MULTIPLAYER);
+        c.begin();
+        const EScreen waitingOn = game->Screen().state;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            ASSERT_TRUE(menu->race.Busy()) << "frame " << frame;
+            menu->Draw();
+            EXPECT_TRUE(Any(ColourMask(520, 348, 200, 16, Rgb{0, 230, 0})))
+                << "frame " << frame << ": \"Verbinde...\" or \"Starte Server...\"";
+            if (frame == 3) {
+                Screenshot(std::string("mp-waiting-") + std::to_string(static_cast<int>(waitingOn)));
+            }
+            Frame(nullptr);
+            Press(frame % 2 == 0 ? SDLK_RETURN : SDLK_DOWN);
+            EXPECT_EQ(game->Screen().state, waitingOn) << "only Escape counts while it waits";
+        }
+        ASSERT_NE(game->ExistingClient(), nullptr);
+        Press(SDLK_ESCAPE);
+        EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER) << "in Escape's own frame";
+        EXPECT_FALSE(menu->race.Busy());
+        EXPECT_EQ(game->ExistingClient(), nullptr);
+        EXPECT_EQ(game->ExistingServer(), nullptr);
+        EXPECT_FALSE(menu->race.remoteServer);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Frame(nullptr);
+        }
+        EXPECT_EQ(game->Screen().state, STATE_MULTIPLAYER) << "nothing of the task comes late";
+        EXPECT_EQ(Entries().size(), 5u);
     }
 }
 

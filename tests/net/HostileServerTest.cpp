@@ -31,6 +31,7 @@
 #include "net/NetHarness.h"
 #include "net/ServerAnswers.h"
 #include "net/SetupGame.h"
+#include "support/RaceSteps.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -280,7 +281,7 @@ TEST_F(HostileServer, AnswersThatBreakTheProtocolEndTheConnectionWithALogLine)
         OpenJoinScreen({Welcome, [&](const std::vector<uint8_t>&) { return c.reply; }});
         ASSERT_TRUE(Eventually([&] { return race.ConnectionFailed(); }, 10s));
         EXPECT_FALSE(Client().IsConnected());
-        EXPECT_FALSE(race.JoinSelected("")) << "no game to join on a connection that is gone";
+        EXPECT_FALSE(JoinSelected(race, "")) << "no game to join on a connection that is gone";
         EXPECT_TRUE(race.joinError);
         const std::string log = Log();
         EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
@@ -328,7 +329,7 @@ TEST_F(HostileServer, AnswersForAGameNeverJoinedStartNothing)
     EXPECT_FALSE(loaded) << "a file without a start cannot be raced on";
 
     ASSERT_TRUE(Eventually([&] { return race.ConnectionFailed(); }, 10s));
-    EXPECT_FALSE(race.JoinSelected(""));
+    EXPECT_FALSE(JoinSelected(race, ""));
     const std::string log = Log();
     EXPECT_NE(log.find("->Error: Unknown message type"), std::string::npos) << log;
     EXPECT_NE(log.find("->Error Receiving Message!"), std::string::npos) << log;
@@ -374,7 +375,7 @@ TEST_F(HostileServer, ALobbyWhoseServerFallsSilentLearnsItsConnectionIsLost)
     };
     OpenJoinScreen({Welcome, joinThenSilence});
     race.selectedGame = 0;
-    ASSERT_TRUE(race.JoinSelected(""));
+    ASSERT_TRUE(JoinSelected(race, ""));
     EXPECT_FALSE(Client().HasLostConnection());
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(Eventually([&] { return Client().HasLostConnection(); }, 10s));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "net/server/Server.h"
 #include "save/ScoreStore.h"
 #include "support/Port.h"
+#include "support/RaceSteps.h"
 #include "support/TempDir.h"
 #include "view/GameControl.h"
 
@@ -169,7 +171,7 @@ TEST_F(RaceSetup, CreatesTheGameOrSaysWhyAndLeavesNothingRunning)
         race.ChooseLevel(1);
         race.ChooseLevel(0);
         race.ChooseLevel(1);
-        ASSERT_EQ(race.CreateGame("RENNEN", c.players, ""), c.created);
+        ASSERT_EQ(CreateGame(race, "RENNEN", c.players), c.created);
         EXPECT_EQ(race.connectError, !c.created);
         if (!c.created) {
             EXPECT_EQ(game->client, nullptr);
@@ -221,7 +223,7 @@ TEST_F(RaceSetup, AnInternetGameUsesTheConnectionThatListedTheLevels)
         Bind(c.port);
         race.BeginInternet();
         race.EnterAddress("127.0.0.1", false);
-        ASSERT_EQ(race.FetchServerLevels(), c.listed);
+        ASSERT_EQ(FetchServerLevels(race), c.listed);
         EXPECT_EQ(race.connectError, c.connectError);
         EXPECT_EQ(race.noServerLevels, !c.listed && !c.connectError);
         EXPECT_EQ(race.remoteServer, c.listed) << "without levels the address is entered again";
@@ -233,7 +235,7 @@ TEST_F(RaceSetup, AnInternetGameUsesTheConnectionThatListedTheLevels)
         ASSERT_TRUE(Eventually([&] { return game->client->GetOwnId() != 0; }));
         const uint16_t listingId = game->client->GetOwnId();
         race.ChooseLevel(1);
-        ASSERT_TRUE(race.CreateGame("NETZ", "4", ""));
+        ASSERT_TRUE(CreateGame(race, "NETZ", "4"));
         EXPECT_EQ(game->client->GetOwnId(), listingId) << "no second log-in";
         EXPECT_EQ(game->server, nullptr) << "no local server";
         EXPECT_EQ(RoundKeys(*withLevels, static_cast<uint16_t>(game->client->GetCurrentGameId())), std::vector<int>{1});
@@ -274,7 +276,7 @@ TEST_F(RaceSetup, JoinsAListedGameOnlyWithItsPassword)
                           Case{0, "pw", true, ""}}) {
         SCOPED_TRACE(c.password);
         race.selectedGame = c.selected;
-        EXPECT_EQ(race.JoinSelected(c.password), c.joined);
+        EXPECT_EQ(JoinSelected(race, c.password), c.joined);
         EXPECT_EQ(race.joinError, !c.joined);
         EXPECT_EQ(game->client->IsInGame(), c.joined);
         if (!c.joined) {
@@ -338,11 +340,59 @@ TEST_F(RaceSetup, ARefusalSaysWhatTheListShowedOnTheServerAtTheTypedPort)
         SCOPED_TRACE(int(c.listedPlayers));
         race.games[0].playerCount = c.listedPlayers;
         race.selectedGame = 0;
-        EXPECT_FALSE(race.JoinSelected(""));
+        EXPECT_FALSE(JoinSelected(race, ""));
         EXPECT_TRUE(race.joinError);
         EXPECT_STREQ(race.joinRefusal, c.refusal);
     }
     EXPECT_TRUE(game->client->IsConnected());
+}
+
+// A server that takes the connection and never answers: no step waits for it, each task
+// stays pending however often it is stepped (far fewer steps than its time allows), and
+// Cancel ends it at once, leaving no client, no server and no address behind.
+TEST_F(RaceSetup, ATaskOnASilentServerWaitsInNoStepAndCancelEndsIt)
+{
+    using ETask = CRaceSetup::ETask;
+    struct Case {
+        ETask task;
+        std::function<void(CRaceSetup&)> begin;
+    };
+    const Case cases[] = {
+        {ETask::FETCH_LEVELS, [](CRaceSetup& r) { r.BeginFetchServerLevels(); }},
+        {ETask::CREATE_GAME, [](CRaceSetup& r) { r.BeginCreateGame("STILL", "4", ""); }},
+        {ETask::JOIN_GAME,
+         [](CRaceSetup& r) {
+             GameInfo listed;
+             listed.id = 7;
+             r.games = {listed};
+             r.selectedGame = 0;
+             r.BeginJoinSelected("");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.task));
+        HeldPort silent;
+        ASSERT_NE(silent.port, 0);
+        Bind(silent.port);
+        race.BeginInternet();
+        race.EnterAddress("127.0.0.1", c.task == ETask::JOIN_GAME);
+        race.ChooseLevel(0);
+        c.begin(race);
+        for (int step = 0; step < 20; ++step) {
+            ASSERT_EQ(race.Step(), CRaceSetup::EOutcome::PENDING) << "step " << step;
+            ASSERT_EQ(race.Task(), c.task);
+        }
+        ASSERT_NE(game->client, nullptr);
+        EXPECT_TRUE(game->client->IsConnected()) << "taken, not refused";
+        race.Cancel();
+        EXPECT_FALSE(race.Busy());
+        EXPECT_EQ(game->client, nullptr);
+        EXPECT_EQ(game->server, nullptr);
+        EXPECT_FALSE(race.remoteServer);
+        EXPECT_FALSE(race.connectError) << "a cancel says nothing";
+        EXPECT_FALSE(race.joinError);
+        EXPECT_EQ(race.Step(), CRaceSetup::EOutcome::FAILED) << "no task left to step";
+    }
 }
 
 } // namespace

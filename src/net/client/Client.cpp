@@ -166,6 +166,24 @@ bool CClient::CreateGame(const std::string& name, uint8_t maxPlayers, uint8_t la
 
 bool CClient::JoinGame(uint16_t gameId, const std::string& password)
 {
+    if (!BeginJoin(gameId, password)) {
+        return true; // no connection: no game
+    }
+    const uint64_t deadline = CClientPicture::SteadyMilliseconds() + kJoinTimeoutMs;
+    while (JoinPending()) {
+        const uint64_t now = CClientPicture::SteadyMilliseconds();
+        if (now >= deadline) {
+            break;
+        }
+        const uint64_t slice = std::min<uint64_t>({pollInterval, deadline - now, 20});
+        std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+    }
+    EndJoin();
+    return true;
+}
+
+bool CClient::BeginJoin(uint16_t gameId, const std::string& password)
+{
     JoinGameRequest request;
     request.id = gameId;
     request.password = Password::FromString(password);
@@ -174,22 +192,17 @@ bool CClient::JoinGame(uint16_t gameId, const std::string& password)
     const int32_t previousGameId = picture.BeginJoin(gameId);
     if (!QueueMessage(EncodeRequest(request))) {
         picture.AbortJoin(previousGameId);
-        return true; // no connection: no game
+        return false;
     }
-    const uint64_t deadline = CClientPicture::SteadyMilliseconds() + kJoinTimeoutMs;
-    while (picture.IsWaitingForJoin() && IsConnected()) {
-        const uint64_t now = CClientPicture::SteadyMilliseconds();
-        if (now >= deadline) {
-            break;
-        }
-        const uint64_t slice = std::min<uint64_t>({pollInterval, deadline - now, 20});
-        std::this_thread::sleep_for(std::chrono::milliseconds(slice));
-    }
+    return true;
+}
+
+void CClient::EndJoin()
+{
     if (picture.EndJoinWait()) {
         QueueMessage(EncodeRequest(MessageType::LeaveGame));
     }
     picture.RequestPlayerList();
-    return true;
 }
 
 void CClient::SetReady()

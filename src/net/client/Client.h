@@ -85,6 +85,13 @@ public:
     // Without an answer in time the client is in no game: it leaves the game on the
     // server too (the answer may still come) and ignores that late answer.
     bool JoinGame(uint16_t gameId, const std::string& password);
+    // The same in two halves for a caller that must not wait: BeginJoin queues the
+    // request (false: no connection, so no game); JoinPending holds until the answer came
+    // or the connection ended; EndJoin gives up a wait still open as JoinGame does after
+    // its time.
+    bool BeginJoin(uint16_t gameId, const std::string& password);
+    bool JoinPending() const { return picture.IsWaitingForJoin() && IsConnected(); }
+    void EndJoin();
     void SetReady();
     void LeaveGame();
     void ReportDied();

@@ -5,12 +5,10 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,16 +53,6 @@ uint16_t RacePortFromEnvironment()
     return static_cast<uint16_t>(port);
 }
 
-// The screens that are heard as they open.
-struct ScreenSound {
-    EScreen state;
-    ESound sound;
-};
-constexpr ScreenSound kScreenSounds[] = {
-    {STATE_LEVEL_COMPLETE, SOUND_LEVEL_COMPLETE},
-    {STATE_GAME_OVER, SOUND_GAME_OVER},
-    {STATE_ALL_LEVELS_DONE, SOUND_ALL_DONE},
-};
 } // namespace
 
 std::unique_ptr<CSettings> CGame::LoadSettings()
@@ -85,7 +73,7 @@ CGame::CGame(std::unique_ptr<CSettings> read)
     AttachMenu();
     const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
     const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
-    if (!scores.Load(savePath.c_str(), highscorePath.c_str())) {
+    if (!flow.Scores().Load(savePath.c_str(), highscorePath.c_str())) {
         std::fprintf(stderr, "Konnte letzten Spielstand nicht laden. Standardwerte gesetzt!\n");
     }
     ResetRound();
@@ -154,23 +142,19 @@ bool CGame::Pass()
         screen.state = STATE_QUIT;
         return true;
     }
-    DrawSoundNote(soundNote, screen.state == STATE_IN_GAME);
+    DrawSoundNote(sound.Note(), screen.state == STATE_IN_GAME);
     framework->SwapBuffers();
     return true;
 }
 
 void CGame::AttachSound(ISoundSink* sink)
 {
-    cues.Quiet();
-    cues.SetSink(sink != nullptr ? sink : &silence);
-    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
-    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+    sound.Attach(sink, *settings);
 }
 
 void CGame::ApplySettings()
 {
-    cues.Sink()->SetEnabled(playeroptions::SoundOn(*settings));
-    cues.SetEffectsVolume(static_cast<float>(playeroptions::EffectsVolume(*settings)) / 100.0f);
+    sound.Apply(*settings);
     frameCap = playeroptions::FrameCap(*settings);
     language::SelectLanguage(playeroptions::Language(*settings));
     CFramework* framework = CFramework::Get();
@@ -189,14 +173,7 @@ void CGame::KeepFullscreenSwitch()
 
 void CGame::ToggleSound()
 {
-    ISoundSink* sink = cues.Sink();
-    const bool on = !sink->IsEnabled();
-    sink->SetEnabled(on);
-    settings->Set(playeroptions::kSoundKey, on ? "on" : "off");
-    soundNote.Show(on);
-    if (on) {
-        cues.Play(SOUND_MENU_CONFIRM);
-    }
+    sound.Toggle(*settings);
 }
 
 void CGame::PassSound()
@@ -205,19 +182,7 @@ void CGame::PassSound()
     if (event != nullptr && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F3) {
         ToggleSound();
     }
-    soundNote.Advance(CTimer::Get()->frameTime);
-    if (screen.state != screenHeard) {
-        screenHeard = screen.state;
-        for (const ScreenSound& entry : kScreenSounds) {
-            if (entry.state == screen.state) {
-                cues.Play(entry.sound);
-            }
-        }
-    }
-    if (screen.state != STATE_IN_GAME) {
-        cues.Quiet();
-    }
-    cues.Screen(screen.state);
+    sound.FollowScreen(screen.state, CTimer::Get()->frameTime);
 }
 
 void CGame::HandleGameKeys()
@@ -245,7 +210,7 @@ void CGame::Frame()
         return;
     }
     if (multiplayer && !RaceGate()) {
-        cues.Quiet();
+        sound.Cues().Quiet();
         return;
     }
     Step(CTimer::Get()->frameTime, true);
@@ -303,7 +268,7 @@ void CGame::DrawHint(float frameTime)
     if (local == nullptr || screen.state != STATE_IN_GAME) {
         return;
     }
-    if (const auto hint = hints.Update(HintFrameOf(*level, *local, levelNumber, multiplayer, frameTime))) {
+    if (const auto hint = hints.Update(HintFrameOf(*level, *local, flow.LevelNumber(), multiplayer, frameTime))) {
         hintdraw::Draw(*hint);
     }
 }
@@ -320,7 +285,7 @@ HudValues CGame::CollectHudValues() const
     values.frameTime = CTimer::Get()->frameTime;
     values.playTime = playTime;
     values.race = multiplayer;
-    values.levelNumber = levelNumber;
+    values.levelNumber = flow.LevelNumber();
     if (multiplayer && client != nullptr) {
         if (const std::optional<GameInfo> info = client->GetGameInfo()) {
             values.roundCount = info->roundCount;
@@ -368,14 +333,12 @@ void CGame::StartGame(bool raceWorld)
     endedRoundTime = -1.0f;
     raceOwnId = raceWorld && client != nullptr ? client->GetOwnId() : 0;
     player->hud = hud.get();
-    player->sound = &cues;
-    cues.Reset(raceWorld);
+    player->sound = &sound.Cues();
+    sound.Cues().Reset(raceWorld);
     level = std::make_unique<CLevel>();
     level->taxi = GetPlayerState();
     player->AttachLevel(level.get());
-    raceEndCountdown = 300;
-    raceEndRemainder = 0.0f;
-    finalScoresWait = 0.0f;
+    raceEndCountdown.Reset();
     if (raceWorld) {
         raceLevelFailed = false;
         raceEnd = ERaceEnd::NONE;
@@ -403,7 +366,7 @@ void CGame::EndGame()
             DeleteServer();
         }
     }
-    completedLevel.reset(); // a score belongs to the world it was shown in
+    flow.ForgetCompletedLevel(); // a score belongs to the world it was shown in
     worldCreated = false;
 }
 
@@ -422,28 +385,25 @@ void CGame::ResetRound()
 
 bool CGame::LoadLevel(int number)
 {
-    levelNumber = number;
-    std::snprintf(levelPath, sizeof levelPath, multiplayer ? datapaths::kRaceLevelFormat : datapaths::kLevelFormat,
-                  number);
+    flow.SetLevel(number, multiplayer);
     return LoadLevelFile();
 }
 
 bool CGame::LoadLevelFromPath(const char* path)
 {
-    if (path == nullptr || strnlen(path, kPathSize) >= static_cast<size_t>(kPathSize)) {
+    if (!flow.SetLevelPath(path)) {
         std::fprintf(stderr, "Could not load Level-File: %.*s\n", kPathSize, path != nullptr ? path : "");
         if (!multiplayer) {
             screen.state = STATE_QUIT;
         }
         return false;
     }
-    std::memcpy(levelPath, path, std::strlen(path) + 1);
     return LoadLevelFile();
 }
 
 bool CGame::FailLoad()
 {
-    std::fprintf(stderr, "Could not load Level-File: %s\n", levelPath);
+    std::fprintf(stderr, "Could not load Level-File: %s\n", flow.LevelPath());
     // A race level comes from the server: nothing it sends may end the program.
     if (!multiplayer) {
         screen.state = STATE_QUIT;
@@ -453,13 +413,13 @@ bool CGame::FailLoad()
 
 bool CGame::LoadLevelFile()
 {
-    std::printf("Lade Level %s...\n", levelPath);
+    std::printf("Lade Level %s...\n", flow.LevelPath());
     std::fflush(stdout);
     if (!worldCreated) {
         return FailLoad();
     }
     const bool race = multiplayer && client != nullptr;
-    if (!level->Load(levelPath, !race) || (race && !PlaceAtRaceStart())) {
+    if (!level->Load(flow.LevelPath(), !race) || (race && !PlaceAtRaceStart())) {
         return FailLoad();
     }
     if (race) {
@@ -472,29 +432,12 @@ bool CGame::LoadLevelFile()
 
 bool CGame::NextLevel()
 {
-    // Past the last level the number stays one above it however often this is asked.
-    levelNumber = std::min(levelNumber, kLastLevel) + 1;
-    if (levelNumber > kLastLevel) {
-        return false;
-    }
-    scores.levelReached = std::max(scores.levelReached, levelNumber);
-    return LoadLevel(levelNumber);
+    return flow.AdvanceLevel(multiplayer) && LoadLevelFile();
 }
 
 bool CGame::Save(bool addScore)
 {
-    const std::optional<CompletedLevel> completed = std::exchange(completedLevel, std::nullopt);
-    if (addScore && completed.has_value() && !multiplayer && levelPath[0] != '\0') {
-        // A negative score (a level time of 0) is refused by the store.
-        scores.OfferScore(levelPath, completed->total);
-    }
-    const std::string savePath = datapaths::PlayerFile(datapaths::kSaveName);
-    const std::string highscorePath = datapaths::PlayerFile(datapaths::kHighscoreName);
-    lastSaveFailed = !scores.Save(savePath.c_str(), highscorePath.c_str());
-    if (lastSaveFailed) {
-        std::fprintf(stderr, "Spielstand konnte nicht in %s gespeichert werden\n", savePath.c_str());
-    }
-    return !lastSaveFailed;
+    return flow.Save(addScore, multiplayer);
 }
 
 bool CGame::StartLevel(int number)
@@ -520,8 +463,7 @@ bool CGame::ContinueAfterLevel()
 
 void CGame::ClearLevel()
 {
-    levelNumber = 0;
-    std::memset(levelPath, 0, sizeof levelPath);
+    flow.ClearLevel();
 }
 
 void CGame::EndToMainMenu()
@@ -532,19 +474,12 @@ void CGame::EndToMainMenu()
 
 CompletedLevel CGame::HoldCompletedLevel()
 {
-    const PlayerState* local = GetPlayerState();
-    if (!completedLevel.has_value() && local != nullptr) {
-        // Before the save: the best it may beat and the level reached it may raise.
-        completedLevel = CompletedLevelOf(*local, levelNumber, scores, levelPath, kLastLevel);
-    }
-    CompletedLevel shown = completedLevel.value_or(CompletedLevel{});
-    shown.levelNumber = levelNumber;
-    return shown;
+    return flow.HoldCompletedLevel(GetPlayerState());
 }
 
 bool CGame::CanRestartLevel() const
 {
-    return worldCreated && !multiplayer && levelNumber >= 1 && levelNumber <= kLastLevel;
+    return flow.CanRestart(worldCreated, multiplayer);
 }
 
 bool CGame::RestartLevel()
@@ -553,7 +488,7 @@ bool CGame::RestartLevel()
         return false;
     }
     // The attempt given up leaves no score behind, shown or not.
-    completedLevel.reset();
+    flow.ForgetCompletedLevel();
     ResetRound();
-    return LoadLevel(levelNumber);
+    return LoadLevel(flow.LevelNumber());
 }

@@ -3,9 +3,10 @@
 
 // The top-level object: runs the main loop, alternating menu frames and game frames by
 // the screen, owns the game world while a level runs (player controller, level, head-up
-// display), loads levels, steps through the single-player levels and keeps the score
-// store. The menus reach it through IGameControl; whoever may change the screen gets
-// Screen() by reference.
+// display) and loads the levels its flow names: the level running, the single-player
+// sequence, the held score and the saves are CGameFlow's (src/flow, window-free). The
+// menus reach it through IGameControl; whoever may change the screen gets Screen() by
+// reference.
 //
 // Round flow, as the menus drive it: StartGame -> ResetRound -> NextLevel or LoadLevel
 // -> STATE_IN_GAME -> game frames -> (goal) Save(true), ResetRound, NextLevel ...
@@ -15,9 +16,10 @@
 // race's countdown and end here, the screens that end a level or a game, and the menus;
 // they go to the sink AttachSound hands it (none: silence); the music follows the screen.
 // F3 turns sound on and off in play and in the menus, a note on screen says which; the
-// choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions).
+// choice is kept in the settings, as are the options screen's (CSettings, PlayerOptions);
+// the setting and the screens' sounds are CGameSound's (src/flow, window-free).
 //
-// Game.cpp holds the loop, the world and the single-player flow; GameRace.cpp the race
+// Game.cpp holds the loop, the world and the single-player play; GameRace.cpp the race
 // side (client, local server, the gate before each race frame, ranking, chat).
 // Threading: main thread only.
 #pragma once
@@ -30,9 +32,11 @@
 #include "audio/SoundCues.h"
 #include "audio/SoundSink.h"
 #include "core/Settings.h"
+#include "flow/GameFlow.h"
+#include "flow/GameSound.h"
+#include "flow/RaceEndCountdown.h"
 #include "net/Protocol.h"
 #include "rules/RuleEvents.h"
-#include "save/ScoreStore.h"
 #include "view/ChatInput.h"
 #include "view/GameControl.h"
 #include "view/HudValues.h"
@@ -53,10 +57,10 @@ struct PlayerState;
 
 class CGame final : public IGameControl {
 public:
-    static constexpr int kPathSize = 256;
+    static constexpr int kPathSize = CGameFlow::kPathSize;
     static constexpr uint16_t kRacePort = kDefaultRacePort;
     // How long, after the end countdown, the statistics wait for the final wins (seconds).
-    static constexpr float kFinalScoresWaitLimit = 5.0f;
+    static constexpr float kFinalScoresWaitLimit = CRaceEndCountdown::kFinalScoresWaitLimit;
     // How long a host leaving its own server waits for its game's end to reach the others.
     static constexpr uint32_t kHostEndWaitMs = 1000;
 
@@ -117,7 +121,7 @@ public:
     bool ContinueAfterLevel() override;
     // A level left unfinished adds no score. Every save ends the hold.
     bool Save(bool addScore) override;
-    bool LastSaveFailed() const override { return lastSaveFailed; }
+    bool LastSaveFailed() const override { return flow.LastSaveFailed(); }
     void EndToMainMenu() override;
     CompletedLevel HoldCompletedLevel() override;
     // Single play with a level loaded.
@@ -145,25 +149,25 @@ public:
     void DeleteServer() override;
     // 12345 unless QUBLO_PORT names another (both ends must agree).
     uint16_t GetRacePort() const override { return racePort; }
-    ScoreStore& Scores() override { return scores; }
+    ScoreStore& Scores() override { return flow.Scores(); }
     CSettings& Settings() override { return *settings; }
     void ApplySettings() override;
     // Most frames a second in play; 0 for no cap.
     int FrameCap() const { return frameCap; }
-    void PlaySound(ESound sound) override { cues.Play(sound); }
+    void PlaySound(ESound played) override { sound.Cues().Play(played); }
 
     // Sound goes to `sink` from now (null: nowhere), switched on or off and as loud as the
     // player's settings say. The sink must outlive the game or be detached first.
     void AttachSound(ISoundSink* sink);
     // F3: sound off when on and on when off; the choice is kept in the settings.
     void ToggleSound();
-    CSoundCues& Cues() { return cues; }
+    CSoundCues& Cues() { return sound.Cues(); }
 
     ScreenState& Screen() { return screen; }
     bool IsWorldCreated() const { return worldCreated; }
     bool IsRace() const { return multiplayer; }
-    int GetLevelNumber() const { return levelNumber; }
-    const char* GetLevelPath() const { return levelPath; }
+    int GetLevelNumber() const { return flow.LevelNumber(); }
+    const char* GetLevelPath() const { return flow.LevelPath(); }
     float GetPlayTime() const { return playTime; }
     // The world's parts; null while no world exists.
     CPlayerCtrl* GetPlayer() { return player.get(); }
@@ -171,7 +175,7 @@ public:
     CHud* GetHud() { return hud.get(); }
     CServer* ExistingServer() { return server.get(); }
     // Hundredths of a second left of the end countdown.
-    int GetRaceEndCountdown() const { return raceEndCountdown; }
+    int GetRaceEndCountdown() const { return raceEndCountdown.Hundredths(); }
     CRaceRanking& Ranking() { return ranking; }
     const CRacePlaces& Places() const { return places; }
     const CChatInput& Chat() const { return chat; }
@@ -180,7 +184,7 @@ public:
     // Seams for tests: the play clock, the end countdown, the port, a client of the
     // test's making (adopted as if GetClient had created it).
     void SetPlayTime(float seconds) { playTime = seconds; }
-    void SetRaceEndCountdown(int hundredths) { raceEndCountdown = hundredths; }
+    void SetRaceEndCountdown(int hundredths) { raceEndCountdown.SetHundredths(hundredths); }
     void SetRacePort(uint16_t port) { racePort = port; }
     void AdoptClient(std::unique_ptr<CClient> adopted);
 
@@ -196,9 +200,6 @@ private:
     // client knows the winner; the banner's clock runs on.
     void FollowRoundBanner(const std::optional<GameInfo>& game);
     void DrawRoundBanner() const;
-    void LowerRaceEndCountdown();
-    // True while the ended countdown still waits for the finished game's final wins.
-    bool AwaitsFinalScores(bool connected);
     // The local taxi on the start the server gave it; a start beyond the map's
     // starts wraps round them.
     bool PlaceAtRaceStart();
@@ -227,10 +228,10 @@ private:
     float playTime = 0.0f;
     bool debugMode = false;
     bool worldCreated = false;
-    int levelNumber = 0;
-    char levelPath[kPathSize] = {};
+    // The level running, the single-player sequence, the held score and the saves.
+    CGameFlow flow;
     // Hundredths of a second left of the end countdown, lowered by real time.
-    int raceEndCountdown = 0;
+    CRaceEndCountdown raceEndCountdown;
     // Set when a received race level could not be used; the multiplayer menu says so.
     bool raceLevelFailed = false;
     // How the race ended as the gate last saw it; the statistics and the menu read it.
@@ -238,8 +239,6 @@ private:
     std::unique_ptr<CPlayerCtrl> player;
     std::unique_ptr<CLevel> level;
     std::unique_ptr<CHud> hud;
-    ScoreStore scores;
-    bool lastSaveFailed = false;
     ScreenState screen;
     bool multiplayer = false;
     std::unique_ptr<CClient> client;
@@ -253,19 +252,11 @@ private:
     // The race's chat line being typed.
     CChatInput chat;
 
-    float raceEndRemainder = 0.0f; // hundredths not yet taken off the end countdown
-    float finalScoresWait = 0.0f;  // seconds the ended countdown has waited for the final wins
     CRoundBanner roundBanner;
     float endedRoundTime = -1.0f; // the ended round's play time until its banner; -1 for none
-    // The level-complete screen's figures, taken from the player's record and the store
-    // at its first look and held until the next save: the score stored is the one shown,
-    // the news those it brings.
-    std::optional<CompletedLevel> completedLevel;
-    CSilentSink silence;
-    CSoundCues cues{&silence};
-    EScreen screenHeard = STATE_MAIN_MENU; // the screen whose sound was played last
+    // The cues, their sink, the sound setting and the sounds that follow the screen.
+    CGameSound sound;
     CTutorialHints hints;
-    CSoundNote soundNote; // the note F3 leaves on screen
     std::unique_ptr<CSettings> settings;
     int frameCap = 0; // the settings' cap, as last applied
 };

@@ -123,7 +123,7 @@ void CGame::DrawCountdown(const char* lead, int seconds)
 void CGame::FollowRoundBanner(const std::optional<GameInfo>& game)
 {
     // Taken before the new round's level resets the play clock.
-    const bool roundOver = game && (game->currentRound != levelNumber || game->state == GameState::Finished);
+    const bool roundOver = game && (game->currentRound != flow.LevelNumber() || game->state == GameState::Finished);
     if (roundOver && endedRoundTime < 0.0f) {
         endedRoundTime = playTime;
     }
@@ -155,10 +155,9 @@ bool CGame::RaceGate()
     if (end != ERaceEnd::NONE) {
         return RaceEndGate(end);
     }
-    if (game->currentRound != levelNumber) {
+    if (game->currentRound != flow.LevelNumber()) {
         ResetRound();
-        levelNumber = game->currentRound;
-        levelPath[0] = '\0';
+        flow.SetRound(game->currentRound);
         if (!LoadLevelFromPath(client->GetMapPath().c_str())) {
             FailRace();
             return false;
@@ -168,11 +167,11 @@ bool CGame::RaceGate()
     if (!client->HasRoundStarted()) {
         // The others see the taxi on its start while it waits.
         client->SyncOwnTaxi();
-        cues.Countdown(client->SecondsToRoundStart());
+        sound.Cues().Countdown(client->SecondsToRoundStart());
         DrawCountdown(_("Rennen startet in"), client->SecondsToRoundStart());
         return false;
     }
-    cues.Countdown(0);
+    sound.Cues().Countdown(0);
     client->NoteRoundBegan();
     return true;
 }
@@ -188,15 +187,17 @@ bool CGame::RaceEndGate(ERaceEnd end)
         return false;
     }
     raceEnd = end;
-    if (raceEndCountdown > 0 || AwaitsFinalScores(!client->HasLostConnection())) {
-        cues.RaceEnded();
+    const float frameTime = CTimer::Get()->frameTime;
+    if (raceEndCountdown.Running() ||
+        raceEndCountdown.AwaitFinalScores(!client->HasLostConnection(), client->HasFinalScores(), frameTime)) {
+        sound.Cues().RaceEnded();
         RefreshRanking();
         // The host's line goes over the countdown's picture of the level.
-        DrawCountdown(_("Rennen endet in"), raceEndCountdown / 100);
+        DrawCountdown(_("Rennen endet in"), raceEndCountdown.Hundredths() / 100);
         if (end == ERaceEnd::ENDED_BY_HOST) {
             DrawEndedByHost();
         }
-        LowerRaceEndCountdown();
+        raceEndCountdown.Lower(frameTime);
         return false;
     }
     screen.Set(STATE_STATISTICS, MODE_INTERRUPTED);
@@ -209,26 +210,6 @@ void CGame::DrawEndedByHost()
     CText::Get()->SetStyle(GLUT_BITMAP_9_BY_15, 0.9f, 0.0f, 0.0f);
     CText::Get()->Print(300, 330, "%s", RaceEndNote(ERaceEnd::ENDED_BY_HOST));
     End2D();
-}
-
-// The statistics are drawn over a frozen frame and keep what they show first, so they
-// wait a little for the wins counted at the finish if those have not come yet.
-bool CGame::AwaitsFinalScores(bool connected)
-{
-    if (!connected || client->HasFinalScores() || finalScoresWait >= kFinalScoresWaitLimit) {
-        return false;
-    }
-    finalScoresWait += CTimer::Get()->frameTime;
-    return true;
-}
-
-void CGame::LowerRaceEndCountdown()
-{
-    // 100 units a second; the fractions are kept, or fast frames would take off nothing.
-    raceEndRemainder += 100.0f * CTimer::Get()->frameTime;
-    const int whole = static_cast<int>(raceEndRemainder);
-    raceEndRemainder -= static_cast<float>(whole);
-    raceEndCountdown = std::max(0, raceEndCountdown - whole);
 }
 
 void CGame::LeaveRace()
@@ -252,7 +233,7 @@ void CGame::FailRace()
 CClient* CGame::GetClient()
 {
     if (client == nullptr) {
-        client = std::make_unique<CClient>(&scores, kListRefreshMs, kPollMs);
+        client = std::make_unique<CClient>(&flow.Scores(), kListRefreshMs, kPollMs);
     }
     return client.get();
 }
@@ -312,7 +293,7 @@ bool CGame::EnterRace(int round)
     StartGame(true);
     ResetRound();
     ClearLevel();
-    levelNumber = round;
+    flow.SetRound(round);
     const std::string path = GetClient()->GetMapPath();
     if (!LoadLevelFromPath(path.c_str())) {
         FailRace();

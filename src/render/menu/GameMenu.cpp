@@ -67,6 +67,9 @@ void CGameMenu::Draw()
 void CGameMenu::Update()
 {
     pulse = std::sin(5.0f * CTimer::Get()->now) * 0.25f + 0.75f;
+    if (race.Busy() && screen != nullptr) {
+        StepRace();
+    }
     const SDL_Event* event = CFramework::Get()->GetEvent();
     const bool shown = screen != nullptr && FindScreen(screen->state) != nullptr;
     if (shown && captureAction >= 0 && HandleCapture(event)) {
@@ -105,6 +108,13 @@ int CGameMenu::PadMenuKey() const
 
 void CGameMenu::HandleKeys(int key)
 {
+    // While a race task waits only Escape counts: it ends the task.
+    if (race.Busy()) {
+        if (key == SDLK_ESCAPE) {
+            CancelRaceStep();
+        }
+        return;
+    }
     switch (key) {
     case SDLK_RETURN:
         Sound(SOUND_MENU_CONFIRM);

@@ -4,10 +4,11 @@
 // The menu: every screen of the program except the running game. It keeps no screen
 // variable of its own: the screen shown is the game's ScreenState, read and written
 // through the pointer Attach hands it; everything else it asks of the game goes through
-// IGameControl, and the race screens' state and blocking steps are CRaceSetup's. Each
+// IGameControl, and the race screens' state and network steps are CRaceSetup's. Each
 // frame the main loop calls Draw, which draws the screen and rebuilds `entries`, then
-// Update, which acts on the frame's key-down event against those entries and empties
-// them again.
+// Update, which steps a race task that waits for the network, acts on the frame's
+// key-down event against those entries and empties them again. While a race task
+// waits, only Escape counts: it cancels the task and goes to the multiplayer menu.
 //
 // Screens are rows of a table (state -> frame, title, placement, backdrop, content,
 // activation); their content and actions live in Menu*.cpp by screen family.
@@ -53,8 +54,8 @@ public:
 
     // Race screens. OnNameEntered, OnServerAddressEntered and OnMaxPlayersEntered end
     // their text fields;
-    // JoinSelectedGame joins the chosen game (an empty password for none) and blocks
-    // until the server answered; StartRace enters the race the server has started.
+    // JoinSelectedGame begins joining the chosen game (an empty password for none), the
+    // lobby following once the server said yes; StartRace enters the race the server has started.
     void OnNameEntered();
     void OnServerAddressEntered();
     void OnMaxPlayersEntered();
@@ -167,15 +168,19 @@ private:
     void ActivateJoin(int entry);
     void DrawPassword();
     void ActivatePassword(int entry);
-    // Level choice, options and the blocking creation sequence (MenuRace.cpp).
+    // Level choice, options and the creation sequence (MenuRace.cpp).
     void DrawRaceLevels();
     void ActivateRaceLevels(int entry);
     void DrawCreateOptions();
     void ActivateCreateOptions(int entry);
-    // Shows "Starte Server..." and runs the creation sequence with the option fields.
-    bool CreateRaceGame();
-    // Shows "Verbinde..." and takes the entered server's level list.
-    bool FetchServerLevels();
+    // The race task that waits for the network, once a frame: the screen it leads to
+    // when it ends (MenuRace.cpp).
+    void StepRace();
+    // Escape while it waits: the task ends, the multiplayer menu shows.
+    void CancelRaceStep();
+    // What it waits for, in the screens' message place: "Starte Server..." while a game is
+    // made, "Verbinde..." while a server's answer is awaited.
+    void DrawRaceStep();
     // Lobby and statistics (MenuLobby.cpp).
     void DrawLobby();
     void ActivateLobby(int entry);

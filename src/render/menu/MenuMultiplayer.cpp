@@ -130,6 +130,7 @@ void CGameMenu::DrawInternetServer()
     CText::Get()->Print(100, 250, "%s", _("Mit Port: IP:Port, z.B. 127.0.0.1:23456"));
     entries.emplace_back(_("IP-Adresse:"));
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
+    DrawRaceStep();
     if (race.remoteServer) {
         entries.emplace_back(_("Spiel erstellen"));
     } else if (race.badAddress) {
@@ -152,8 +153,8 @@ void CGameMenu::ActivateInternetServer(int entry)
     } else if (entry == last) {
         race.LeaveInternet();
         SetState(STATE_MULTIPLAYER, ModeKept());
-    } else if (FetchServerLevels()) { // "Spiel erstellen": the server's levels to choose from
-        SetState(STATE_RACE_LEVELS, ModeKept());
+    } else { // "Spiel erstellen": the server's levels to choose from
+        race.BeginFetchServerLevels();
     }
 }
 
@@ -173,7 +174,8 @@ void CGameMenu::DrawJoin()
     const std::vector<GameInfo>& games = race.games;
     const bool waitingForList = race.WaitingForList();
     const bool connectionFailed = race.ConnectionFailed();
-    if (race.remoteServer && games.empty() && waitingForList && !connectionFailed) {
+    // Joining a listed game waits for the server's answer too.
+    if ((race.remoteServer && games.empty() && waitingForList && !connectionFailed) || race.Busy()) {
         SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
         CText::Get()->Print(kMessageX, kMessageY, "%s", _("Verbinde..."));
     }
@@ -186,7 +188,9 @@ void CGameMenu::DrawJoin()
         }
     }
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], false);
-    if (race.badAddress) {
+    if (race.Busy()) {
+        // "Verbinde..." stands in the messages' place.
+    } else if (race.badAddress) {
         DrawAddressProblem();
     } else if (connectionFailed) {
         SetTextStyle(ETextStyle::FIELD_RED);
@@ -229,17 +233,13 @@ void CGameMenu::ActivateJoin(int entry)
 
 void CGameMenu::JoinSelectedGame(const std::string& password)
 {
-    if (!race.JoinSelected(password)) {
-        // The field shows the address again, never a typed password.
-        LeaveToJoin();
-        return;
-    }
-    SetState(STATE_LOBBY, ModeKept());
+    race.BeginJoinSelected(password);
 }
 
 void CGameMenu::DrawPassword()
 {
     DrawFieldDisplay(kFieldX, kFieldY, kFieldWidth, textValues.empty() ? std::string() : textValues[0], true);
+    DrawRaceStep();
     for (const char* entry : kPasswordEntries) {
         entries.emplace_back(_(entry));
     }

@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Creating a race game: the choice of race levels (the local folder's for a LAN game, the
-// Internet server's own list otherwise), the game's options, and the blocking sequence
-// that starts the local server (or reaches the remote one), logs in, creates the game and
-// finds it in the server's list (CRaceSetup). Its messages are drawn at once: nothing
-// else is drawn until the sequence ends.
+// Internet server's own list otherwise), the game's options, and the sequence that
+// starts the local server (or reaches the remote one), logs in, creates the game and
+// finds it in the server's list (CRaceSetup), stepped once a frame while the screen
+// says what it waits for.
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/Language.h"
-#include "render/Draw2D.h"
-#include "render/app/Framework.h"
 #include "render/menu/GameMenu.h"
 #include "render/menu/MenuScreens.h"
 #include "view/GameControl.h"
@@ -34,16 +32,6 @@ constexpr OptionField kOptionFields[] = {
     {310, 317, 30, 2, false},   // maximum players
     {310, 287, 200, 10, true},  // password
 };
-
-// A message drawn at once, for a sequence that blocks the main loop.
-void ShowAtOnce(ETextStyle style, const char* text)
-{
-    Begin2D();
-    SetTextStyle(style);
-    CText::Get()->Print(520, 352, "%s", text);
-    End2D();
-    CFramework::Get()->SwapBuffers();
-}
 
 } // namespace
 
@@ -88,16 +76,63 @@ void CGameMenu::ActivateRaceLevels(int entry)
     }
 }
 
-// A failure leaves the address to be entered again, with the reason beside it.
-bool CGameMenu::FetchServerLevels()
+void CGameMenu::StepRace()
 {
-    ShowAtOnce(ETextStyle::FIELD_BRIGHT_GREEN, _("Verbinde..."));
-    return race.FetchServerLevels();
+    const CRaceSetup::ETask running = race.Task();
+    const CRaceSetup::EOutcome outcome = race.Step();
+    if (outcome == CRaceSetup::EOutcome::PENDING) {
+        return;
+    }
+    const bool done = outcome == CRaceSetup::EOutcome::DONE;
+    switch (running) {
+    // A failure leaves the address to be entered again, with the reason beside it.
+    case CRaceSetup::ETask::FETCH_LEVELS:
+        if (done) {
+            SetState(STATE_RACE_LEVELS, ModeKept());
+        }
+        break;
+    case CRaceSetup::ETask::CREATE_GAME:
+        if (done) {
+            SetState(STATE_LOBBY, ModeKept());
+        }
+        break;
+    case CRaceSetup::ETask::JOIN_GAME:
+        if (done) {
+            SetState(STATE_LOBBY, ModeKept());
+        } else {
+            // The field shows the address again, never a typed password.
+            LeaveToJoin();
+        }
+        break;
+    case CRaceSetup::ETask::NONE: break;
+    }
+}
+
+void CGameMenu::CancelRaceStep()
+{
+    Sound(SOUND_MENU_BACK);
+    race.Cancel();
+    SetState(STATE_MULTIPLAYER, ModeKept());
+}
+
+void CGameMenu::DrawRaceStep()
+{
+    if (!race.Busy()) {
+        return;
+    }
+    if (race.Task() == CRaceSetup::ETask::CREATE_GAME) {
+        SetTextStyle(ETextStyle::SMALL_BRIGHT_GREEN);
+        CText::Get()->Print(520, 352, "%s", _("Starte Server..."));
+    } else {
+        SetTextStyle(ETextStyle::FIELD_BRIGHT_GREEN);
+        CText::Get()->Print(520, 352, "%s", _("Verbinde..."));
+    }
 }
 
 void CGameMenu::DrawCreateOptions()
 {
-    if (race.connectError) {
+    DrawRaceStep();
+    if (race.connectError && !race.Busy()) {
         SetTextStyle(ETextStyle::FIELD_RED);
         CText::Get()->Print(520, 352, "%s", _("Fehler beim Beitreten!"));
     }
@@ -119,9 +154,8 @@ void CGameMenu::ActivateCreateOptions(int entry)
     case OPTIONS_PASSWORD: BeginTextField(nullptr, kOptionFields[entry].maxLength, entry); break;
     case OPTIONS_PLAYERS: BeginTextField(&CGameMenu::OnMaxPlayersEntered, kOptionFields[entry].maxLength, entry); break;
     case OPTIONS_CREATE:
-        if (CreateRaceGame()) {
-            SetState(STATE_LOBBY, ModeKept());
-        }
+        textValues.resize(std::size(kOptionFields));
+        race.BeginCreateGame(textValues[OPTIONS_NAME], textValues[OPTIONS_PLAYERS], textValues[OPTIONS_PASSWORD]);
         break;
     case OPTIONS_BACK: SetState(STATE_RACE_LEVELS, ModeKept()); break;
     default: break;
@@ -133,13 +167,4 @@ void CGameMenu::OnMaxPlayersEntered()
     if (activeField == OPTIONS_PLAYERS && static_cast<size_t>(activeField) < textValues.size()) {
         race.RememberMaxPlayers(textValues[activeField]);
     }
-}
-
-// Blocks the main loop: every wait is a bounded number of 100 ms delays.
-bool CGameMenu::CreateRaceGame()
-{
-    // Shown at once: nothing else is drawn until the sequence ends.
-    ShowAtOnce(ETextStyle::SMALL_BRIGHT_GREEN, _("Starte Server..."));
-    textValues.resize(std::size(kOptionFields));
-    return race.CreateGame(textValues[OPTIONS_NAME], textValues[OPTIONS_PLAYERS], textValues[OPTIONS_PASSWORD]);
 }
