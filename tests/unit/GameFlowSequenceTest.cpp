@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "body/PlayerState.h"
 #include "core/DataPaths.h"
 #include "flow/GameFlow.h"
-#include "rules/PlayerState.h"
 #include "support/TempDir.h"
 
 namespace {
