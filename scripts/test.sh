@@ -25,6 +25,9 @@ cmake --build "$dir" -j "$(nproc)"
 
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)")
 if [ "$variant" = tsan ]; then ctest_args+=(-L threads); fi
+# The package test builds its own packages with Debian's flags, whatever this build's:
+# once, in the plain run, is enough.
+if [ "$variant" = asan ]; then ctest_args+=(-LE package); fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # LeakSanitizer reports the X and GL drivers' own allocations; keep them out of our results,
