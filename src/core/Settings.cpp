@@ -82,15 +82,8 @@ bool CSettings::Load()
         return false;
     }
     bool clean = true;
-    size_t pos = 0;
     int number = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size(); // the last line may lack its newline
-        }
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string line : TextLines(text)) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();

@@ -90,6 +90,21 @@ void Split(const std::string& s, std::vector<std::string>& out, const std::strin
     }
 }
 
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
 bool NaturalLess(const std::string& a, const std::string& b)
 {
     size_t i = 0;

@@ -19,6 +19,10 @@ void ToUpper(std::string& s);
 // Appends the non-empty tokens of s separated by any of the delimiter characters.
 void Split(const std::string& s, std::vector<std::string>& out, const std::string& delimiters);
 
+// The lines of a text file's contents, without their '\n'; empty lines are kept, and the
+// last line may lack its newline ("a\n\nb" and "a\n\nb\n" both give "a", "", "b").
+std::vector<std::string> TextLines(const std::string& text);
+
 // Appends the names (without directory) of the files matching a pattern such as
 // "Data/Levels/race/*.txt", in natural order (taxi2 before taxi10).
 // False, with out unchanged, when nothing matches or the directory cannot be read.

@@ -84,14 +84,10 @@ void CRaceSettings::Load()
     bool ours = text.size() <= kMaxFileBytes;
     bool seenAddress = false;
     bool seenPlayers = false;
-    size_t pos = 0;
-    while (ours && pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size(); // the last line may lack its newline
+    for (const std::string& line : TextLines(text)) {
+        if (!ours) {
+            break;
         }
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
         std::string value;
         if (!seenAddress && ValueOf(line, kAddressKey, value) && IsAddress(value)) {
             readAddress = value;

@@ -158,14 +158,10 @@ void CTutorialHints::Load()
     }
     std::array<bool, HINT_COUNT> read{};
     bool ours = text.size() <= kMaxFileBytes;
-    size_t pos = 0;
-    while (ours && pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size(); // the last line may lack its newline
+    for (const std::string& line : TextLines(text)) {
+        if (!ours) {
+            break;
         }
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
         bool known = false;
         for (int i = 0; i < HINT_COUNT; ++i) {
             if (line == kNames[i]) {

@@ -50,6 +50,16 @@ TEST(Split, DropsEmptyTokensAndKeepsExistingElements)
     }
 }
 
+TEST(TextLines, KeepsEmptyLinesAndALastLineWithoutItsNewline)
+{
+    const std::vector<std::pair<std::string, Strings>> cases = {
+        {"", {}}, {"\n", {""}}, {"a\n\nb", {"a", "", "b"}}, {"a\n\nb\n", {"a", "", "b"}}, {"a\r\n", {"a\r"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(TextLines(text), expected) << text;
+    }
+}
+
 TEST(NaturalLess, OrdersDigitRunsByValue)
 {
     EXPECT_TRUE(NaturalLess("taxi2.txt", "taxi10.txt"));

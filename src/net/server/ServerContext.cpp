@@ -9,7 +9,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,17 @@ void LogToStdout(const std::string& line)
 void LogToStderr(const std::string& line)
 {
     LogTo(stderr, line);
+}
+
+// One line, formatted, to a sink that may be null (silent).
+void FormatTo(const std::function<void(const std::string& line)>& sink, const char* format, va_list args)
+{
+    if (!sink) {
+        return;
+    }
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    sink(line);
 }
 
 } // namespace
@@ -116,27 +129,16 @@ uint32_t CServerContext::NewToken() const
 
 void CServerContext::Log(const char* format, ...) const
 {
-    if (!env.log) {
-        return;
-    }
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    FormatTo(env.log, format, args);
     va_end(args);
-    env.log(line);
 }
 
 void CServerContext::LogError(const char* format, ...) const
 {
-    const auto& sink = env.logError ? env.logError : env.log;
-    if (!sink) {
-        return;
-    }
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    FormatTo(env.logError ? env.logError : env.log, format, args);
     va_end(args);
-    sink(line);
 }
